@@ -1,0 +1,28 @@
+// Subcommands of mrvtool. Each subcommand file registers itself with a
+// static CommandRegistration; main() dispatches on the first argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mrv::cli {
+
+// Exit codes.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCancelled = 130;
+
+struct Command {
+  const char* name;
+  const char* usage;  // one or more lines, each starting with "mrvtool "
+  int (*run)(const std::vector<std::string>& args);  // args after the name
+};
+
+struct CommandRegistration {
+  explicit CommandRegistration(const Command& command);
+};
+
+const std::vector<Command>& Commands();
+
+}  // namespace mrv::cli

@@ -1,0 +1,55 @@
+#include "cli/terminal_messages.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+namespace mrv::cli {
+
+std::string ToTerminalLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out.push_back('\n');
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+bool IsInteractive() { return ::isatty(0) && ::isatty(2); }
+
+void TerminalMessages::Show(std::string_view text, MessageIcon) {
+  std::ostream& out = out_ ? *out_ : std::cerr;
+  out << ToTerminalLines(text) << "\n";
+  out.flush();
+}
+
+Answer TerminalMessages::AskYesNo(std::string_view text) { return Ask(text, false); }
+Answer TerminalMessages::AskYesNoCancel(std::string_view text) { return Ask(text, true); }
+
+Answer TerminalMessages::Ask(std::string_view text, bool withCancel) {
+  std::cerr << ToTerminalLines(text) << "\n";
+  if (assumeYes_) {
+    std::cerr << "-> yes (--yes)\n";
+    return Answer::kYes;
+  }
+  if (!IsInteractive()) {
+    std::cerr << "mrvtool: no terminal to answer on; give --yes to answer yes\n";
+    return Answer::kCancel;
+  }
+  for (;;) {
+    std::cerr << (withCancel ? "[y]es / [n]o / [c]ancel: " : "[y]es / [n]o: ");
+    std::string line;
+    if (!std::getline(std::cin, line)) return Answer::kCancel;
+    if (line == "y" || line == "yes") return Answer::kYes;
+    if (line == "n" || line == "no") return Answer::kNo;
+    if (withCancel && (line == "c" || line == "cancel")) return Answer::kCancel;
+  }
+}
+
+}  // namespace mrv::cli

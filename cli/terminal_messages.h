@@ -1,0 +1,33 @@
+// The command line's MessageSink: messages go to stderr (or stdout when
+// asked), questions are asked on the terminal, or answered by --yes.
+#pragma once
+
+#include <iosfwd>
+
+#include "platform/message_sink.h"
+
+namespace mrv::cli {
+
+class TerminalMessages : public MessageSink {
+ public:
+  // assumeYes: every question is answered yes without asking.
+  explicit TerminalMessages(bool assumeYes = false) : assumeYes_(assumeYes) {}
+  void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
+  Answer AskYesNo(std::string_view text) override;
+  Answer AskYesNoCancel(std::string_view text) override;
+  // Show() writes here; stderr unless changed.
+  void SetOutput(std::ostream* out) { out_ = out; }
+
+ private:
+  Answer Ask(std::string_view text, bool withCancel);
+  bool assumeYes_;
+  std::ostream* out_ = nullptr;
+};
+
+// CR LF and lone CR as LF, for the terminal.
+std::string ToTerminalLines(std::string_view text);
+
+// True when standard input and standard error are terminals.
+bool IsInteractive();
+
+}  // namespace mrv::cli

@@ -1,0 +1,55 @@
+// Step 1 of a conversion: an importer turns its source into the intermediate
+// CSV file. Every importer has the signature of Step1Operation.
+//
+// Contract: returns true when the CSV file is complete. Returns false when
+// the run was cancelled (the CSV file has been deleted) or when the source
+// could not be read or the CSV file not written (the importer has shown its
+// message through ctx.messages first). The importer drives ctx.bar itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pipeline/cancel_flag.h"
+#include "pipeline/progress_bar.h"
+#include "platform/message_sink.h"
+
+namespace mrv {
+
+// Conversion modes.
+enum ConversionMode : int {
+  kModePdic = 0,
+  kModePdic1Line = 1,
+  kModePdic2Line = 2,
+  kModeEdict = 3,
+  kModeCedict = 4,
+  kModeXdxf = 5,
+  kModeExcel = 6,
+};
+
+struct SheetChoice {  // mode 6 only
+  std::string sheetName;
+  int32_t wordBeginCol = 0, wordEndCol = 0, meaningBeginCol = 0, meaningEndCol = 0;
+};
+
+struct Step1Request {
+  int mode = 0;
+  std::string inPath;
+  std::string csvPath;  // an existing, empty temporary file
+  int32_t wordLocale = 0;
+  int32_t meaningLocale = 0;
+  SheetChoice sheet;
+};
+
+struct Step1Context {
+  CancelFlag& cancel;
+  ProgressBar& bar;
+  MessageSink& messages;
+};
+
+using Step1Operation = bool (*)(Step1Context& ctx, const Step1Request& request);
+
+// The operation of a mode, or nullptr when the mode has none here.
+Step1Operation FindStep1Operation(int mode);
+
+}  // namespace mrv

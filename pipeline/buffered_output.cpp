@@ -1,0 +1,91 @@
+#include "pipeline/buffered_output.h"
+
+#include <cstring>
+
+namespace mrv {
+
+bufferedOutput::bufferedOutput(platform::WritableFile* file, size_t bufferSize)
+    : file_(file), buffer_(bufferSize) {}
+
+bufferedOutput::~bufferedOutput() { Flush(); }
+
+void bufferedOutput::PutBytes(const void* data, size_t n) {
+  if (!status_.ok()) return;
+  if (pending_ + n > buffer_.size()) Flush();
+  if (n >= buffer_.size()) {
+    // A block larger than the buffer goes straight to the file.
+    if (status_.ok()) status_ = file_->Append(data, n);
+  } else {
+    std::memcpy(buffer_.data() + pending_, data, n);
+    pending_ += n;
+  }
+  cursor_ += static_cast<int64_t>(n);
+}
+
+void bufferedOutput::PutText(std::u16string_view text) {
+  if (text.empty()) return;
+  size_t n = text.size() * 2;
+  if (!status_.ok()) return;
+  if (pending_ + n > buffer_.size()) Flush();
+  if (n >= buffer_.size()) {
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+    if (status_.ok()) status_ = file_->Append(bytes.data(), n);
+    cursor_ += static_cast<int64_t>(n);
+    return;
+  }
+  uint8_t* p = buffer_.data() + pending_;
+  for (char16_t c : text) {
+    *p++ = static_cast<uint8_t>(c & 0xFF);
+    *p++ = static_cast<uint8_t>(c >> 8);
+  }
+  pending_ += n;
+  cursor_ += static_cast<int64_t>(n);
+}
+
+Status bufferedOutput::Flush() {
+  if (status_.ok() && pending_ > 0) status_ = file_->Append(buffer_.data(), pending_);
+  pending_ = 0;
+  return status_;
+}
+
+int32_t SwapBytes32(int32_t v) {
+  auto u = static_cast<uint32_t>(v);
+  return static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) | (u << 24));
+}
+
+int16_t SwapBytes16(int16_t v) {
+  auto u = static_cast<uint16_t>(v);
+  return static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
+}
+
+int32_t ToUnsigned16(int16_t v) { return v < 0 ? v + 65536 : v; }
+
+int16_t ToSigned16(int32_t v) { return static_cast<int16_t>(v >= 32768 ? v - 65536 : v); }
+
+void PutStringRecord(bufferedOutput& out, std::u16string_view text) {
+  out.PutLongBE(static_cast<int32_t>(text.size() * 2));
+  out.PutText(text);
+}
+
+void PutFixedWidthString(bufferedOutput& out, std::u16string_view text, size_t width) {
+  size_t units = text.size() * 2 <= width ? text.size() : width / 2;
+  out.PutText(text.substr(0, units));
+  size_t written = units * 2;
+  if (width > written && (width - written) % 2 == 1 && units < text.size()) {
+    // An odd width ends with the low byte of the next code unit.
+    out.PutByte(static_cast<uint8_t>(text[units] & 0xFF));
+    ++written;
+  }
+  static const uint8_t zeros[64] = {};
+  while (written < width) {
+    size_t z = width - written < sizeof zeros ? width - written : sizeof zeros;
+    out.PutBytes(zeros, z);
+    written += z;
+  }
+}
+
+}  // namespace mrv

@@ -1,0 +1,76 @@
+// Appending writer with a 10 MiB buffer, plus the byte-order helpers and the
+// string record (32-bit big-endian byte count, then UTF-16LE code units).
+//
+// The first write error sticks: later puts are dropped, Flush() returns it,
+// and status() reports it, so a caller checks once at the end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/status.h"
+
+namespace mrv {
+
+inline constexpr size_t kOutputBufferSize = 10485760;
+
+class bufferedOutput {
+ public:
+  // Writes to file, which must be positioned at its start (a new file).
+  explicit bufferedOutput(platform::WritableFile* file, size_t bufferSize = kOutputBufferSize);
+  // Flushes what is pending (errors then show in status()).
+  ~bufferedOutput();
+  bufferedOutput(const bufferedOutput&) = delete;
+  bufferedOutput& operator=(const bufferedOutput&) = delete;
+
+  // Bytes put so far: the 0-based offset of the next byte.
+  int64_t LOC() const { return cursor_; }
+
+  void PutByte(uint8_t v) { PutBytes(&v, 1); }
+  void PutInteger(int16_t v) {  // little-endian
+    uint8_t b[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)};
+    PutBytes(b, 2);
+  }
+  void PutLong(int32_t v) {  // little-endian
+    auto u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                    static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
+    PutBytes(b, 4);
+  }
+  void PutLongBE(int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    uint8_t b[4] = {static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
+                    static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
+    PutBytes(b, 4);
+  }
+  void PutBytes(const void* data, size_t n);
+  void PutBytes(std::string_view bytes) { PutBytes(bytes.data(), bytes.size()); }
+  // UTF-16LE code units of text.
+  void PutText(std::u16string_view text);
+
+  Status Flush();
+  const Status& status() const { return status_; }
+
+ private:
+  platform::WritableFile* file_;
+  std::vector<uint8_t> buffer_;
+  size_t pending_ = 0;
+  int64_t cursor_ = 0;
+  Status status_;
+};
+
+int32_t SwapBytes32(int32_t v);
+int16_t SwapBytes16(int16_t v);
+int32_t ToUnsigned16(int16_t v);
+int16_t ToSigned16(int32_t v);
+
+// String record of text: big-endian byte count, then UTF-16LE code units.
+void PutStringRecord(bufferedOutput& out, std::u16string_view text);
+// Exactly width bytes: the text's UTF-16LE bytes cut at width, or zero-padded.
+void PutFixedWidthString(bufferedOutput& out, std::u16string_view text, size_t width);
+
+}  // namespace mrv

@@ -1,0 +1,153 @@
+#include "pipeline/csv_file.h"
+
+namespace mrv {
+namespace {
+
+constexpr char16_t kQuote = u'"';
+
+void AppendDoubled(std::u16string& out, std::u16string_view text) {
+  for (char16_t c : text) {
+    out.push_back(c);
+    if (c == kQuote) out.push_back(kQuote);
+  }
+}
+
+}  // namespace
+
+std::u16string QuoteCsvField(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + 2);
+  out.push_back(kQuote);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == kQuote) {
+      out.append(2, kQuote);
+    } else if (c == u'\r') {
+      out.push_back(u'\n');
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back(kQuote);
+  return out;
+}
+
+std::u16string QuoteCsvFieldKeepingBreaks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size() + 2);
+  out.push_back(kQuote);
+  AppendDoubled(out, text);
+  out.push_back(kQuote);
+  return out;
+}
+
+void UnquoteCsvField(std::u16string& text) {
+  if (text.size() < 2) return;
+  size_t w = 0;
+  size_t end = text.size() - 1;
+  for (size_t r = 1; r < end; ++r) {
+    text[w++] = text[r];
+    if (text[r] == kQuote && r + 1 < end && text[r + 1] == kQuote) ++r;
+  }
+  text.resize(w);
+}
+
+void CsvWriter::WriteByteOrderMark() {
+  static const uint8_t bom[2] = {0xFF, 0xFE};
+  out_.PutBytes(bom, 2);
+}
+
+void CsvWriter::WriteRecord(std::u16string_view word, std::u16string_view meaning,
+                            std::u16string_view sample, std::u16string_view phonetic) {
+  WriteQuotedFields(QuoteCsvField(word), QuoteCsvField(meaning), QuoteCsvField(sample),
+                    QuoteCsvField(phonetic));
+}
+
+void CsvWriter::WriteQuotedFields(std::u16string_view word, std::u16string_view meaning,
+                                  std::u16string_view sample, std::u16string_view phonetic) {
+  out_.PutText(word);
+  out_.PutText(u",");
+  out_.PutText(meaning);
+  out_.PutText(u",");
+  out_.PutText(sample);
+  out_.PutText(u",");
+  out_.PutText(phonetic);
+  out_.PutText(u"\r\n");
+}
+
+void WriteWordMeaningRecord(bufferedOutput& out, const CsvEntry& entry) {
+  if (entry.word.empty()) return;
+  std::u16string line;
+  line.reserve(entry.word.size() + entry.meaning.size() + 16);
+  line.push_back(kQuote);
+  AppendDoubled(line, entry.word);
+  line.append(u"\",\"");
+  AppendDoubled(line, entry.meaning);
+  line.append(u"\",\"\",\"\"\r\n");
+  out.PutText(line);
+}
+
+CsvReadStats ReadCsvRecords(std::string_view fileBytes, const CancelFlag* cancel,
+                            const std::function<void(int64_t position)>& onProgress,
+                            const std::function<void(CsvEntry& entry)>& onRecord) {
+  CsvReadStats stats;
+  const auto* b = reinterpret_cast<const uint8_t*>(fileBytes.data());
+  const size_t size = fileBytes.size();
+  auto unit = [b](size_t i) -> char16_t { return static_cast<char16_t>(b[i] | (b[i + 1] << 8)); };
+
+  CsvEntry entry;
+  std::u16string* fields[4] = {&entry.word, &entry.meaning, &entry.sample, &entry.phonetic};
+  int field = 0;
+  size_t i = 2;  // the byte-order mark is skipped unread
+  while (i + 1 < size) {
+    char16_t c = unit(i);
+    if (c == kQuote) {
+      // Find the closing quotation mark; a doubled one is an escaped quote.
+      size_t j = i + 2;
+      size_t close = 0;
+      bool found = false;
+      while (j + 1 < size) {
+        if (unit(j) == kQuote) {
+          if (j + 3 < size && unit(j + 2) == kQuote) {
+            j += 4;
+            continue;
+          }
+          close = j;
+          found = true;
+          break;
+        }
+        j += 2;
+      }
+      size_t last = found ? close : i;  // no closing mark: the opening one alone
+      if (field < 4) {
+        std::u16string& f = *fields[field];
+        f.resize((last - i) / 2 + 1);
+        for (size_t k = i, n = 0; k <= last; k += 2, ++n) f[n] = unit(k);
+        UnquoteCsvField(f);
+        // UnquoteCsvField is applied when the record ends in the original; a
+        // raw field is replaced as a whole, so unquoting now is the same.
+      }
+      i = last + 2;
+    } else {
+      if (c == u',') {
+        ++field;
+      } else if (c == u'\n') {
+        onRecord(entry);
+        ++stats.records;
+        for (auto* f : fields) f->clear();
+        field = 0;
+      }
+      i += 2;
+    }
+    ++stats.steps;
+    if (stats.steps % 5000 == 0 && onProgress) onProgress(static_cast<int64_t>(i));
+    if (cancel && cancel->IsSet()) {
+      stats.cancelled = true;
+      break;
+    }
+  }
+  return stats;
+}
+
+}  // namespace mrv

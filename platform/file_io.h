@@ -1,0 +1,71 @@
+// Files as the pipeline sees them: a whole file read into memory, and an
+// append-only writable file. Real files come from the functions below; tests
+// substitute the string-backed and failing files of platform/fake_files.h.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace mrv::platform {
+
+// The whole contents of a file, read once. Cheap to move.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(std::string bytes);
+  const uint8_t* data() const { return data_; }
+  int64_t size() const { return size_; }
+  std::string_view view() const {
+    return {reinterpret_cast<const char*>(data_), static_cast<size_t>(size_)};
+  }
+
+  // Backing storage: an owned string or a read-only memory map.
+  struct Storage {
+    virtual ~Storage() = default;
+  };
+  FileBytes(std::shared_ptr<Storage> storage, const uint8_t* data, int64_t size)
+      : storage_(std::move(storage)), data_(data), size_(size) {}
+
+ private:
+  std::shared_ptr<Storage> storage_;
+  const uint8_t* data_ = nullptr;
+  int64_t size_ = 0;
+};
+
+// Reads (or maps) the whole file. Fails with a message naming the path.
+Status ReadWholeFile(const std::string& path, FileBytes* out);
+
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual Status Append(const void* data, size_t n) = 0;
+  // Pushes written bytes to the device (fsync); a no-op for in-memory files.
+  virtual Status Sync() = 0;
+  virtual Status Close() = 0;
+};
+
+enum class CreateMode {
+  kExclusive,  // fail when the file exists (new result files)
+  kTruncate,   // an existing file (our own temporary file) starts empty
+};
+
+// Opens a file for appending from its first byte, owner-only permissions for
+// kExclusive temporary files are the caller's business (see temp_files).
+Status OpenWritableFile(const std::string& path, CreateMode mode,
+                        std::unique_ptr<WritableFile>* out);
+
+// Appends the whole of source to target. Both are paths of existing files.
+Status AppendFileContents(const std::string& targetPath, const std::string& sourcePath);
+
+bool FileExists(const std::string& path);
+int64_t FileSizeOrMinusOne(const std::string& path);
+
+// Removes a file; every error is ignored.
+void RemoveFileQuietly(const std::string& path);
+
+}  // namespace mrv::platform

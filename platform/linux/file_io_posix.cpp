@@ -1,0 +1,159 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/file_io.h"
+
+namespace mrv::platform {
+namespace {
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+struct OwnedString : FileBytes::Storage {
+  std::string bytes;
+};
+
+struct Mapping : FileBytes::Storage {
+  void* addr = nullptr;
+  size_t length = 0;
+  ~Mapping() override {
+    if (addr) munmap(addr, length);
+  }
+};
+
+class PosixWritableFile : public WritableFile {
+ public:
+  PosixWritableFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixWritableFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Status Append(const void* data, size_t n) override {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+      ssize_t w = ::write(fd_, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+      }
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    return Status::Ok();
+  }
+  Status Sync() override {
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+      return Status::Error("ファイルを書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+    return Status::Ok();
+  }
+  Status Close() override {
+    if (fd_ < 0) return Status::Ok();
+    int rc = ::close(fd_);
+    fd_ = -1;
+    if (rc != 0)
+      return Status::Error("ファイルを書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+    return Status::Ok();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+}  // namespace
+
+FileBytes::FileBytes(std::string bytes) {
+  auto owned = std::make_shared<OwnedString>();
+  owned->bytes = std::move(bytes);
+  data_ = reinterpret_cast<const uint8_t*>(owned->bytes.data());
+  size_ = static_cast<int64_t>(owned->bytes.size());
+  storage_ = std::move(owned);
+}
+
+Status ReadWholeFile(const std::string& path, FileBytes* out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::Error("ファイルが開けません: " + path + " (" + ErrnoText(errno) + ")");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Status::Error("ファイルが読めません: " + path);
+  }
+  if (st.st_size == 0) {
+    ::close(fd);
+    *out = FileBytes(std::string());
+    return Status::Ok();
+  }
+  // Large files are mapped; the pages come in as the readers touch them.
+  void* addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (addr != MAP_FAILED) {
+    ::close(fd);
+    ::madvise(addr, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
+    auto map = std::make_shared<Mapping>();
+    map->addr = addr;
+    map->length = static_cast<size_t>(st.st_size);
+    *out = FileBytes(map, static_cast<const uint8_t*>(addr), st.st_size);
+    return Status::Ok();
+  }
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      ::close(fd);
+      return Status::Error("ファイルが読めません: " + path);
+    }
+    got += static_cast<size_t>(r);
+  }
+  ::close(fd);
+  *out = FileBytes(std::move(bytes));
+  return Status::Ok();
+}
+
+Status OpenWritableFile(const std::string& path, CreateMode mode,
+                        std::unique_ptr<WritableFile>* out) {
+  int flags = O_WRONLY | O_CLOEXEC | O_CREAT;
+  flags |= mode == CreateMode::kExclusive ? O_EXCL : O_TRUNC;
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0)
+    return Status::Error("ファイルを作成できません: " + path + " (" + ErrnoText(errno) + ")");
+  *out = std::make_unique<PosixWritableFile>(fd, path);
+  return Status::Ok();
+}
+
+Status AppendFileContents(const std::string& targetPath, const std::string& sourcePath) {
+  FileBytes source;
+  Status s = ReadWholeFile(sourcePath, &source);
+  if (!s.ok()) return s;
+  int fd = ::open(targetPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0)
+    return Status::Error("ファイルに書き込めません: " + targetPath + " (" + ErrnoText(errno) + ")");
+  PosixWritableFile target(fd, targetPath);
+  if (source.size() > 0) {
+    s = target.Append(source.data(), static_cast<size_t>(source.size()));
+    if (!s.ok()) return s;
+  }
+  return target.Close();
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t FileSizeOrMinusOne(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return st.st_size;
+}
+
+void RemoveFileQuietly(const std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,44 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/path_probe.h"
+
+namespace mrv::platform {
+
+PathLookup LookUpFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) return PathLookup::kNotFound;
+  if (::stat(path.c_str(), &st) != 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? PathLookup::kNotFound : PathLookup::kFailed;
+  return S_ISREG(st.st_mode) ? PathLookup::kFound : PathLookup::kNotFound;
+}
+
+bool CanOpenForReading(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool CanCreateAndRemove(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(path.c_str());
+  return true;
+}
+
+bool StartsWithBytes(const std::string& path, std::string_view prefix) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string buf(prefix.size(), '\0');
+  ssize_t got = ::read(fd, buf.data(), buf.size());
+  ::close(fd);
+  return got == static_cast<ssize_t>(prefix.size()) && buf == prefix;
+}
+
+}  // namespace mrv::platform

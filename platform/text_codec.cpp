@@ -1,0 +1,191 @@
+#include "platform/text_codec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace mrv::platform {
+namespace {
+
+// ICU's plain "cp949", "cp950" and "cp874" are IBM tables; the windows-NNN
+// names are the Windows ones, which is what the files we meet were made with.
+const char* ConverterName(int codePage) {
+  switch (codePage) {
+    case 874: return "windows-874-2000";
+    case 932: return "windows-932";
+    case 936: return "windows-936-2000";
+    case 949: return "windows-949-2000";
+    case 950: return "windows-950-2000";
+    case 1250: return "windows-1250";
+    case 1251: return "windows-1251";
+    case 1252: return "windows-1252";
+    case 1253: return "windows-1253";
+    case 1254: return "windows-1254";
+    case 1255: return "windows-1255";
+    case 1256: return "windows-1256";
+    case 1257: return "windows-1257";
+    case 1258: return "windows-1258";
+    case kCodePageEucJp: return "EUC-JP";
+    case kCodePageUtf8: return "UTF-8";
+    default: return nullptr;
+  }
+}
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Converters are not thread-safe; each thread keeps its own, opened once.
+UConverter* ConverterFor(int codePage) {
+  thread_local std::map<int, ConverterPtr> cache;
+  auto it = cache.find(codePage);
+  if (it != cache.end()) return it->second.get();
+  const char* name = ConverterName(codePage);
+  if (!name) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* conv = ucnv_open(name, &status);
+  if (U_FAILURE(status)) return nullptr;
+  cache.emplace(codePage, ConverterPtr(conv));
+  return conv;
+}
+
+}  // namespace
+
+bool IsSupportedCodePage(int codePage) { return ConverterFor(codePage) != nullptr; }
+
+std::u16string Decode(std::string_view bytes, int codePage) {
+  if (codePage == kCodePageUtf8) return Utf8ToUtf16(bytes);
+  UConverter* conv = ConverterFor(codePage);
+  if (!conv || bytes.empty()) return conv ? std::u16string() : Utf8ToUtf16(bytes);
+  ucnv_reset(conv);
+  std::u16string out(bytes.size() + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t n = ucnv_toUChars(conv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                            static_cast<int32_t>(bytes.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    out.assign(n + 1, u'\0');
+    status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    n = ucnv_toUChars(conv, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                      static_cast<int32_t>(bytes.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::u16string();
+  out.resize(n);
+  return out;
+}
+
+EncodeResult Encode(std::u16string_view text, int codePage) {
+  EncodeResult result;
+  if (codePage == kCodePageUtf8) {
+    result.bytes = Utf16ToUtf8(text);
+    // Lone surrogates have no UTF-8 form.
+    result.exact = Utf8ToUtf16(result.bytes) == text;
+    return result;
+  }
+  UConverter* conv = ConverterFor(codePage);
+  if (!conv) {
+    result.exact = false;
+    return result;
+  }
+  if (text.empty()) return result;
+  ucnv_reset(conv);
+  // A substitution must be visible to the caller: stop at the first
+  // character without a code, then encode again with substitutes.
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  std::string out(text.size() * 4 + 4, '\0');
+  status = U_ZERO_ERROR;
+  int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                              static_cast<int32_t>(text.size()), &status);
+  if (U_FAILURE(status)) {
+    result.exact = false;
+    status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr,
+                          &status);
+    status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                        static_cast<int32_t>(text.size()), &status);
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) n = 0;
+  }
+  out.resize(n);
+  result.bytes = std::move(out);
+  // Best-fit mappings encode without a callback but do not come back.
+  if (result.exact) result.exact = Decode(result.bytes, codePage) == text;
+  return result;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  int32_t len = static_cast<int32_t>(utf8.size());
+  int32_t i = 0;
+  while (i < len) {
+    uint8_t b = s[i];
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    UChar32 c;
+    U8_NEXT(s, i, len, c);
+    if (c < 0) c = 0xFFFD;
+    if (c <= 0xFFFF) {
+      out.push_back(static_cast<char16_t>(c));
+    } else {
+      out.push_back(U16_LEAD(c));
+      out.push_back(U16_TRAIL(c));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  std::string out;
+  out.reserve(utf16.size() * 3);
+  size_t i = 0;
+  while (i < utf16.size()) {
+    uint32_t c = utf16[i++];
+    if (U16_IS_LEAD(c) && i < utf16.size() && U16_IS_TRAIL(utf16[i])) {
+      c = U16_GET_SUPPLEMENTARY(c, utf16[i]);
+      ++i;
+    } else if (U16_IS_SURROGATE(c)) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string Utf16LeBytes(std::u16string_view text) {
+  std::string out(text.size() * 2, '\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    out[2 * i] = static_cast<char>(text[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  return out;
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,64 @@
+#include "shell/path_checks.h"
+
+#include "platform/path_probe.h"
+#include "platform/system_folders.h"
+#include "platform/text_codec.h"
+
+namespace mrv {
+
+namespace path_messages {
+const char* const kFolderNotShiftJis =
+    "フォルダ名にShiftJISにないUnicode文字を含むフォルダの中にあるファイルは処理できません。\r\n"
+    "フォルダ名が一般的な日本語の文字で構成されるフォルダにファイルをコピーしてから処理してください。";
+const char* const kFileNameNotShiftJis =
+    "ファイル名にShiftJISにないUnicode文字を含むファイルは処理できません。\r\n"
+    "ファイルをコピーして、ファイル名が一般的な日本語の文字で構成されるように改名してから処理してください。";
+const char* const kLookupFailed =
+    "ファイルまたはフォルダが存在しないか、扱えない状態にあります。\r\n"
+    "詳細な原因が特定できませんでした。";
+const char* const kNotFound = "ファイルが存在しません。";
+const char* const kInUse = "ファイルが開けません。他のプログラムが使用中です。";
+const char* const kAlreadyExists =
+    "指定されたファイルは既に存在します。存在しないファイルを指定してください。";
+const char* const kNoWritePermission =
+    "指定されたパスにはファイルの書き込み権限がありません。\r\n"
+    "書き込み権限のあるフォルダのパスを指定してください\r\n"
+    "またはWindowsのファイル名に使えない文字を含んでいます。";
+}  // namespace path_messages
+
+namespace {
+
+bool RoundTripsInShiftJis(const std::string& utf8) {
+  std::u16string text = platform::Utf8ToUtf16(utf8);
+  auto encoded = platform::Encode(text, platform::kSystemCodePage);
+  return encoded.exact;
+}
+
+}  // namespace
+
+std::string CheckFilePath(const std::string& path, bool input) {
+  using namespace path_messages;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+  if (!RoundTripsInShiftJis(folder)) return kFolderNotShiftJis;
+  if (!RoundTripsInShiftJis(name)) return kFileNameNotShiftJis;
+
+  platform::PathLookup found = platform::LookUpFile(path);
+  if (input) {
+    if (found == platform::PathLookup::kFailed) return kLookupFailed;
+    if (found == platform::PathLookup::kNotFound) return kNotFound;
+    return platform::CanOpenForReading(path) ? "" : kInUse;
+  }
+  if (found == platform::PathLookup::kFound) return kAlreadyExists;
+  if (found == platform::PathLookup::kFailed) return kNoWritePermission;
+  return platform::CanCreateAndRemove(path) ? "" : kNoWritePermission;
+}
+
+bool IsUtf16LeFile(const std::string& path) { return platform::StartsWithBytes(path, "\xFF\xFE"); }
+
+bool IsUsbWriteProtected() { return platform::ReadUsbWriteProtectPolicy(); }
+
+std::string GetDesktopFolder() { return platform::DesktopFolder(); }
+
+}  // namespace mrv

@@ -1,0 +1,34 @@
+// Checks of the paths the user chose, and the small system queries the
+// dispatcher makes before it starts an operation.
+#pragma once
+
+#include <string>
+
+namespace mrv {
+
+// "" when path may be used, else the complete message to show (UTF-8, lines
+// joined with CR LF). input: an existing file to read; otherwise a new file
+// to write, which must not exist yet (the check leaves nothing behind).
+std::string CheckFilePath(const std::string& path, bool input);
+
+// True when the file's first two bytes are FF FE.
+bool IsUtf16LeFile(const std::string& path);
+
+// True when the system's policy forbids writing to USB storage.
+bool IsUsbWriteProtected();
+
+// The user's desktop folder, or "".
+std::string GetDesktopFolder();
+
+// The messages of CheckFilePath.
+namespace path_messages {
+extern const char* const kFolderNotShiftJis;
+extern const char* const kFileNameNotShiftJis;
+extern const char* const kLookupFailed;
+extern const char* const kNotFound;
+extern const char* const kInUse;
+extern const char* const kAlreadyExists;
+extern const char* const kNoWritePermission;
+}  // namespace path_messages
+
+}  // namespace mrv
