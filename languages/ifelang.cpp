@@ -1,0 +1,26 @@
+#include "languages/ifelang.h"
+
+namespace mrv {
+
+bool FindImeClass(std::string_view progId) {
+  return platform::FindReadingProvider(progId) != nullptr;
+}
+
+ImeInstance CreateImeInstance(std::string_view progId) {
+  platform::ReadingProvider* provider = platform::FindReadingProvider(progId);
+  if (!provider) return nullptr;
+  return provider->OpenSession();
+}
+
+std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text) {
+  if (!instance) return std::u16string();
+  return instance->Reading(text);
+}
+
+void ReleaseImeInstance(ImeInstance& instance) { instance.reset(); }
+
+const char* ImeProgIdForLocale(int32_t wordLocale) {
+  return wordLocale == 1041 ? platform::kImeJapanese : platform::kImeChinese;
+}
+
+}  // namespace mrv

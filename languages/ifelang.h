@@ -1,0 +1,29 @@
+// The four operations the conversion makes on the input method editor,
+// over the reading providers of platform/reading_provider.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/reading_provider.h"
+
+namespace mrv {
+
+// An IME instance; empty means none.
+using ImeInstance = std::unique_ptr<platform::ReadingSession>;
+
+// True when the IME of progId can be made here.
+bool FindImeClass(std::string_view progId);
+// A new instance, or none.
+ImeInstance CreateImeInstance(std::string_view progId);
+// The reading of text; "" without an instance (nothing is called then).
+std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text);
+// Releases the instance; nothing without one.
+void ReleaseImeInstance(ImeInstance& instance);
+
+// The ProgID for a headword language: Japanese for 1041, Chinese otherwise.
+const char* ImeProgIdForLocale(int32_t wordLocale);
+
+}  // namespace mrv
