@@ -1,0 +1,83 @@
+// Times the four steps of one EDICT conversion separately, on real files in
+// a scratch folder, so a profile can be read step by step.
+//
+// usage: conversion_steps EDICT-FILE [SCRATCH-DIR]
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "importers/step1.h"
+#include "pipeline/collation_table.h"
+#include "pipeline/dictionary_writer.h"
+#include "pipeline/headword_sort.h"
+#include "pipeline/record_split.h"
+#include "platform/file_io.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool Check(const mrv::Status& s, const char* what) {
+  if (s.ok()) return true;
+  std::fprintf(stderr, "%s: %s\n", what, s.message().c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: conversion_steps EDICT-FILE [SCRATCH-DIR]\n");
+    return 2;
+  }
+  const std::string source = argv[1];
+  const std::string dir = argc > 2 ? argv[2] : "/tmp";
+  const std::string csv = dir + "/steps.csv", head = dir + "/steps.head",
+                    meaning = dir + "/steps.meaning", readings = dir + "/steps.readings",
+                    sorted = dir + "/steps.sorted", out = dir + "/steps.mrv";
+  for (const auto& p : {csv, head, meaning, readings, sorted, out}) std::remove(p.c_str());
+
+  mrv::CancelFlag cancel;
+  mrv::ProgressBar bar;
+  mrv::RecordingMessageSink messages;
+  const auto total = Clock::now();
+
+  auto t = Clock::now();
+  mrv::Step1Context ctx{cancel, bar, messages};
+  mrv::Step1Request request{mrv::kModeEdict, source, csv, 1041, 1033, {}};
+  if (!mrv::FindStep1Operation(mrv::kModeEdict)(ctx, request)) {
+    std::fprintf(stderr, "import failed: %s\n",
+                 messages.shown.empty() ? "" : messages.shown.back().c_str());
+    return 1;
+  }
+  std::printf("step 1 import      %7.3f s\n", Since(t));
+
+  t = Clock::now();
+  if (!Check(mrv::SplitCsvRecords(mrv::kModeEdict, cancel, bar, csv, head, meaning, readings, 1041),
+             "split"))
+    return 1;
+  std::printf("step 2 split       %7.3f s\n", Since(t));
+  t = Clock::now();
+  if (!Check(mrv::platform::AppendFileContents(readings, head), "append")) return 1;
+  std::printf("       append      %7.3f s\n", Since(t));
+
+  t = Clock::now();
+  auto table = mrv::BuildCollationTable(1041);
+  std::printf("       table       %7.3f s\n", Since(t));
+  t = Clock::now();
+  if (!Check(mrv::SortHeadwordFile(cancel, bar, readings, sorted, *table), "sort")) return 1;
+  std::printf("step 3 sort        %7.3f s\n", Since(t));
+
+  t = Clock::now();
+  if (!Check(mrv::WriteDictionaryFile(sorted, meaning, *table, out, 1041, 1033), "write"))
+    return 1;
+  std::printf("step 4 write       %7.3f s\n", Since(t));
+  std::printf("total              %7.3f s\n", Since(total));
+  for (const auto& p : {csv, head, meaning, readings, sorted}) std::remove(p.c_str());
+  std::printf("result             %s\n", out.c_str());
+  return 0;
+}
