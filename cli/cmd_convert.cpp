@@ -3,11 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
-#include <thread>
 
 #include "cli/args.h"
 #include "cli/command.h"
@@ -118,18 +117,15 @@ int Run(const std::vector<std::string>& argv) {
     bool clearLine_;
   } sink(messages, quiet, showProgress);
 
-  RunOutcome outcome = RunOutcome::kFailed;
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
-    outcome = RunConversion(request, state, sink);
-    done = true;
-  });
-  while (!done) {
+  // The progress line is redrawn every 100 ms; the end of the run is seen at
+  // once, not at the next redraw.
+  std::future<RunOutcome> run =
+      std::async(std::launch::async, [&] { return RunConversion(request, state, sink); });
+  while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
     if (showProgress) ShowProgress(state);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   if (showProgress) std::cerr << "\r\033[K" << std::flush;
-  worker.join();
+  const RunOutcome outcome = run.get();
   gCancel = nullptr;
   DeleteTempFiles();
   switch (outcome) {

@@ -1,6 +1,11 @@
 #include "importers/edict_import.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "pipeline/csv_output.h"
+#include "pipeline/ordered_work.h"
+#include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "shell/temp_files.h"
@@ -8,53 +13,69 @@
 namespace mrv {
 namespace {
 
-// Decoding a few hundred lines per converter call keeps ICU's per-call cost
-// out of the profile; LF never occurs inside an EUC-JP or UTF-8 character, so
-// cutting the bytes at LF cuts the text at line ends.
-constexpr size_t kChunkBytes = 1 << 20;
+// The CSV records of the lines in bytes (whole lines, the last one possibly
+// without LF), as UTF-16 code units. Stops early, with a part, on cancel.
+std::u16string ChunkRecords(std::string_view bytes, int codePage, const CancelFlag& cancel) {
+  static constexpr std::u16string_view kComma = u",";
+  static constexpr std::u16string_view kRecordEnd = u",\"\",\"\"\r\n";
+  const std::u16string text = platform::Decode(bytes, codePage);
+  // Each record adds its quotes, commas and the two empty fields: 13 units
+  // more than its line.
+  std::u16string out;
+  out.reserve(text.size() + 13 * (std::count(text.begin(), text.end(), u'\n') + 1));
+  size_t lineStart = 0;
+  for (size_t lines = 1; lineStart < text.size(); ++lines) {
+    size_t lf = text.find(u'\n', lineStart);
+    size_t lineEnd = lf == std::u16string::npos ? text.size() : lf;
+    std::u16string_view line(text.data() + lineStart, lineEnd - lineStart);
+    size_t slash = line.find(u'/');
+    if (slash != std::u16string_view::npos && slash >= 1) {
+      AppendQuotedCsvField(out, line.substr(0, slash));
+      out.append(kComma);
+      AppendQuotedCsvField(out, line.substr(slash + 1));
+      out.append(kRecordEnd);
+    }
+    lineStart = lineEnd + 1;
+    if (lines % 4096 == 0 && cancel.IsSet()) break;
+  }
+  return out;
+}
 
 }  // namespace
 
 void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel,
-                      ProgressBar& bar, CsvWriter& csv) {
+                      ProgressBar& bar, CsvWriter& csv, size_t chunkBytes, unsigned threads) {
   const int codePage = mode == kModeEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
-  size_t pos = 0;
-  if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  const int64_t total = static_cast<int64_t>(source.size());
-  std::u16string quotedWord, quotedMeaning;
-  static const std::u16string kEmpty = u"\"\"";
+  size_t start = 0;
+  if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
 
-  while (pos < source.size()) {
+  // Chunks end after an LF: LF never occurs inside an EUC-JP or UTF-8
+  // character, so each chunk decodes on its own, on any thread, and a few
+  // hundred lines per converter call keep ICU's per-call cost out of the way.
+  std::vector<size_t> ends;
+  for (size_t pos = start; pos < source.size(); pos = ends.back()) {
     size_t end = source.size();
-    if (end - pos > kChunkBytes) {
-      size_t lf = source.find('\n', pos + kChunkBytes);
+    if (end - pos > chunkBytes) {
+      size_t lf = source.find('\n', pos + chunkBytes);
       end = lf == std::string_view::npos ? source.size() : lf + 1;
     }
-    std::u16string text = platform::Decode(source.substr(pos, end - pos), codePage);
-    // Byte position of each line end within the chunk, for the progress bar.
-    size_t bytePos = pos;
-    size_t lineStart = 0;
-    while (lineStart < text.size()) {
-      size_t lf = text.find(u'\n', lineStart);
-      size_t lineEnd = lf == std::u16string::npos ? text.size() : lf;
-      std::u16string_view line(text.data() + lineStart, lineEnd - lineStart);
-      size_t slash = line.find(u'/');
-      if (slash != std::u16string_view::npos && slash >= 1) {
-        csv.WriteQuotedFields(QuoteCsvField(line.substr(0, slash)),
-                              QuoteCsvField(line.substr(slash + 1)), kEmpty, kEmpty);
-      }
-      lineStart = lineEnd + 1;
-      if (lf != std::u16string::npos) {
-        size_t nextLf = source.find('\n', bytePos);
-        bytePos = nextLf == std::string_view::npos ? end : nextLf + 1;
-      } else {
-        bytePos = end;
-      }
-      UpdateProgressBar(bar, static_cast<int64_t>(bytePos), total);
-      if (cancel.IsSet()) return;
-    }
-    pos = end;
+    ends.push_back(end);
   }
+  if (threads == 0) threads = platform::UsableCpuCount();
+  const int64_t total = static_cast<int64_t>(source.size());
+  RunInOrder<std::u16string>(
+      ends.size(), threads, 2 * threads,
+      [&](size_t i) {
+        size_t from = i == 0 ? start : ends[i - 1];
+        if (cancel.IsSet()) return std::u16string();
+        return ChunkRecords(source.substr(from, ends[i] - from), codePage, cancel);
+      },
+      [&](size_t i, std::u16string& records) {
+        if (cancel.IsSet()) return false;
+        csv.output().PutText(records);
+        UpdateProgressBar(bar, static_cast<int64_t>(ends[i]), total);
+        return true;
+      });
 }
 
 bool opeEDICT(Step1Context& ctx, const Step1Request& request) {

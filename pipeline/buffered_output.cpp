@@ -1,53 +1,64 @@
 #include "pipeline/buffered_output.h"
 
+#include <bit>
 #include <cstring>
 
 namespace mrv {
 
 bufferedOutput::bufferedOutput(platform::WritableFile* file, size_t bufferSize)
-    : file_(file), buffer_(bufferSize) {}
+    : file_(file),
+      buffer_(std::make_unique_for_overwrite<uint8_t[]>(bufferSize)),
+      capacity_(bufferSize) {}
 
 bufferedOutput::~bufferedOutput() { Flush(); }
 
 void bufferedOutput::PutBytes(const void* data, size_t n) {
   if (!status_.ok()) return;
-  if (pending_ + n > buffer_.size()) Flush();
-  if (n >= buffer_.size()) {
+  if (pending_ + n > capacity_) Flush();
+  if (n >= capacity_) {
     // A block larger than the buffer goes straight to the file.
     if (status_.ok()) status_ = file_->Append(data, n);
   } else {
-    std::memcpy(buffer_.data() + pending_, data, n);
+    std::memcpy(buffer_.get() + pending_, data, n);
     pending_ += n;
   }
   cursor_ += static_cast<int64_t>(n);
 }
 
+namespace {
+
+// UTF-16LE bytes of text at out (2 * text.size() bytes).
+void StoreLittleEndian(uint8_t* out, std::u16string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, text.data(), text.size() * 2);
+  } else {
+    for (char16_t c : text) {
+      *out++ = static_cast<uint8_t>(c & 0xFF);
+      *out++ = static_cast<uint8_t>(c >> 8);
+    }
+  }
+}
+
+}  // namespace
+
 void bufferedOutput::PutText(std::u16string_view text) {
   if (text.empty()) return;
   size_t n = text.size() * 2;
   if (!status_.ok()) return;
-  if (pending_ + n > buffer_.size()) Flush();
-  if (n >= buffer_.size()) {
-    std::string bytes(n, '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-      bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-      bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
+  if (pending_ + n > capacity_) Flush();
+  if (n >= capacity_) {
+    std::vector<uint8_t> bytes(n);
+    StoreLittleEndian(bytes.data(), text);
     if (status_.ok()) status_ = file_->Append(bytes.data(), n);
-    cursor_ += static_cast<int64_t>(n);
-    return;
+  } else {
+    StoreLittleEndian(buffer_.get() + pending_, text);
+    pending_ += n;
   }
-  uint8_t* p = buffer_.data() + pending_;
-  for (char16_t c : text) {
-    *p++ = static_cast<uint8_t>(c & 0xFF);
-    *p++ = static_cast<uint8_t>(c >> 8);
-  }
-  pending_ += n;
   cursor_ += static_cast<int64_t>(n);
 }
 
 Status bufferedOutput::Flush() {
-  if (status_.ok() && pending_ > 0) status_ = file_->Append(buffer_.data(), pending_);
+  if (status_.ok() && pending_ > 0) status_ = file_->Append(buffer_.get(), pending_);
   pending_ = 0;
   return status_;
 }

@@ -1,4 +1,4 @@
-// Appending writer with a 10 MiB buffer, plus the byte-order helpers and the
+// Appending writer with a 1 MiB buffer, plus the byte-order helpers and the
 // string record (32-bit big-endian byte count, then UTF-16LE code units).
 //
 // The first write error sticks: later puts are dropped, Flush() returns it,
@@ -16,7 +16,9 @@
 
 namespace mrv {
 
-inline constexpr size_t kOutputBufferSize = 10485760;
+// Small enough that the bytes just put are still in the processor's cache
+// when they are copied to the file: a 10 MiB buffer made writes a third slower.
+inline constexpr size_t kOutputBufferSize = 1048576;
 
 class bufferedOutput {
  public:
@@ -57,7 +59,8 @@ class bufferedOutput {
 
  private:
   platform::WritableFile* file_;
-  std::vector<uint8_t> buffer_;
+  std::unique_ptr<uint8_t[]> buffer_;  // not cleared: only written bytes are read
+  size_t capacity_;
   size_t pending_ = 0;
   int64_t cursor_ = 0;
   Status status_;

@@ -1,5 +1,8 @@
 #include "pipeline/csv_file.h"
 
+#include <bit>
+#include <cstring>
+
 namespace mrv {
 namespace {
 
@@ -14,22 +17,30 @@ void AppendDoubled(std::u16string& out, std::u16string_view text) {
 
 }  // namespace
 
+void AppendQuotedCsvField(std::u16string& out, std::u16string_view text) {
+  out.push_back(kQuote);
+  size_t i = 0;
+  while (i < text.size()) {
+    // Runs without a quotation mark or CR go over in one piece.
+    size_t run = i;
+    while (run < text.size() && text[run] != kQuote && text[run] != u'\r') ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) break;
+    if (text[run] == kQuote) {
+      out.append(2, kQuote);
+    } else {
+      out.push_back(u'\n');
+      if (run + 1 < text.size() && text[run + 1] == u'\n') ++run;
+    }
+    i = run + 1;
+  }
+  out.push_back(kQuote);
+}
+
 std::u16string QuoteCsvField(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + 2);
-  out.push_back(kQuote);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c == kQuote) {
-      out.append(2, kQuote);
-    } else if (c == u'\r') {
-      out.push_back(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      out.push_back(c);
-    }
-  }
-  out.push_back(kQuote);
+  AppendQuotedCsvField(out, text);
   return out;
 }
 
@@ -96,6 +107,17 @@ CsvReadStats ReadCsvRecords(std::string_view fileBytes, const CancelFlag* cancel
   const size_t size = fileBytes.size();
   auto unit = [b](size_t i) -> char16_t { return static_cast<char16_t>(b[i] | (b[i + 1] << 8)); };
 
+  // Code units from..to (byte positions, to excluded) appended to out.
+  auto appendUnits = [&](std::u16string& out, size_t from, size_t to) {
+    size_t at = out.size(), n = (to - from) / 2;
+    out.resize(at + n);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out.data() + at, b + from, n * 2);
+    } else {
+      for (size_t k = 0; k < n; ++k) out[at + k] = unit(from + 2 * k);
+    }
+  };
+
   CsvEntry entry;
   std::u16string* fields[4] = {&entry.word, &entry.meaning, &entry.sample, &entry.phonetic};
   int field = 0;
@@ -103,32 +125,35 @@ CsvReadStats ReadCsvRecords(std::string_view fileBytes, const CancelFlag* cancel
   while (i + 1 < size) {
     char16_t c = unit(i);
     if (c == kQuote) {
-      // Find the closing quotation mark; a doubled one is an escaped quote.
-      size_t j = i + 2;
-      size_t close = 0;
+      // Up to the closing quotation mark; a doubled one is an escaped quote.
+      // The field is unquoted as it is copied (a later quoted field of the
+      // same position replaces it as a whole).
+      std::u16string* f = field < 4 ? fields[field] : nullptr;
+      if (f) f->clear();
+      size_t run = i + 2, j = run;
       bool found = false;
       while (j + 1 < size) {
         if (unit(j) == kQuote) {
+          if (f) appendUnits(*f, run, j);
           if (j + 3 < size && unit(j + 2) == kQuote) {
+            if (f) f->push_back(kQuote);
             j += 4;
+            run = j;
             continue;
           }
-          close = j;
           found = true;
           break;
         }
         j += 2;
       }
-      size_t last = found ? close : i;  // no closing mark: the opening one alone
-      if (field < 4) {
-        std::u16string& f = *fields[field];
-        f.resize((last - i) / 2 + 1);
-        for (size_t k = i, n = 0; k <= last; k += 2, ++n) f[n] = unit(k);
-        UnquoteCsvField(f);
-        // UnquoteCsvField is applied when the record ends in the original; a
-        // raw field is replaced as a whole, so unquoting now is the same.
+      if (found) {
+        i = j + 2;
+      } else {
+        // No closing mark: the field is the opening one alone, and reading
+        // goes on right behind it.
+        if (f) f->assign(1, kQuote);
+        i += 2;
       }
-      i = last + 2;
     } else {
       if (c == u',') {
         ++field;

@@ -24,6 +24,8 @@ struct CsvEntry {
 
 // Quotation marks doubled, CR LF and lone CR turned into LF, enclosed in quotes.
 std::u16string QuoteCsvField(std::u16string_view text);
+// The same, appended to out.
+void AppendQuotedCsvField(std::u16string& out, std::u16string_view text);
 // Only the doubling and enclosing (line breaks kept).
 std::u16string QuoteCsvFieldKeepingBreaks(std::u16string_view text);
 // A raw field with its enclosing quotes -> its text. Texts shorter than two

@@ -20,15 +20,21 @@ void PutHeadwordRecord(bufferedOutput& out, int64_t meaningOffset, std::u16strin
 
 }  // namespace
 
-std::u16string BracketReadingRecordText(std::u16string_view word) {
+bool FindBracketReading(std::u16string_view word, std::u16string_view& reading,
+                        std::u16string_view& before) {
   size_t open = word.rfind(u'[');
-  if (open == std::u16string_view::npos) return std::u16string();
-  std::u16string_view before = word.substr(0, open);
+  if (open == std::u16string_view::npos) return false;
   std::u16string_view after = word.substr(open + 1);
   size_t close = after.rfind(u']');
-  if (close == std::u16string_view::npos) return std::u16string();
-  std::u16string_view reading = after.substr(0, close);
-  if (reading == before) return std::u16string();
+  if (close == std::u16string_view::npos) return false;
+  before = word.substr(0, open);
+  reading = after.substr(0, close);
+  return reading != before;
+}
+
+std::u16string BracketReadingRecordText(std::u16string_view word) {
+  std::u16string_view reading, before;
+  if (!FindBracketReading(word, reading, before)) return std::u16string();
   std::u16string text;
   text.reserve(reading.size() + 3 + before.size());
   text.append(reading).append(u" - ").append(before);
@@ -63,9 +69,16 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
         }
         PutHeadwordRecord(headwords, p, entry.word);
         if (readings) {
+          std::u16string_view bracketed, before;
           if (bracketReadings) {
-            std::u16string text = BracketReadingRecordText(entry.word);
-            if (!text.empty()) PutHeadwordRecord(*readings, p, text);
+            if (FindBracketReading(entry.word, bracketed, before)) {
+              // The record of reading + " - " + before, put in pieces.
+              readings->PutLongBE(static_cast<int32_t>(p));
+              readings->PutLongBE(static_cast<int32_t>((bracketed.size() + 3 + before.size()) * 2));
+              readings->PutText(bracketed);
+              readings->PutText(u" - ");
+              readings->PutText(before);
+            }
           } else if (ime && ime->HasInstance()) {
             std::u16string reading = ime->Next(entry.word);
             if (!reading.empty() && reading != entry.word) {
@@ -77,7 +90,8 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
         PutStringRecord(meanings, entry.meaning);
         PutStringRecord(meanings, entry.sample);
         PutStringRecord(meanings, entry.phonetic);
-        previous = std::move(entry);
+        // The reader clears entry next; swapping keeps both buffers' room.
+        std::swap(previous, entry);
       });
 
   ime.reset();

@@ -27,6 +27,9 @@ inline constexpr int64_t kMaxFileOffset = 2147483647;
 // reading, " - " and the text before the last "[" (its blank kept); "" when
 // the word has no such reading or the reading equals that text.
 std::u16string BracketReadingRecordText(std::u16string_view word);
+// The same as two views into word: false when there is no reading record.
+bool FindBracketReading(std::u16string_view word, std::u16string_view& reading,
+                        std::u16string_view& before);
 
 struct SplitOutputs {
   platform::WritableFile* headwords;
