@@ -118,10 +118,20 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
 Status OpenWritableFile(const std::string& path, CreateMode mode,
                         std::unique_ptr<WritableFile>* out) {
   int flags = O_WRONLY | O_CLOEXEC | O_CREAT;
-  flags |= mode == CreateMode::kExclusive ? O_EXCL : O_TRUNC;
+  if (mode == CreateMode::kExclusive) flags |= O_EXCL;
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0)
     return Status::Error("ファイルを作成できません: " + path + " (" + ErrnoText(errno) + ")");
+  // Truncated only when not empty: ext4 pushes a file that was truncated to
+  // the disk when it is closed, which for our fresh temporary files would
+  // write every intermediate file to the device for nothing.
+  struct stat st {};
+  if (mode == CreateMode::kTruncate && (::fstat(fd, &st) != 0 || st.st_size != 0) &&
+      ::ftruncate(fd, 0) != 0) {
+    int err = errno;
+    ::close(fd);
+    return Status::Error("ファイルを作成できません: " + path + " (" + ErrnoText(err) + ")");
+  }
   *out = std::make_unique<PosixWritableFile>(fd, path);
   return Status::Ok();
 }
