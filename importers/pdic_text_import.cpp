@@ -1,0 +1,59 @@
+#include "importers/pdic_text_import.h"
+
+#include "pipeline/csv_output.h"
+#include "shell/temp_files.h"
+
+namespace mrv {
+namespace {
+
+Status ImportFile(PDICTextLayout layout, const CancelFlag& cancel, ProgressBar& bar,
+                  const std::string& inPath, int32_t wordLocale, int32_t meaningLocale,
+                  const std::string& csvPath) {
+  cachedInput source;
+  Status s = source.Init(inPath);
+  if (!s.ok()) return s;
+  CsvOutputFile csv;
+  s = csv.Open(csvPath);
+  if (!s.ok()) return s;
+  ScanPDICText(layout, source, wordLocale, meaningLocale, cancel, bar, csv.out());
+  return csv.Close();
+}
+
+bool RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& request) {
+  Status s = ImportFile(layout, ctx.cancel, ctx.bar, request.inPath, request.wordLocale,
+                        request.meaningLocale, request.csvPath);
+  if (ctx.cancel.IsSet()) {
+    DeleteFileQuietly(request.csvPath);
+    return false;
+  }
+  if (!s.ok()) {
+    ctx.messages.Show(s.message(), MessageIcon::kStop);
+    DeleteFileQuietly(request.csvPath);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status ImportPDIC1LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
+                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath) {
+  return ImportFile(PDICTextLayout::kOneLine, cancel, bar, inPath, wordLocale, meaningLocale,
+                    csvPath);
+}
+
+Status ImportPDIC2LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
+                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath) {
+  return ImportFile(PDICTextLayout::kTwoLine, cancel, bar, inPath, wordLocale, meaningLocale,
+                    csvPath);
+}
+
+bool opePDIC1Line(Step1Context& ctx, const Step1Request& request) {
+  return RunStep1(PDICTextLayout::kOneLine, ctx, request);
+}
+
+bool opePDIC2Line(Step1Context& ctx, const Step1Request& request) {
+  return RunStep1(PDICTextLayout::kTwoLine, ctx, request);
+}
+
+}  // namespace mrv

@@ -1,0 +1,125 @@
+#include "importers/xdxf_articles.h"
+
+#include <vector>
+
+#include "pipeline/csv_file.h"
+#include "pipeline/csv_output.h"
+
+namespace mrv {
+namespace {
+
+constexpr int64_t kCheckEveryBytes = 256 * 1024;
+
+// What the innermost open element makes of text.
+enum class TextTarget { kDrop, kWord, kMeaning };
+
+TextTarget TargetOf(const std::u16string& name) {
+  if (name == u"k") return TextTarget::kWord;
+  if (name == u"ar") return TextTarget::kMeaning;
+  return TextTarget::kDrop;
+}
+
+class ArticleWalker {
+ public:
+  ArticleWalker(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
+                bufferedOutput& out)
+      : text_(text), cancel_(cancel), bar_(bar), out_(out) {
+    stack_.emplace_back();  // the bottom entry, never removed
+  }
+
+  bool Run() {
+    const int64_t size = text_.SizeOfFile();
+    int64_t pos = 3;  // after the byte-order mark
+    int64_t nextCheck = kCheckEveryBytes;
+    while (pos <= size) {
+      if (pos >= nextCheck) {
+        Progress(pos, size);
+        if (cancel_.IsSet()) return false;
+        nextCheck = pos + kCheckEveryBytes;
+      }
+      char16_t c = text_.GetWChar(pos);
+      pos += 2;
+      if (c != u'<') {
+        // Take the whole run of text up to the next "<" at once.
+        int64_t end = pos;
+        while (end <= size && text_.GetWChar(end) != u'<') end += 2;
+        if (target_ != TextTarget::kDrop) {
+          std::u16string& into = target_ == TextTarget::kWord ? entry_.word : entry_.meaning;
+          into.push_back(c);
+          for (int64_t p = pos; p < end; p += 2) into.push_back(text_.GetWChar(p));
+        }
+        pos = end;
+        continue;
+      }
+      std::u16string name = ReadXDXFTagName(text_, pos);
+      if (!name.empty() && name[0] == u'/') {
+        if (stack_.size() > 1 && name.compare(1, std::u16string::npos, stack_.back()) == 0) {
+          stack_.pop_back();
+          target_ = TargetOf(stack_.back());
+        }
+      } else {
+        stack_.push_back(name);
+        target_ = TargetOf(name);
+      }
+      if (name == u"/ar") WriteArticle();
+    }
+    WriteArticle();
+    Progress(size, size);
+    return true;
+  }
+
+ private:
+  void Progress(int64_t pos, int64_t size) { UpdateProgressBar(bar_, size / 2 + pos / 2, size); }
+
+  void WriteArticle() {
+    WriteWordMeaningRecord(out_, entry_);
+    entry_.word.clear();
+    entry_.meaning.clear();
+  }
+
+  const cachedInput& text_;
+  const CancelFlag& cancel_;
+  ProgressBar& bar_;
+  bufferedOutput& out_;
+  std::vector<std::u16string> stack_;
+  TextTarget target_ = TextTarget::kDrop;
+  CsvEntry entry_;
+};
+
+}  // namespace
+
+std::u16string ReadXDXFTagName(const cachedInput& text, int64_t& pos) {
+  const int64_t size = text.SizeOfFile();
+  std::u16string name;
+  // Leading blanks go; then the name runs to a blank or the ">"; whatever
+  // follows a blank up to the ">" is not part of it.
+  while (pos <= size && text.GetWChar(pos) == u' ') pos += 2;
+  bool cut = false;
+  while (pos <= size) {
+    char16_t c = text.GetWChar(pos);
+    pos += 2;
+    if (c == u'>') break;
+    if (c == u' ') cut = true;
+    if (!cut) name.push_back(c);
+  }
+  return name;
+}
+
+bool ExtractXDXFArticles(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
+                         bufferedOutput& out) {
+  return ArticleWalker(text, cancel, bar, out).Run();
+}
+
+Status ExtractXDXFArticlesFromFile(const CancelFlag& cancel, ProgressBar& bar,
+                                   const std::string& utf16Path, const std::string& csvPath) {
+  cachedInput text;
+  Status s = text.Init(utf16Path);
+  if (!s.ok()) return s;
+  CsvOutputFile csv;
+  s = csv.Open(csvPath);
+  if (!s.ok()) return s;
+  ExtractXDXFArticles(text, cancel, bar, csv.out());
+  return csv.Close();
+}
+
+}  // namespace mrv
