@@ -33,7 +33,7 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
     if (first.pass.invalidAt >= 0) {
       ctx.messages.Show(
           XDXFTruncationWarning(first.pass.invalidAt, first.pass.invalidByte, first.sourceSize),
-          MessageIcon::kInformation);
+          MessageIcon::kNone);
     }
     s = ExtractXDXFArticlesFromFile(ctx.cancel, ctx.bar, utf16Path, csvPath);
   }

@@ -1,5 +1,7 @@
 #include "shell/dispatcher_rules.h"
 
+#include <cctype>
+
 #include "importers/step1.h"
 #include "importers/xdxf_header.h"
 #include "platform/text_codec.h"
@@ -37,10 +39,11 @@ std::string DefaultResultName(int mode, const std::string& sourcePath) {
   return DefaultNameFrom(sourcePath);
 }
 
-LocalePresets PresetLocales(int mode, const std::string& sourcePath) {
-  LocalePresets presets;
-  if (mode == kModeXdxf) ReadXDXFLanguages(sourcePath, presets.wordLocale, presets.meaningLocale);
-  return presets;
+bool NeedsTextFormatChoice(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".txt";
 }
 
 }  // namespace mrv

@@ -1,6 +1,6 @@
 // Decisions the dispatcher makes before a conversion starts, as plain
-// functions for every front end: the refusal of UTF-16LE text sources, the
-// default name of the result, and the language presets.
+// functions for every front end: the refusal of UTF-16LE text sources and
+// the default name of the result.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,8 @@ std::string DefaultResultName(int mode, const std::string& sourcePath);
 // "sample.old", "My Dict 1.5" gives "My Dict 1". UTF-8 in and out.
 std::string DefaultNameFrom(std::string_view name);
 
-struct LocalePresets {
-  int32_t wordLocale = 1033;     // English
-  int32_t meaningLocale = 1041;  // Japanese
-};
-// English headwords and Japanese meanings; in mode 5 replaced, each, by the
-// language the XDXF file declares where the language table knows it.
-LocalePresets PresetLocales(int mode, const std::string& sourcePath);
+// True for a ".txt" source (any case), which may be in either PDIC text
+// format: the user has to say which.
+bool NeedsTextFormatChoice(const std::string& path);
 
 }  // namespace mrv
