@@ -60,6 +60,10 @@ class ArticleWalker {
       } else {
         stack_.push_back(name);
         target_ = TargetOf(name);
+        if (target_ == TextTarget::kMeaning) {
+          entry_.word.clear();
+          entry_.meaning.clear();
+        }
       }
       if (name == u"/ar") WriteArticle();
     }
@@ -68,10 +72,17 @@ class ArticleWalker {
     return true;
   }
 
+  const XDXFArticleCounts& counts() const { return counts_; }
+
  private:
   void Progress(int64_t pos, int64_t size) { UpdateProgressBar(bar_, size / 2 + pos / 2, size); }
 
   void WriteArticle() {
+    if (!entry_.word.empty()) {
+      ++counts_.records;
+      if (entry_.meaning.find_first_not_of(u" \t\r\n") == std::u16string::npos)
+        ++counts_.blankMeanings;
+    }
     WriteWordMeaningRecord(out_, entry_);
     entry_.word.clear();
     entry_.meaning.clear();
@@ -84,6 +95,7 @@ class ArticleWalker {
   std::vector<std::u16string> stack_;
   TextTarget target_ = TextTarget::kDrop;
   CsvEntry entry_;
+  XDXFArticleCounts counts_;
 };
 
 }  // namespace
@@ -106,19 +118,23 @@ std::u16string ReadXDXFTagName(const cachedInput& text, int64_t& pos) {
 }
 
 bool ExtractXDXFArticles(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
-                         bufferedOutput& out) {
-  return ArticleWalker(text, cancel, bar, out).Run();
+                         bufferedOutput& out, XDXFArticleCounts* counts) {
+  ArticleWalker walker(text, cancel, bar, out);
+  bool finished = walker.Run();
+  if (counts) *counts = walker.counts();
+  return finished;
 }
 
 Status ExtractXDXFArticlesFromFile(const CancelFlag& cancel, ProgressBar& bar,
-                                   const std::string& utf16Path, const std::string& csvPath) {
+                                   const std::string& utf16Path, const std::string& csvPath,
+                                   XDXFArticleCounts* counts) {
   cachedInput text;
   Status s = text.Init(utf16Path);
   if (!s.ok()) return s;
   CsvOutputFile csv;
   s = csv.Open(csvPath);
   if (!s.ok()) return s;
-  ExtractXDXFArticles(text, cancel, bar, csv.out());
+  ExtractXDXFArticles(text, cancel, bar, csv.out(), counts);
   return csv.Close();
 }
 

@@ -11,6 +11,8 @@
 // of that article's own text is dropped. Every "</ar>" ends an article,
 // matched or not: its record is written (word and meaning with quotation
 // marks doubled, line breaks as they are; nothing when the word is empty).
+// Every "<ar>" starts its article afresh: headword text met outside the
+// articles (the <k> of an abbreviation list, say) is not carried into it.
 #pragma once
 
 #include <cstdint>
@@ -36,13 +38,18 @@ std::u16string ReadXDXFTagName(const cachedInput& text, int64_t& pos);
 // articles' records to out (the byte-order mark is the caller's). The bar
 // goes from half to its full width; cancel is looked at every 128 Ki code
 // units. Returns false when cancelled (the pending article is not written).
+struct XDXFArticleCounts {
+  int64_t records = 0;
+  int64_t blankMeanings = 0;  // records whose meaning is only white space
+};
 bool ExtractXDXFArticles(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
-                         bufferedOutput& out);
+                         bufferedOutput& out, XDXFArticleCounts* counts = nullptr);
 
 // The same from the file at utf16Path into the CSV file at csvPath (made
 // from its first byte, byte-order mark included). A cancelled run returns
 // OK with cancel set.
 Status ExtractXDXFArticlesFromFile(const CancelFlag& cancel, ProgressBar& bar,
-                                   const std::string& utf16Path, const std::string& csvPath);
+                                   const std::string& utf16Path, const std::string& csvPath,
+                                   XDXFArticleCounts* counts = nullptr);
 
 }  // namespace mrv

@@ -20,6 +20,14 @@ std::string XDXFTruncationWarning(int64_t at, uint8_t byte, int64_t size) {
          std::to_string(lostPercent) + "%) の内容は変換後の辞書に含まれません。";
 }
 
+std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank) {
+  if (blank * 2 <= records) return std::string();
+  return "警告: 変換した " + std::to_string(records) + " 件の記事のうち " + std::to_string(blank) +
+         " 件は訳語が空です。\r\n"
+         "記事 (ar) の直下にある文字だけが訳語になり、def や deftext などの子要素の中の文字は"
+         "取り込まれません。";
+}
+
 bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath) {
   const std::string utf16Path = CreateTempFile();
   if (utf16Path.empty()) {
@@ -35,7 +43,10 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
           XDXFTruncationWarning(first.pass.invalidAt, first.pass.invalidByte, first.sourceSize),
           MessageIcon::kNone);
     }
-    s = ExtractXDXFArticlesFromFile(ctx.cancel, ctx.bar, utf16Path, csvPath);
+    XDXFArticleCounts counts;
+    s = ExtractXDXFArticlesFromFile(ctx.cancel, ctx.bar, utf16Path, csvPath, &counts);
+    std::string blank = XDXFBlankMeaningsWarning(counts.records, counts.blankMeanings);
+    if (s.ok() && !ctx.cancel.IsSet() && !blank.empty()) ctx.messages.Show(blank);
   }
   // The copy is as large as twice the source; it goes now rather than with
   // the sweep after the run.

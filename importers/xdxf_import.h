@@ -6,6 +6,9 @@
 // An invalid UTF-8 lead byte ends the decoding there; the articles before it
 // are still converted, and a warning naming the byte's position and how
 // much of the file is left out is shown before the conversion goes on.
+// Only the text standing directly in an article becomes its meaning; when
+// that leaves most meanings blank (files that keep their definitions in
+// <def> elements), a warning says so.
 #pragma once
 
 #include <string>
@@ -24,5 +27,8 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
 // The warning for a decoding that ended at the 0-based position `at`, on
 // `byte`, of a source of `size` bytes.
 std::string XDXFTruncationWarning(int64_t at, uint8_t byte, int64_t size);
+// The warning for `blank` blank meanings among `records` records, or ""
+// when no more than half of the meanings are blank.
+std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank);
 
 }  // namespace mrv

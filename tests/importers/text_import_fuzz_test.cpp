@@ -102,6 +102,7 @@ std::string ReferenceArticles(const std::u16string& text) {
         if (stack.size() > 1 && name.substr(1) == stack.back()) stack.pop_back();
       } else {
         stack.push_back(name);
+        if (name == u"ar") e = CsvEntry{};
       }
       if (name == u"/ar") {
         WriteWordMeaningRecord(out, e);
