@@ -67,20 +67,26 @@ void PDICTextRecordWriter::AppendTextField(const SpanDecoder& decoder, int64_t s
   if (start > 0 && length > 0) {
     decoder.Decode(Span(start, length), decoded_);
     const std::u16string& t = decoded_;
+    // Written through a cursor into room for the worst case (every unit a
+    // doubled quotation mark), then cut to what was written.
+    const size_t at = line_.size();
+    line_.resize(at + 2 * t.size());
+    char16_t* w = line_.data() + at;
     for (size_t i = 0; i < t.size(); ++i) {
       char16_t c = t[i];
       if (c == u'\r') {
-        line_.push_back(u'\n');
+        *w++ = u'\n';
         if (i + 1 < t.size() && t[i + 1] == u'\n') ++i;
       } else if (c == u' ' && i + 2 < t.size() && t[i + 1] == u'\\' && t[i + 2] == u' ') {
         // The files' own way of writing a line break inside a translation.
-        line_.push_back(u'\n');
+        *w++ = u'\n';
         i += 2;
       } else {
-        line_.push_back(c);
-        if (c == kQuote) line_.push_back(kQuote);
+        *w++ = c;
+        if (c == kQuote) *w++ = kQuote;
       }
     }
+    line_.resize(static_cast<size_t>(w - line_.data()));
   }
   line_.push_back(kQuote);
 }

@@ -46,7 +46,9 @@ class ArticleWalker {
         if (target_ != TextTarget::kDrop) {
           std::u16string& into = target_ == TextTarget::kWord ? entry_.word : entry_.meaning;
           into.push_back(c);
-          for (int64_t p = pos; p < end; p += 2) into.push_back(text_.GetWChar(p));
+          const size_t at = into.size();
+          into.resize(at + static_cast<size_t>((end - pos) / 2));
+          for (int64_t p = pos, k = 0; p < end; p += 2, ++k) into[at + k] = text_.GetWChar(p);
         }
         pos = end;
         continue;
