@@ -8,10 +8,14 @@ namespace {
 
 Status ImportFile(PDICTextLayout layout, const CancelFlag& cancel, ProgressBar& bar,
                   const std::string& inPath, int32_t wordLocale, int32_t meaningLocale,
-                  const std::string& csvPath) {
+                  const std::string& csvPath, MessageSink* messages = nullptr) {
   cachedInput source;
   Status s = source.Init(inPath);
   if (!s.ok()) return s;
+  if (messages) {
+    std::string warning = PDICLineEndWarning(source.view());
+    if (!warning.empty()) messages->Show(warning);
+  }
   CsvOutputFile csv;
   s = csv.Open(csvPath);
   if (!s.ok()) return s;
@@ -21,7 +25,7 @@ Status ImportFile(PDICTextLayout layout, const CancelFlag& cancel, ProgressBar& 
 
 bool RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& request) {
   Status s = ImportFile(layout, ctx.cancel, ctx.bar, request.inPath, request.wordLocale,
-                        request.meaningLocale, request.csvPath);
+                        request.meaningLocale, request.csvPath, &ctx.messages);
   if (ctx.cancel.IsSet()) {
     DeleteFileQuietly(request.csvPath);
     return false;
@@ -35,6 +39,13 @@ bool RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& requ
 }
 
 }  // namespace
+
+std::string PDICLineEndWarning(std::string_view source) {
+  if (source.find('\n') == std::string_view::npos) return std::string();
+  if (source.find("\r\n") != std::string_view::npos) return std::string();
+  return "警告: このファイルの改行はLFだけで、CR LFがありません。\r\n"
+         "PDICテキスト形式の行末はCR LFなので、ファイル全体が1行として読まれます。";
+}
 
 Status ImportPDIC1LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
                            int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath) {

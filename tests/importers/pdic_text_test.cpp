@@ -257,6 +257,26 @@ TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
   EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
 }
 
+TEST_F(PdicTextStep1Test, LfOnlyFileIsReadAsOneLineWithAWarning) {
+  Step1Request r = Request(kModePdic1Line, "cat /// neko\ndog /// inu\n");
+  EXPECT_TRUE(opePDIC1Line(ctx, r));
+  EXPECT_EQ(CsvEntries(testing::ReadFileBytes(r.csvPath)),
+            (std::vector<CsvEntry>{{u"cat /// neko\ndog", u"inu\n", u"", u""}}));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("CR LF"), std::string::npos);
+
+  EXPECT_EQ(PDICLineEndWarning("a /// b\r\nc /// d\n"), "");  // some CR LF: no warning
+  EXPECT_EQ(PDICLineEndWarning("a /// b"), "");
+}
+
+TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {
+  Step1Request r = Request(kModePdic1Line, "cat /// neko\r\n");
+  r.csvPath = folder.File("no/such/folder/out.csv");
+  EXPECT_FALSE(opePDIC1Line(ctx, r));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("out.csv"), std::string::npos);
+}
+
 TEST_F(PdicTextStep1Test, CancelDeletesTheCsvFile) {
   Step1Request r = Request(kModePdic1Line, "cat /// neko\r\n");
   cancel.Set();
