@@ -16,32 +16,6 @@ using fonttest::ReadBytes;
 using fonttest::Rows;
 using fonttest::ScratchDir;
 
-// The records of a font file by code point: bitmap bytes, and whether the
-// record sits in the full-width section.
-struct Record {
-  std::string bytes;
-  bool full;
-};
-std::map<int, Record> Records(const std::string& file, int* half = nullptr, int* full = nullptr) {
-  std::map<int, Record> records;
-  auto u16 = [&](size_t at) {
-    return static_cast<uint8_t>(file[at]) * 256 + static_cast<uint8_t>(file[at + 1]);
-  };
-  if (file.size() < 5) return records;
-  const int h = u16(1), f = u16(3);
-  if (half) *half = h;
-  if (full) *full = f;
-  EXPECT_EQ(file.size(), 5u + 18u * h + 34u * f);
-  size_t at = 5;
-  for (int i = 0; i < h + f; ++i) {
-    const bool isFull = i >= h;
-    const size_t n = isFull ? 32 : 16;
-    records[u16(at)] = {file.substr(at + 2, n), isFull};
-    at += 2 + n;
-  }
-  return records;
-}
-
 TEST(FontConversionCaption, DependsOnTheSourceName) {
   const std::pair<const char*, bool> cases[] = {
       {"/fonts/FONT.BDF", true}, {"a.bdf", true}, {"a.Bdf", true}, {"unifont.hex", false},
@@ -88,14 +62,17 @@ TEST(ConvertFontFile, FallbackFillsDependOnTheWidthsTheSourceHas) {
     RecordingMessageSink messages;
     ASSERT_TRUE(ConvertFontFile(dir.Write("unifont.hex", c.hex), dir / "out.mvf", bar, messages))
         << c.what;
-    int h = 0, f = 0;
-    auto records = Records(ReadBytes(dir / "out.mvf"), &h, &f);
+    fonttest::ParsedFontFile file = fonttest::ParseFontFile(ReadBytes(dir / "out.mvf"));
+    ASSERT_TRUE(file.wellFormed) << c.what;
+    auto& records = file.records;
     for (const auto& [cp, bitmap] : c.present) {
       ASSERT_TRUE(records.count(cp)) << c.what << " " << std::hex << cp;
       EXPECT_EQ(records[cp].full, bitmap.size() == 64) << c.what << " " << std::hex << cp;
+      EXPECT_EQ(records[cp].bytes, fonttest::HexBytes(bitmap)) << c.what << " " << std::hex << cp;
     }
     for (int cp : c.absent) EXPECT_EQ(records.count(cp), 0u) << c.what << " " << std::hex << cp;
-    EXPECT_EQ(messages.shown, std::vector<std::string>{FontCountMessage(h, f)}) << c.what;
+    EXPECT_EQ(messages.shown, std::vector<std::string>{FontCountMessage(file.half, file.full)})
+        << c.what;
   }
 }
 

@@ -43,6 +43,7 @@ inline std::string Bdf(const std::string& boundingBox, const std::vector<BdfGlyp
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace mrv::fonttest {
@@ -75,6 +76,44 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// A font file taken apart: the header counts and each record's bitmap
+// bytes by code point, with the section it sits in.
+struct FontRecord {
+  std::string bytes;
+  bool full;
+};
+struct ParsedFontFile {
+  int half = -1, full = -1;
+  std::map<int, FontRecord> records;
+  bool wellFormed = false;  // the size matches the counts
+};
+inline ParsedFontFile ParseFontFile(const std::string& file) {
+  ParsedFontFile p;
+  auto u16 = [&](size_t at) {
+    return static_cast<uint8_t>(file[at]) * 256 + static_cast<uint8_t>(file[at + 1]);
+  };
+  if (file.size() < 5 || file[0] != 8) return p;
+  p.half = u16(1);
+  p.full = u16(3);
+  p.wellFormed = file.size() == 5u + 18u * p.half + 34u * p.full;
+  if (!p.wellFormed) return p;
+  size_t at = 5;
+  for (int i = 0; i < p.half + p.full; ++i) {
+    const bool full = i >= p.half;
+    const size_t n = full ? 32 : 16;
+    p.records[u16(at)] = {file.substr(at + 2, n), full};
+    at += 2 + n;
+  }
+  return p;
+}
+
+inline std::string HexBytes(const std::string& digits) {
+  std::string bytes;
+  for (size_t i = 0; i + 1 < digits.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
 
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
