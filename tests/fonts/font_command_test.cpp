@@ -83,6 +83,23 @@ TEST(FontCommand, UnifontHexBecomesTheFontFileItDescribes) {
   EXPECT_TRUE(std::filesystem::exists(dir / "upper.MVF"));  // no second extension
 }
 
+TEST(FontCommand, PlaneTwoLinesOfUnifontJpAreSkippedWithoutHarmToTheirNeighbours) {
+  const char* const jp = "/usr/share/unifont/unifont_jp.hex";
+  if (!std::filesystem::exists(jp)) GTEST_SKIP() << "package unifont is not installed";
+  ScratchDir dir;
+  ASSERT_EQ(RunFont(dir, jp, dir / "jp.mvf").exitCode, 0);
+  // Only the four-digit lines count; a five-digit line such as 2000B: must
+  // neither land on U+000B nor spoil the glyph on the line before it.
+  const std::string text = ReadBytes(jp);
+  const auto lines = HexLines(text);
+  ASSERT_NE(text.find("\n2000B:"), std::string::npos);
+  fonttest::ParsedFontFile file = fonttest::ParseFontFile(ReadBytes(dir / "jp.mvf"));
+  ASSERT_TRUE(file.wellFormed);
+  ASSERT_EQ(file.records.size(), lines.size());
+  for (const auto& [cp, digits] : lines)
+    ASSERT_EQ(file.records[cp].bytes, HexBytes(digits)) << std::hex << cp;
+}
+
 TEST(FontCommand, MissingFormsAndJamoAreFilledFromTheLetters) {
   if (!std::filesystem::exists(kUnifontHex)) GTEST_SKIP() << "package unifont is not installed";
   ScratchDir dir;
