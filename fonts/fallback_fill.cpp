@@ -21,9 +21,7 @@ void Fill(GlyphTable& table, const Pair (&pairs)[N]) {
 
 }  // namespace
 
-void FillArabicPresentationForms(GlyphTable& table) {
-  Fill(table, kArabicPresentationFormPairs);
-}
+void FillArabicPresentationForms(GlyphTable& table) { Fill(table, kArabicPresentationFormPairs); }
 
 void FillHangulJamo(GlyphTable& table) { Fill(table, kHangulJamoPairs); }
 

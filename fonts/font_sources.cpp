@@ -141,8 +141,8 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
     } else if (unicode) {
       // Only the ENCODING line itself: a font without SWIDTH lines must not
       // take the rest of the glyph as part of the number.
-      codePoint = ParseDecimalCodePoint(
-          TrimWhiteSpace(ExtractBetween(text, "ENCODING ", "\n", position)));
+      codePoint =
+          ParseDecimalCodePoint(TrimWhiteSpace(ExtractBetween(text, "ENCODING ", "\n", position)));
     } else {
       continue;
     }

@@ -17,8 +17,10 @@ bool GlyphTable::Store(int64_t codePoint, std::string_view bitmap) {
   if (slot.IsHalfWidth()) --half_;
   if (slot.IsFullWidth()) --full_;
   slot.BITMAP.assign(bitmap);
-  if (slot.IsHalfWidth()) ++half_;
-  else ++full_;
+  if (slot.IsHalfWidth())
+    ++half_;
+  else
+    ++full_;
   return true;
 }
 

@@ -42,14 +42,14 @@ TEST(FallbackPairs, ExamplesAndNoTargetIsASource) {
   for (const auto& p : kHangulJamoPairs) sourceOf[p.target] = p.source;
   EXPECT_EQ(sourceOf.size(), 242u + 94u);  // no target twice
   const std::pair<uint16_t, uint16_t> examples[] = {
-      {0xFE80, 0x0621}, {0xFE81, 0x0622}, {0xFE82, 0x0622}, {0xFE8D, 0x0627}, {0xFE8E, 0x0627},
-      {0xFBE8, 0x0649}, {0xFBE9, 0x0649}, {0xFEEF, 0x0649}, {0xFEF0, 0x0649}, {0xFEF1, 0x064A},
-      {0xFEF2, 0x064A}, {0xFEF3, 0x064A}, {0xFEF4, 0x064A}, {0x1100, 0x3131}, {0x1161, 0x314F},
-      {0x11A1, 0x318E}};
-  for (auto [target, source] : examples)
-    EXPECT_EQ(sourceOf[target], source) << std::hex << target;
+      {0xFE80, 0x0621}, {0xFE81, 0x0622}, {0xFE82, 0x0622}, {0xFE8D, 0x0627},
+      {0xFE8E, 0x0627}, {0xFBE8, 0x0649}, {0xFBE9, 0x0649}, {0xFEEF, 0x0649},
+      {0xFEF0, 0x0649}, {0xFEF1, 0x064A}, {0xFEF2, 0x064A}, {0xFEF3, 0x064A},
+      {0xFEF4, 0x064A}, {0x1100, 0x3131}, {0x1161, 0x314F}, {0x11A1, 0x318E}};
+  for (auto [target, source] : examples) EXPECT_EQ(sourceOf[target], source) << std::hex << target;
   // Ligatures and lam-alef forms decompose to two code points: not filled.
-  for (uint16_t ligature : {0xFEF5, 0xFEFB, 0xFDF2, 0xFC5E}) EXPECT_EQ(sourceOf.count(ligature), 0u);
+  for (uint16_t ligature : {0xFEF5, 0xFEFB, 0xFDF2, 0xFC5E})
+    EXPECT_EQ(sourceOf.count(ligature), 0u);
   for (const auto& [target, source] : sourceOf) EXPECT_EQ(sourceOf.count(source), 0u);
 }
 

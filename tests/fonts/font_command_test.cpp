@@ -27,8 +27,8 @@ struct Outcome {
 };
 
 Outcome RunFont(const ScratchDir& dir, const std::string& source, const std::string& dest) {
-  std::string cmd = std::string("'") + MRV_TOOL_PATH + "' font '" + source + "' '" + dest +
-                    "' >'" + (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
+  std::string cmd = std::string("'") + MRV_TOOL_PATH + "' font '" + source + "' '" + dest + "' >'" +
+                    (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
   int rc = std::system(cmd.c_str());
   Outcome o{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadBytes(dir / "stdout.txt"),
             ReadBytes(dir / "stderr.txt")};
@@ -111,8 +111,8 @@ TEST(FontCommand, MissingFormsAndJamoAreFilledFromTheLetters) {
   fonttest::ParsedFontFile file = fonttest::ParseFontFile(ReadBytes(dir / "out.mvf"));
   ASSERT_TRUE(file.wellFormed);
   auto& records = file.records;
-  const std::pair<int, int> filled[] = {{0xFE8D, 0x0627}, {0xFE8E, 0x0627}, {0xFEF4, 0x064A},
-                                        {0x1100, 0x3131}, {0x11A1, 0x318E}};
+  const std::pair<int, int> filled[] = {
+      {0xFE8D, 0x0627}, {0xFE8E, 0x0627}, {0xFEF4, 0x064A}, {0x1100, 0x3131}, {0x11A1, 0x318E}};
   for (auto [target, source] : filled)
     EXPECT_EQ(records[target].bytes, HexBytes(lines.at(source))) << std::hex << target;
   EXPECT_EQ(records.count(0xFEFB), 0u);  // lam-alef ligature: two letters, no fallback

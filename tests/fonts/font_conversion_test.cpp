@@ -1,8 +1,9 @@
+#include "fonts/font_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "fonts/font_conversion.h"
 #include "fonts/font_file.h"
 #include "fonts/font_sources.h"
 #include "tests/fonts/font_test_util.h"
@@ -17,13 +18,17 @@ using fonttest::Rows;
 using fonttest::ScratchDir;
 
 TEST(FontConversionCaption, DependsOnTheSourceName) {
-  const std::pair<const char*, bool> cases[] = {
-      {"/fonts/FONT.BDF", true}, {"a.bdf", true}, {"a.Bdf", true}, {"unifont.hex", false},
-      {"bdf", false},            {"a.bdf.gz", false}, {"abdf", false}};
+  const std::pair<const char*, bool> cases[] = {{"/fonts/FONT.BDF", true},
+                                                {"a.bdf", true},
+                                                {"a.Bdf", true},
+                                                {"unifont.hex", false},
+                                                {"bdf", false},
+                                                {"a.bdf.gz", false},
+                                                {"abdf", false}};
   for (auto [path, bdf] : cases) {
     EXPECT_EQ(IsBdfFontPath(path), bdf) << path;
-    EXPECT_EQ(FontConversionCaption(path), bdf ? "BDFファイルをMVFファイルに変換中"
-                                               : "Unifont.hexファイルをMVFファイルに変換中")
+    EXPECT_EQ(FontConversionCaption(path),
+              bdf ? "BDFファイルをMVFファイルに変換中" : "Unifont.hexファイルをMVFファイルに変換中")
         << path;
   }
 }
@@ -77,8 +82,8 @@ TEST(ConvertFontFile, FallbackFillsDependOnTheWidthsTheSourceHas) {
 }
 
 TEST(ConvertFontFile, TheSourceNameChoosesTheReaderAndFailuresWriteNothing) {
-  const std::string bdf =
-      Bdf("16 16 0 -2", {{"U+3131", "12593", Rows(16, 4, '1')}, {"U+4E00", "19968", Rows(16, 4, '2')}});
+  const std::string bdf = Bdf(
+      "16 16 0 -2", {{"U+3131", "12593", Rows(16, 4, '1')}, {"U+4E00", "19968", Rows(16, 4, '2')}});
   const std::string hex = "0041:" + Joined(Rows(16, 2, '1')) + "\n";
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
+#include "fonts/font_file.h"
+
 #include <gtest/gtest.h>
 
-#include "fonts/font_file.h"
 #include "platform/fake_files.h"
 #include "tests/fonts/font_test_util.h"
 
@@ -21,8 +22,10 @@ std::string Written(const GlyphTable& table, Status* status = nullptr) {
   platform::StringWritableFile file(&out);
   ProgressBar bar;
   Status s = WriteFontBytes(table, bar, &file);
-  if (status) *status = s;
-  else EXPECT_TRUE(s.ok()) << s.message();
+  if (status)
+    *status = s;
+  else
+    EXPECT_TRUE(s.ok()) << s.message();
   return out;
 }
 
@@ -38,8 +41,8 @@ TEST(WriteFontBytes, HeaderThenHalfWidthThenFullWidthEachAscending) {
   expected += Bytes({0x30, 0x42}) + std::string(32, '\xFF');
   expected += Bytes({0xFF, 0xFF});
   for (int twice = 0; twice < 2; ++twice)
-    expected += Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB,
-                       0xCC, 0xDD, 0xEE, 0xFF});
+    expected += Bytes({0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC,
+                       0xDD, 0xEE, 0xFF});
   EXPECT_EQ(Written(table), expected);
 }
 

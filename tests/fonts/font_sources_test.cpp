@@ -1,6 +1,7 @@
+#include "fonts/font_sources.h"
+
 #include <gtest/gtest.h>
 
-#include "fonts/font_sources.h"
 #include "tests/fonts/font_test_util.h"
 
 namespace mrv {
@@ -83,8 +84,8 @@ TEST(ReadBdfFont, WidthRestsOnTheBitmapLengthAlone) {
   GlyphTable table;
   std::vector<std::string> fourteenRows = Rows(14, 4, 'A');  // 56 digits
   ASSERT_TRUE(ReadBdf(Bdf("16 16 0 -2", {{"U+0041", "65", kHalf},
-                                          {"U+3042", "12354", kFull},
-                                          {"U+3043", "12355", fourteenRows}}),
+                                         {"U+3042", "12354", kFull},
+                                         {"U+3043", "12355", fourteenRows}}),
                       &table)
                   .ok());
   EXPECT_EQ(BitmapAt(table, 0x41), Joined(kHalf));
@@ -177,11 +178,14 @@ TEST(ReadUnifontHex, ReadsEachLineOnItsOwn) {
       {"digits of either case kept", "00e9:" + lower + "\n", {{0xE9, lower}}},
       {"CR LF lines", "0041:" + a + "\r\n0042:" + b + "\r\n", {{0x41, a}, {0x42, b}}},
       {"longer code point skipped, glyph before it kept",
-       "0041:" + a + "\n1F600:" + b + "\n0042:" + a, {{0x41, a}, {0x42, a}}},
-      {"blank line and comment", "0041:" + a + "\n\n# no glyph here\n0042:" + a,
+       "0041:" + a + "\n1F600:" + b + "\n0042:" + a,
+       {{0x41, a}, {0x42, a}}},
+      {"blank line and comment",
+       "0041:" + a + "\n\n# no glyph here\n0042:" + a,
        {{0x41, a}, {0x42, a}}},
       {"short code point", "41:" + a, {{0x41, a}}},
-      {"bad code point or bitmap", "00G1:" + a + "\n0042:" + std::string(31, '0') + "X\nFFFF:" + a,
+      {"bad code point or bitmap",
+       "00G1:" + a + "\n0042:" + std::string(31, '0') + "X\nFFFF:" + a,
        {{0xFFFF, a}}},
       {"later line replaces", "0041:" + a + "\n0041:" + b, {{0x41, b}}},
   };
@@ -200,7 +204,8 @@ TEST(ReadUnifontHex, ReadsEachLineOnItsOwn) {
 
 TEST(ReadUnifontHex, NothingUsableGivesTheNotFoundMessage) {
   for (const std::string& text :
-       std::vector<std::string>{"", "no colon at all\n", "0041:" + std::string(48, '0') + "\n", "12345:" + Joined(kHalf)}) {
+       std::vector<std::string>{"", "no colon at all\n", "0041:" + std::string(48, '0') + "\n",
+                                "12345:" + Joined(kHalf)}) {
     GlyphTable table;
     EXPECT_EQ(ReadHex(text, &table).message(), font_messages::kNoGlyphs) << text;
   }

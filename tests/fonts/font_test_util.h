@@ -28,8 +28,8 @@ inline std::string Bdf(const std::string& boundingBox, const std::vector<BdfGlyp
                        const std::string& extraHeader = "") {
   std::string s = "STARTFONT 2.1\nFONT -misc-test-medium-r-normal--16-160-75-75-c-80-iso8859-1\n";
   s += "SIZE 16 75 75\nFONTBOUNDINGBOX " + boundingBox + "\n" + extraHeader;
-  s += "STARTPROPERTIES 1\nFONT_ASCENT 14\nENDPROPERTIES\nCHARS " +
-       std::to_string(glyphs.size()) + "\n";
+  s += "STARTPROPERTIES 1\nFONT_ASCENT 14\nENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) +
+       "\n";
   for (const auto& g : glyphs) {
     s += "STARTCHAR " + g.name + "\nENCODING " + g.encoding + "\nSWIDTH 500 0\nDWIDTH 8 0\n";
     s += "BBX 8 16 0 -2\nBITMAP\n";
