@@ -1,6 +1,8 @@
 // mrvtool font: one font conversion, BDF (by its .bdf name) or unifont.hex to
 // the viewer's font file. The count message goes to stdout, every other
 // message to stderr.
+#include <signal.h>
+
 #include <iostream>
 
 #include "cli/args.h"
@@ -50,8 +52,18 @@ int Run(const std::vector<std::string>& argv) {
       return kExitFailure;
     }
   }
+  // A font conversion has no cancel and takes a moment: Ctrl-C waits for its
+  // end, so that no temporary file beside DEST is left behind.
+  sigset_t stop, previous;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  sigaddset(&stop, SIGHUP);
+  sigprocmask(SIG_BLOCK, &stop, &previous);
   ProgressBar bar;
-  return ConvertFontFile(source, dest, bar, messages) ? kExitOk : kExitFailure;
+  bool ok = ConvertFontFile(source, dest, bar, messages);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ok ? kExitOk : kExitFailure;
 }
 
 const CommandRegistration kRegistration({"font", kUsage, &Run});
