@@ -36,8 +36,10 @@ class GlyphTable {
   // glyph bitmap, so every stored glyph is one the font file can hold.
   bool Store(int64_t codePoint, std::string_view bitmap);
 
-  // The glyph at codePoint (0..65535), or nullptr for an empty slot.
-  const FontBinaryFolder* Find(int codePoint) const {
+  // The glyph at codePoint, or nullptr for an empty slot or a code point
+  // outside 0..65535.
+  const FontBinaryFolder* Find(int64_t codePoint) const {
+    if (codePoint < 0 || codePoint >= kGlyphSlots) return nullptr;
     const FontBinaryFolder& g = slots_[static_cast<size_t>(codePoint)];
     return g.BITMAP.empty() ? nullptr : &g;
   }
