@@ -10,40 +10,11 @@ namespace {
 
 constexpr char16_t kQuote = u'"';
 
-bool DecodesAsciiAsItself(int codePage) {
-  std::string ascii(128, '\0');
-  for (int b = 0; b < 128; ++b) ascii[b] = static_cast<char>(b);
-  std::u16string text = platform::Decode(ascii, codePage);
-  if (text.size() != 128) return false;
-  for (int b = 0; b < 128; ++b)
-    if (text[b] != static_cast<char16_t>(b)) return false;
-  return true;
-}
-
-bool IsAscii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 int PDICTextCodePage(int32_t lcid) {
   int codePage = GetLocaleCodePage(lcid);
   return codePage == 0 ? platform::kSystemCodePage : codePage;
-}
-
-PDICTextRecordWriter::SpanDecoder::SpanDecoder(int codePage)
-    : codePage_(codePage), asciiIsIdentity_(DecodesAsciiAsItself(codePage)) {}
-
-void PDICTextRecordWriter::SpanDecoder::Decode(std::string_view bytes,
-                                               std::u16string& text) const {
-  // Most spans of real files are plain ASCII; the converter is only worth
-  // its per-call cost for the others.
-  if (asciiIsIdentity_ && IsAscii(bytes)) {
-    text.assign(bytes.begin(), bytes.end());
-    return;
-  }
-  text = platform::Decode(bytes, codePage_);
 }
 
 PDICTextRecordWriter::PDICTextRecordWriter(const cachedInput& source, int32_t wordLocale,
@@ -61,7 +32,7 @@ std::string_view PDICTextRecordWriter::Span(int64_t start, int64_t length) const
   return all.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
 }
 
-void PDICTextRecordWriter::AppendTextField(const SpanDecoder& decoder, int64_t start,
+void PDICTextRecordWriter::AppendTextField(const PDICSpanDecoder& decoder, int64_t start,
                                            int64_t length) {
   line_.push_back(kQuote);
   if (start > 0 && length > 0) {

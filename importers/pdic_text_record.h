@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "importers/pdic_span_decoder.h"
 #include "pipeline/buffered_output.h"
 #include "pipeline/cached_input.h"
 
@@ -46,23 +47,12 @@ class PDICTextRecordWriter {
   void Write(const PDICTextSpans& spans);
 
  private:
-  class SpanDecoder {
-   public:
-    explicit SpanDecoder(int codePage);
-    // Replaces text by the decoded bytes.
-    void Decode(std::string_view bytes, std::u16string& text) const;
-
-   private:
-    int codePage_;
-    bool asciiIsIdentity_;  // bytes 00-7F decode to U+0000-U+007F
-  };
-
   std::string_view Span(int64_t start, int64_t length) const;
-  void AppendTextField(const SpanDecoder& decoder, int64_t start, int64_t length);
+  void AppendTextField(const PDICSpanDecoder& decoder, int64_t start, int64_t length);
 
   const cachedInput& source_;
-  SpanDecoder word_;
-  SpanDecoder meaning_;
+  PDICSpanDecoder word_;
+  PDICSpanDecoder meaning_;
   bufferedOutput& out_;
   std::u16string decoded_;
   std::u16string line_;
