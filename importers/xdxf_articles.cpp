@@ -10,6 +10,28 @@ namespace {
 
 constexpr int64_t kCheckEveryBytes = 256 * 1024;
 
+// The code unit at a 1-based byte position; a lone last byte is the low byte.
+inline char16_t UnitAt(const uint8_t* d, int64_t size, int64_t pos) {
+  return pos < size ? static_cast<char16_t>(d[pos - 1] | (d[pos] << 8))
+                    : static_cast<char16_t>(pos == size ? d[pos - 1] : 0);
+}
+
+// ReadXDXFTagName into a buffer the caller keeps.
+void ReadTagName(const uint8_t* d, int64_t size, int64_t& pos, std::u16string& name) {
+  name.clear();
+  // Leading blanks go; then the name runs to a blank or the ">"; whatever
+  // follows a blank up to the ">" is not part of it.
+  while (pos <= size && UnitAt(d, size, pos) == u' ') pos += 2;
+  bool cut = false;
+  while (pos <= size) {
+    char16_t c = UnitAt(d, size, pos);
+    pos += 2;
+    if (c == u'>') break;
+    if (c == u' ') cut = true;
+    if (!cut) name.push_back(c);
+  }
+}
+
 // What the innermost open element makes of text.
 enum class TextTarget { kDrop, kWord, kMeaning };
 
@@ -37,23 +59,25 @@ class ArticleWalker {
         if (cancel_.IsSet()) return false;
         nextCheck = pos + kCheckEveryBytes;
       }
-      char16_t c = text_.GetWChar(pos);
+      const uint8_t* d = text_.data();
+      char16_t c = UnitAt(d, size, pos);
       pos += 2;
       if (c != u'<') {
         // Take the whole run of text up to the next "<" at once.
         int64_t end = pos;
-        while (end <= size && text_.GetWChar(end) != u'<') end += 2;
+        while (end <= size && UnitAt(d, size, end) != u'<') end += 2;
         if (target_ != TextTarget::kDrop) {
           std::u16string& into = target_ == TextTarget::kWord ? entry_.word : entry_.meaning;
           into.push_back(c);
           const size_t at = into.size();
           into.resize(at + static_cast<size_t>((end - pos) / 2));
-          for (int64_t p = pos, k = 0; p < end; p += 2, ++k) into[at + k] = text_.GetWChar(p);
+          for (int64_t p = pos, k = 0; p < end; p += 2, ++k) into[at + k] = UnitAt(d, size, p);
         }
         pos = end;
         continue;
       }
-      std::u16string name = ReadXDXFTagName(text_, pos);
+      ReadTagName(d, size, pos, name_);
+      const std::u16string& name = name_;
       if (!name.empty() && name[0] == u'/') {
         if (stack_.size() > 1 && name.compare(1, std::u16string::npos, stack_.back()) == 0) {
           stack_.pop_back();
@@ -97,25 +121,15 @@ class ArticleWalker {
   std::vector<std::u16string> stack_;
   TextTarget target_ = TextTarget::kDrop;
   CsvEntry entry_;
+  std::u16string name_;
   XDXFArticleCounts counts_;
 };
 
 }  // namespace
 
 std::u16string ReadXDXFTagName(const cachedInput& text, int64_t& pos) {
-  const int64_t size = text.SizeOfFile();
   std::u16string name;
-  // Leading blanks go; then the name runs to a blank or the ">"; whatever
-  // follows a blank up to the ">" is not part of it.
-  while (pos <= size && text.GetWChar(pos) == u' ') pos += 2;
-  bool cut = false;
-  while (pos <= size) {
-    char16_t c = text.GetWChar(pos);
-    pos += 2;
-    if (c == u'>') break;
-    if (c == u' ') cut = true;
-    if (!cut) name.push_back(c);
-  }
+  ReadTagName(text.data(), text.SizeOfFile(), pos, name);
   return name;
 }
 
