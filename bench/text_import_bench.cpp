@@ -32,7 +32,8 @@ std::string Repeat(const std::string& unit, size_t bytes) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Seconds to read the source and write `outBytes` bytes to a new file.

@@ -58,8 +58,9 @@ int Run(const std::vector<std::string>& argv) {
   } else {
     mode = GuessModeFromSourceName(source);
     if (!mode && NeedsTextFormatChoice(source)) {
-      return UsageError("convert", "a .txt source may be in either PDIC text format; give "
-                                   "--format pdic-1line or --format pdic-2line");
+      return UsageError("convert",
+                        "a .txt source may be in either PDIC text format; give "
+                        "--format pdic-1line or --format pdic-2line");
     }
     if (!mode) {
       return UsageError("convert", "cannot tell the format from the name '" + source +
@@ -84,8 +85,8 @@ int Run(const std::vector<std::string>& argv) {
   } else {
     dest = DefaultResultName(*mode, source);
     if (dest.empty()) {
-      return UsageError("convert", "no default name for the result can be made from '" + source +
-                                       "'; give DEST");
+      return UsageError(
+          "convert", "no default name for the result can be made from '" + source + "'; give DEST");
     }
   }
   dest = WithExtension(dest, ".mrv");

@@ -11,9 +11,12 @@ Step1Operation FindStep1Operation(int mode) {
     case kModeEdict:
     case kModeCedict:
       return &opeEDICT;
-    case kModePdic1Line: return &opePDIC1Line;
-    case kModePdic2Line: return &opePDIC2Line;
-    case kModeXdxf: return &opeXDXF;
+    case kModePdic1Line:
+      return &opePDIC1Line;
+    case kModePdic2Line:
+      return &opePDIC2Line;
+    case kModeXdxf:
+      return &opeXDXF;
     default:
       return nullptr;
   }

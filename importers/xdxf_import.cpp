@@ -15,9 +15,9 @@ std::string XDXFTruncationWarning(int64_t at, uint8_t byte, int64_t size) {
   const int64_t lostPercent = size > 0 ? (lost * 100 + size - 1) / size : 0;
   return "警告: XDXFファイルの位置 " + std::to_string(at) +
          " (先頭を0とするバイト位置) にUTF-8として正しくないバイト " + hex +
-         " があるため、そこで読み込みを終了しました。\r\n" +
-         "それ以降の " + std::to_string(lost) + " バイト (ファイルの約" +
-         std::to_string(lostPercent) + "%) の内容は変換後の辞書に含まれません。";
+         " があるため、そこで読み込みを終了しました。\r\n" + "それ以降の " + std::to_string(lost) +
+         " バイト (ファイルの約" + std::to_string(lostPercent) +
+         "%) の内容は変換後の辞書に含まれません。";
 }
 
 std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank) {

@@ -102,8 +102,7 @@ Utf8PassResult ConvertUTF8ToUTF16(std::string_view source, const CancelFlag& can
 }
 
 Utf8FilePassResult ConvertUTF8FileToUTF16(const CancelFlag& cancel, ProgressBar& bar,
-                                          const std::string& inPath,
-                                          const std::string& utf16Path) {
+                                          const std::string& inPath, const std::string& utf16Path) {
   Utf8FilePassResult result;
   cachedInput source;
   result.status = source.Init(inPath);

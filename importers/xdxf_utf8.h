@@ -47,7 +47,6 @@ struct Utf8FilePassResult {
   int64_t sourceSize = 0;
 };
 Utf8FilePassResult ConvertUTF8FileToUTF16(const CancelFlag& cancel, ProgressBar& bar,
-                                          const std::string& inPath,
-                                          const std::string& utf16Path);
+                                          const std::string& inPath, const std::string& utf16Path);
 
 }  // namespace mrv

@@ -93,7 +93,9 @@ TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
   EXPECT_NE(run.err.find("pdic-1line"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("pdic-2line"), std::string::npos) << run.err;
 
-  folder.Write("wide.txt", std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+  folder.Write("wide.txt", std::string("\xFF\xFE"
+                                       "a\0\r\0\n\0",
+                                       8));
   run = Convert("--format pdic-1line wide.txt");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("UNICODEのPDIC1行テキスト形式ファイルには対応できていません。"),

@@ -9,8 +9,8 @@
 namespace mrv {
 namespace {
 
-const int kCodePages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252,
-                          1253, 1254, 1255, 1256, 1257, 1258};
+const int kCodePages[] = {874,  932,  936,  949,  950,  1250, 1251,
+                          1252, 1253, 1254, 1255, 1256, 1257, 1258};
 
 // The tables must never give what the converter would not.
 TEST(PdicSpanDecoderTest, SameAsTheConverterForEveryOneAndTwoByteSpan) {
@@ -41,7 +41,8 @@ TEST(PdicSpanDecoderTest, SameAsTheConverterForRandomSpans) {
     for (int round = 0; round < 3000; ++round) {
       std::string span(len(rng), '\0');
       // Mostly lead-trail-like bytes, with ASCII between.
-      for (char& c : span) c = static_cast<char>(byte(rng) % 3 ? byte(rng) | 0x80 : byte(rng) & 0x7F);
+      for (char& c : span)
+        c = static_cast<char>(byte(rng) % 3 ? byte(rng) | 0x80 : byte(rng) & 0x7F);
       decoder.Decode(span, got);
       ASSERT_EQ(got, platform::Decode(span, cp)) << ::testing::PrintToString(span);
     }

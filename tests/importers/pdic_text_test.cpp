@@ -58,49 +58,42 @@ void RunCases(PDICTextLayout layout, const std::vector<Case>& cases) {
 }
 
 TEST(PdicOneLineTest, SeparatorsAndLineEnds) {
-  RunCases(PDICTextLayout::kOneLine,
-           {
-               {"plain entry", u"apple /// りんご\r\n", {{u"apple", u"りんご", u"", u""}}},
-               {"example after the translation",
-                u"apple /// りんご / An apple a day.\r\n",
-                {{u"apple", u"りんご", u"An apple a day.", u""}}},
-               {"no headword separator", u"word ///\r\nword // x\r\n", {}},
-               {"empty translation", u"word /// \r\n", {{u"word", u"", u"", u""}}},
-               {"empty headword", u" /// m\r\n", {}},
-               {"last headword separator wins",
-                u"a /// b /// c\r\n",
-                {{u"a /// b", u"c", u"", u""}}},
-               {"last example separator wins",
-                u"w /// m1 / m2 / s\r\n",
-                {{u"w", u"m1 / m2", u"s", u""}}},
-               {"example separator before the headword separator",
-                u"A / B /// C\r\n",
-                {{u"A / B", u"C", u"", u""}}},
-               {"headword separator after an example separator",
-                u"w /// m / s /// t\r\n",
-                {{u"w /// m / s", u"t", u"", u""}}},
-               {"a separator's last blank starts nothing",
-                u"a /// / b\r\n",
-                {{u"a", u"/ b", u"", u""}}},
-               {"blank before the separator belongs to the headword",
-                u"a  /// b\r\n",
-                {{u"a ", u"b", u"", u""}}},
-               {"last line without CR LF",
-                u"x /// y\r\nz /// w / s",
-                {{u"x", u"y", u"", u""}, {u"z", u"w", u"s", u""}}},
-               {"example separator at the very end",
-                u"z /// w / ",
-                {{u"z", u"w", u"", u""}}},
-               {"final CR LF gives no extra record", u"x /// y\r\n", {{u"x", u"y", u"", u""}}},
-               {"LF alone does not end a line",
-                u"a /// b\nc /// d\n",
-                {{u"a /// b\nc", u"d\n", u"", u""}}},
-               {"lone CR inside a line",
-                u"w /// a\rb\r\r\n",
-                {{u"w", u"a\nb\n", u"", u""}}},
-               {"empty file", u"", {}},
-               {"only line ends", u"\r\n\r\n", {}},
-           });
+  RunCases(
+      PDICTextLayout::kOneLine,
+      {
+          {"plain entry", u"apple /// りんご\r\n", {{u"apple", u"りんご", u"", u""}}},
+          {"example after the translation",
+           u"apple /// りんご / An apple a day.\r\n",
+           {{u"apple", u"りんご", u"An apple a day.", u""}}},
+          {"no headword separator", u"word ///\r\nword // x\r\n", {}},
+          {"empty translation", u"word /// \r\n", {{u"word", u"", u"", u""}}},
+          {"empty headword", u" /// m\r\n", {}},
+          {"last headword separator wins", u"a /// b /// c\r\n", {{u"a /// b", u"c", u"", u""}}},
+          {"last example separator wins",
+           u"w /// m1 / m2 / s\r\n",
+           {{u"w", u"m1 / m2", u"s", u""}}},
+          {"example separator before the headword separator",
+           u"A / B /// C\r\n",
+           {{u"A / B", u"C", u"", u""}}},
+          {"headword separator after an example separator",
+           u"w /// m / s /// t\r\n",
+           {{u"w /// m / s", u"t", u"", u""}}},
+          {"a separator's last blank starts nothing", u"a /// / b\r\n", {{u"a", u"/ b", u"", u""}}},
+          {"blank before the separator belongs to the headword",
+           u"a  /// b\r\n",
+           {{u"a ", u"b", u"", u""}}},
+          {"last line without CR LF",
+           u"x /// y\r\nz /// w / s",
+           {{u"x", u"y", u"", u""}, {u"z", u"w", u"s", u""}}},
+          {"example separator at the very end", u"z /// w / ", {{u"z", u"w", u"", u""}}},
+          {"final CR LF gives no extra record", u"x /// y\r\n", {{u"x", u"y", u"", u""}}},
+          {"LF alone does not end a line",
+           u"a /// b\nc /// d\n",
+           {{u"a /// b\nc", u"d\n", u"", u""}}},
+          {"lone CR inside a line", u"w /// a\rb\r\r\n", {{u"w", u"a\nb\n", u"", u""}}},
+          {"empty file", u"", {}},
+          {"only line ends", u"\r\n\r\n", {}},
+      });
 }
 
 TEST(PdicOneLineTest, LineBreakMarkInTranslationAndExampleOnly) {
@@ -119,49 +112,47 @@ TEST(PdicOneLineTest, LineBreakMarkInTranslationAndExampleOnly) {
 }
 
 TEST(PdicTwoLineTest, HeadwordAndTranslationLines) {
-  RunCases(PDICTextLayout::kTwoLine,
-           {
-               {"entry with example",
-                u"apple\r\nりんご / An apple a day.\r\n",
-                {{u"apple", u"りんご", u"An apple a day.", u""}}},
-               {"last headword line with CR LF",
-                u"a\r\nb\r\nc\r\n",
-                {{u"a", u"b", u"", u""}, {u"c", u"", u"", u""}}},
-               {"last headword line without CR LF", u"a\r\nb\r\nc", {{u"a", u"b", u"", u""}}},
-               {"last translation line without CR LF", u"a\r\nb", {{u"a", u"b", u"", u""}}},
-               {"empty headword line skips its translation",
-                u"\r\nlost\r\nw\r\nm\r\n",
-                {{u"w", u"m", u"", u""}}},
-               {"empty translation line", u"w\r\n\r\nv\r\nn\r\n",
-                {{u"w", u"", u"", u""}, {u"v", u"n", u"", u""}}},
-               {"headword separator means nothing",
-                u"a /// b\r\nc /// d\r\n",
-                {{u"a /// b", u"c /// d", u"", u""}}},
-               {"example separator only on the translation line",
-                u"a / b\r\nc / d\r\n",
-                {{u"a / b", u"c", u"d", u""}}},
-               {"last example separator wins",
-                u"w\r\nm1 / m2 / s\r\n",
-                {{u"w", u"m1 / m2", u"s", u""}}},
-               {"line break mark", u"w\r\nA \\ B\r\n", {{u"w", u"A\nB", u"", u""}}},
-               {"LF alone does not end a line",
-                u"a\nb\r\nc\nd\r\n",
-                {{u"a\nb", u"c\nd", u"", u""}}},
-           });
+  RunCases(
+      PDICTextLayout::kTwoLine,
+      {
+          {"entry with example",
+           u"apple\r\nりんご / An apple a day.\r\n",
+           {{u"apple", u"りんご", u"An apple a day.", u""}}},
+          {"last headword line with CR LF",
+           u"a\r\nb\r\nc\r\n",
+           {{u"a", u"b", u"", u""}, {u"c", u"", u"", u""}}},
+          {"last headword line without CR LF", u"a\r\nb\r\nc", {{u"a", u"b", u"", u""}}},
+          {"last translation line without CR LF", u"a\r\nb", {{u"a", u"b", u"", u""}}},
+          {"empty headword line skips its translation",
+           u"\r\nlost\r\nw\r\nm\r\n",
+           {{u"w", u"m", u"", u""}}},
+          {"empty translation line",
+           u"w\r\n\r\nv\r\nn\r\n",
+           {{u"w", u"", u"", u""}, {u"v", u"n", u"", u""}}},
+          {"headword separator means nothing",
+           u"a /// b\r\nc /// d\r\n",
+           {{u"a /// b", u"c /// d", u"", u""}}},
+          {"example separator only on the translation line",
+           u"a / b\r\nc / d\r\n",
+           {{u"a / b", u"c", u"d", u""}}},
+          {"last example separator wins", u"w\r\nm1 / m2 / s\r\n", {{u"w", u"m1 / m2", u"s", u""}}},
+          {"line break mark", u"w\r\nA \\ B\r\n", {{u"w", u"A\nB", u"", u""}}},
+          {"LF alone does not end a line", u"a\nb\r\nc\nd\r\n", {{u"a\nb", u"c\nd", u"", u""}}},
+      });
 }
 
 TEST(PdicTextRecordTest, QuotationMarksDoubledInEveryField) {
   Scanned s = Scan(PDICTextLayout::kOneLine, "say \"hi\" /// \"m\" / \"s\"\r\n");
-  EXPECT_EQ(s.csv.substr(2), platform::Utf16LeBytes(
-                                 u"\"say \"\"hi\"\"\",\"\"\"m\"\"\",\"\"\"s\"\"\",\"\"\r\n"));
+  EXPECT_EQ(s.csv.substr(2),
+            platform::Utf16LeBytes(u"\"say \"\"hi\"\"\",\"\"\"m\"\"\",\"\"\"s\"\"\",\"\"\r\n"));
   EXPECT_EQ(CsvEntries(s.csv), (std::vector<CsvEntry>{{u"say \"hi\"", u"\"m\"", u"\"s\"", u""}}));
 }
 
 TEST(PdicTextRecordTest, EachSpanDecodedWithItsLanguage) {
   // Russian headwords (1251) with Japanese meanings (932): the example is in
   // the headword language.
-  std::string source = testing::Encode(u"дом /// ", 1251) + Sjis(u"家") +
-                       testing::Encode(u" / новый дом\r\n", 1251);
+  std::string source =
+      testing::Encode(u"дом /// ", 1251) + Sjis(u"家") + testing::Encode(u" / новый дом\r\n", 1251);
   EXPECT_EQ(CsvEntries(Scan(PDICTextLayout::kOneLine, source, kRussian, kJapanese).csv),
             (std::vector<CsvEntry>{{u"дом", u"家", u"новый дом", u""}}));
 }
@@ -170,10 +161,10 @@ TEST(PdicTextRecordTest, LanguageWithoutCodePageIsReadAsShiftJis) {
   EXPECT_EQ(PDICTextCodePage(kArmenian), 932);
   EXPECT_EQ(PDICTextCodePage(2057), 932);  // not in the language table
   EXPECT_EQ(PDICTextCodePage(kEnglish), 1252);
-  EXPECT_EQ(CsvEntries(Scan(PDICTextLayout::kOneLine, Sjis(u"日本 /// りんご\r\n"), kArmenian,
-                            kArmenian)
-                           .csv),
-            (std::vector<CsvEntry>{{u"日本", u"りんご", u"", u""}}));
+  EXPECT_EQ(
+      CsvEntries(
+          Scan(PDICTextLayout::kOneLine, Sjis(u"日本 /// りんご\r\n"), kArmenian, kArmenian).csv),
+      (std::vector<CsvEntry>{{u"日本", u"りんご", u"", u""}}));
 }
 
 TEST(PdicTextRecordTest, SpansAreCutAtTheEndOfTheSource) {

@@ -147,8 +147,8 @@ TEST(TextImportFuzzTest, PdicScansMatchTheByteRules) {
   const std::string_view alphabet = "  //\r\r\n\n\\\"ab\x82\xA0\x5C";
   const std::string seeds[] = {"w /// m / s\r\n", "a /// b /// c / d / e\r\nf", "h\r\nt / x\r\n"};
   for (int round = 0; round < 20000; ++round) {
-    std::string source = round % 2 ? RandomBytes(rng, alphabet, 80)
-                                   : Mutate(rng, seeds[round % 3], alphabet);
+    std::string source =
+        round % 2 ? RandomBytes(rng, alphabet, 80) : Mutate(rng, seeds[round % 3], alphabet);
     cachedInput in;
     in.InitFromBytes(source);
     for (auto layout : {PDICTextLayout::kOneLine, PDICTextLayout::kTwoLine}) {
@@ -161,7 +161,8 @@ TEST(TextImportFuzzTest, PdicScansMatchTheByteRules) {
         ASSERT_TRUE(ScanPDICText(layout, in, 1033, 1041, cancel, bar, out));
       }
       ASSERT_EQ(csv, ReferencePdicScan(layout, in))
-          << "layout " << static_cast<int>(layout) << " source " << ::testing::PrintToString(source);
+          << "layout " << static_cast<int>(layout) << " source "
+          << ::testing::PrintToString(source);
       // Every record written reads back as one record of four fields.
       size_t lines = 0;
       for (size_t i = 0; i + 3 < csv.size(); i += 2)
@@ -177,8 +178,8 @@ TEST(TextImportFuzzTest, XdxfArticlesMatchTheCharacterRules) {
   const std::string seeds[] = {"<ar><k>a</k>m<br/>x</ar>", "< ar ><k >b</ k></ar ><k>c</k>",
                                "<?xml?><xdxf><ar><k>w</k><i>i</i>t</ar></xdxf>"};
   for (int round = 0; round < 20000; ++round) {
-    std::string source = round % 2 ? RandomBytes(rng, alphabet, 60)
-                                   : Mutate(rng, seeds[round % 3], alphabet);
+    std::string source =
+        round % 2 ? RandomBytes(rng, alphabet, 60) : Mutate(rng, seeds[round % 3], alphabet);
     // First pass into memory, then the walk over its result.
     std::string utf16;
     platform::StringWritableFile utf16File(&utf16);

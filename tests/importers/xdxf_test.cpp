@@ -69,9 +69,7 @@ TEST(XdxfArticlesTest, TextGoesByTheInnermostElement) {
        u"<ar><k>a</k>one<br/>two</ar><ar><k>b</k>three</ar>",
        {{u"a", u"one"}, {u"b", u"three"}}},
       {"names are case-sensitive", u"<AR><K>a</K>m</AR><ar><K>b</K>n</ar>", {}},
-      {"attributes and blanks in tags",
-       u"<ar id=\"1\"><  k  >a</k >m</ ar>",
-       {{u"a", u"m"}}},
+      {"attributes and blanks in tags", u"<ar id=\"1\"><  k  >a</k >m</ ar>", {{u"a", u"m"}}},
       {"unmatched closing tags change nothing", u"<ar><k>a</k></i>m</ar>", {{u"a", u"m"}}},
       {"a tab is part of the name", u"<ar><k\t>a</k\t>m</ar>", {}},
       {"article pending at the end", u"<ar><k>a</k>m", {{u"a", u"m"}}},
@@ -138,13 +136,28 @@ TEST(XdxfUtf8Test, LeadBytesDecideTheSequence) {
       {"ASCII", "Az", u"Az"},
       {"two bytes", "\xC3\xA9", u"é"},
       {"three bytes", "\xE3\x81\x82", u"あ"},
-      {"four bytes", "\xF0\x9F\x98\x80" "a", u"?a"},
-      {"five bytes", "\xF8\x80\x80\x80\x80" "a", u"?a"},
-      {"six bytes", "\xFC\x80\x80\x80\x80\x80" "a", u"?a"},
-      {"continuation not checked", "\xC3" "A", u"\u00C1"},
+      {"four bytes",
+       "\xF0\x9F\x98\x80"
+       "a",
+       u"?a"},
+      {"five bytes",
+       "\xF8\x80\x80\x80\x80"
+       "a",
+       u"?a"},
+      {"six bytes",
+       "\xFC\x80\x80\x80\x80\x80"
+       "a",
+       u"?a"},
+      {"continuation not checked",
+       "\xC3"
+       "A",
+       u"\u00C1"},
       {"overlong form", "\xE0\x80\xAF", u"/"},
       {"encoded surrogate", std::string("\xED\xA0\x80", 3), std::u16string(1, u'\xD800')},
-      {"byte-order mark", "\xEF\xBB\xBF" "a", u"\uFEFFa"},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "a",
+       u"\uFEFFa"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,7 +39,9 @@ TEST(DispatcherRulesTest, XdxfDefaultNameComesFromTheFullName) {
 
 TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
   testing::TestFolder folder;
-  std::string utf16 = folder.Write("u.txt", std::string("\xFF\xFE" "a\0 \0/\0", 8));
+  std::string utf16 = folder.Write("u.txt", std::string("\xFF\xFE"
+                                                        "a\0 \0/\0",
+                                                        8));
   std::string sjis = folder.Write("s.txt", "a /// b\r\n");
   EXPECT_EQ(CheckTextSourceEncoding(kModePdic1Line, utf16),
             "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。");

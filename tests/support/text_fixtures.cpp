@@ -8,9 +8,9 @@ namespace {
 const char16_t* const kWords[] = {u"abandon", u"ability", u"absent",  u"accept", u"account",
                                   u"across",  u"action",  u"address", u"admire", u"advice",
                                   u"afford",  u"agree",   u"airport", u"allow",  u"amount"};
-const char16_t* const kMeanings[] = {u"捨てる", u"能力", u"不在の", u"受け入れる", u"口座",
-                                     u"横切って", u"行動", u"住所", u"称賛する", u"助言",
-                                     u"余裕がある", u"同意する", u"空港", u"許す", u"量"};
+const char16_t* const kMeanings[] = {u"捨てる",     u"能力",     u"不在の", u"受け入れる", u"口座",
+                                     u"横切って",   u"行動",     u"住所",   u"称賛する",   u"助言",
+                                     u"余裕がある", u"同意する", u"空港",   u"許す",       u"量"};
 const char16_t* const kRussian[] = {u"кошка", u"собака", u"дом", u"вода", u"книга",
                                     u"окно",  u"город",  u"лес", u"море", u"стол"};
 
@@ -69,8 +69,9 @@ Written PdicEntry(int i) {
 
 SourceFixture GeneTwoLineFixture(int entries) {
   SourceFixture f;
-  std::u16string text = u"*** GENE-style English-Japanese test dictionary, rev. 1 ***\r\n"
-                        u"このファイルはテスト用に作成した辞書です\r\n";
+  std::u16string text =
+      u"*** GENE-style English-Japanese test dictionary, rev. 1 ***\r\n"
+      u"このファイルはテスト用に作成した辞書です\r\n";
   f.records.push_back({u"*** GENE-style English-Japanese test dictionary, rev. 1 ***",
                        u"このファイルはテスト用に作成した辞書です", u"", u""});
   for (int i = 1; i <= entries; ++i) {
@@ -112,7 +113,9 @@ SourceFixture VisualXdxfFixture(int articles) {
       u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
       u"<!DOCTYPE xdxf SYSTEM \"http://xdxf.sourceforge.net/xdxf_lousy.dtd\">\n"
       u"<xdxf lang_from=\"ENG\" lang_to=\"RUS\" format=\"visual\">\n"
-      u"<full_name>" + std::u16string(kVisualXdxfFullName) + u"</full_name>\n"
+      u"<full_name>" +
+      std::u16string(kVisualXdxfFullName) +
+      u"</full_name>\n"
       u"<description>Test data &amp; nothing else. Copyright: none.</description>\n"
       u"<abbreviations>\n"
       u"<abr_def><k>n.</k> <v>существительное</v></abr_def>\n"
@@ -174,11 +177,15 @@ SourceFixture LogicalXdxfFixture(int articles) {
   const int r = sizeof kRussian / sizeof kRussian[0];
   for (int i = 1; i <= articles; ++i) {
     std::u16string word = std::u16string(kWords[i % n]) + Number(i);
-    text += u"        <ar>\n"
-            u"            <k>" + word + u"</k>\n"
-            u"            <def><gr>n.</gr><deftext>" + std::u16string(kRussian[i % r]) +
-            u"</deftext></def>\n"
-            u"        </ar>\n";
+    text +=
+        u"        <ar>\n"
+        u"            <k>" +
+        word +
+        u"</k>\n"
+        u"            <def><gr>n.</gr><deftext>" +
+        std::u16string(kRussian[i % r]) +
+        u"</deftext></def>\n"
+        u"        </ar>\n";
     f.records.push_back({word, u"\n            \n            \n        ", u"", u""});
   }
   text += u"    </lexicon>\n</xdxf>\n";
