@@ -10,6 +10,7 @@
 #include "importers/pdic_text_record.h"
 #include "importers/pdic_text_scan.h"
 #include "importers/xdxf_articles.h"
+#include "importers/xdxf_header.h"
 #include "importers/xdxf_utf8.h"
 #include "platform/fake_files.h"
 #include "platform/text_codec.h"
@@ -205,6 +206,23 @@ TEST(TextImportFuzzTest, XdxfArticlesMatchTheCharacterRules) {
     }
     ASSERT_EQ(csv, ReferenceArticles(text)) << ::testing::PrintToString(source);
     EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
+  }
+}
+
+TEST(TextImportFuzzTest, XdxfHeaderReadsOnAnyBytes) {
+  std::mt19937 rng(5);
+  const std::string_view alphabet = "lang_fromto\"\"=<>/full_name\xC3\xA9\xE3\x80\xFF";
+  const std::string seeds[] = {"<xdxf lang_from=\"ENG\" lang_to=\"RUS\">",
+                               "<full_name>N\xC3\xA9</full_name>"};
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes =
+        round % 2 ? RandomBytes(rng, alphabet, 60) : Mutate(rng, seeds[(round / 2) % 2], alphabet);
+    XDXFLanguageCodes codes = ScanXDXFLanguageCodes(bytes);
+    ASSERT_EQ(codes.from.find('"'), std::string::npos);
+    ASSERT_EQ(codes.to.find('"'), std::string::npos);
+    ASSERT_LE(codes.from.size() + codes.to.size(), bytes.size());
+    std::u16string name = GetXDXFFullNameFromBytes(bytes);
+    ASSERT_LE(name.size(), bytes.size());
   }
 }
 
