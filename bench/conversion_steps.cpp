@@ -1,7 +1,8 @@
 // Times the four steps of one EDICT conversion separately, on real files in
 // a scratch folder, so a profile can be read step by step.
 //
-// usage: conversion_steps EDICT-FILE [SCRATCH-DIR]
+// usage: conversion_steps [--keep] EDICT-FILE [SCRATCH-DIR]
+//   --keep  leave the intermediate files (steps.csv, steps.readings, ...)
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -30,8 +31,14 @@ bool Check(const mrv::Status& s, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool keep = false;
+  if (argc > 1 && std::string(argv[1]) == "--keep") {
+    keep = true;
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: conversion_steps EDICT-FILE [SCRATCH-DIR]\n");
+    std::fprintf(stderr, "usage: conversion_steps [--keep] EDICT-FILE [SCRATCH-DIR]\n");
     return 2;
   }
   const std::string source = argv[1];
@@ -77,7 +84,8 @@ int main(int argc, char** argv) {
     return 1;
   std::printf("step 4 write       %7.3f s\n", Since(t));
   std::printf("total              %7.3f s\n", Since(total));
-  for (const auto& p : {csv, head, meaning, readings, sorted}) std::remove(p.c_str());
+  if (!keep)
+    for (const auto& p : {csv, head, meaning, readings, sorted}) std::remove(p.c_str());
   std::printf("result             %s\n", out.c_str());
   return 0;
 }

@@ -2,7 +2,8 @@
 //
 // Order: weights code unit by code unit; when all compared weights are equal
 // the shorter text first; texts of equal weights and length by their raw code
-// units. Identical texts may come out in any order.
+// units. Identical texts may come out in any order from the comb sort; the
+// conversion's sort keeps them in the order of the record file.
 #pragma once
 
 #include <cstdint>
@@ -29,9 +30,10 @@ int CountCombPasses(int64_t n);
 void CombSortIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector<int32_t>& order,
                      const std::vector<std::u16string>& words, const CollationTable& table);
 
-// The sort the conversion uses: the same order as CombSortIndices (up to
-// ties between identical texts), fast on millions of records. threads 0: as
-// many as the machine has.
+// The sort the conversion uses: the same order as CombSortIndices, with
+// identical texts ordered by their index into words (so the result never
+// depends on the number of threads), fast on millions of records. threads 0:
+// one per usable processor.
 void SortHeadwordIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector<int32_t>& order,
                          const std::vector<std::u16string_view>& words,
                          const CollationTable& table, unsigned threads = 0);
