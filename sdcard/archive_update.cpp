@@ -49,13 +49,19 @@ struct FormerState {
 
 Status PutBack(platform::ArchiveFile& file, const FormerState& former,
                const std::string& archivePath, platform::CardFiles& files) {
+  if (former.created) {
+    // Whatever the file holds, removing it is the way back.
+    Status cut = file.Truncate(0);
+    Status removed = files.Remove(archivePath);
+    return removed.ok() ? removed : cut;
+  }
   Status s;
   if (former.recordStart == 0 && !former.emptyBytes.empty())
     s = file.WriteAt(0, former.emptyBytes.data(), former.emptyBytes.size());
   if (s.ok())
-    s = file.Truncate(former.recordStart == 0 ? former.emptyBytes.size() : former.recordStart);
+    s = file.Truncate(former.recordStart == 0 ? static_cast<int64_t>(former.emptyBytes.size())
+                                              : former.recordStart);
   if (s.ok()) s = file.Sync();
-  if (s.ok() && former.created) s = files.Remove(archivePath);
   return s;
 }
 
