@@ -1,6 +1,8 @@
 #include "sdcard/archive_update.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -149,15 +151,21 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   int64_t at = former.recordStart;
   s = archive->WriteAt(at, header.data(), header.size());
   at += static_cast<int64_t>(header.size());
-  std::vector<char> chunk(kCopyChunkSize);
+  // Page-aligned, so that the kernel copies whole pages to and from it.
+  std::unique_ptr<char, decltype(&std::free)> chunk(
+      static_cast<char*>(std::aligned_alloc(4096, kCopyChunkSize)), &std::free);
+  if (!chunk) {
+    messages.Show(Lines(msg::kWriteFailed, "out of memory"));
+    return false;
+  }
   for (int64_t p = 1; s.ok() && p <= contentSize;) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(contentSize - p + 1, kCopyChunkSize));
-    s = ReadChunk(*source, chunk.data(), n);
+    s = ReadChunk(*source, chunk.get(), n);
     if (!s.ok()) {
       failure = msg::kReadSourceFailed;
       break;
     }
-    s = archive->WriteAt(at, chunk.data(), n);
+    s = archive->WriteAt(at, chunk.get(), n);
     at += static_cast<int64_t>(n);
     UpdateProgressBar(bar, p, contentSize);
     p += static_cast<int64_t>(n);

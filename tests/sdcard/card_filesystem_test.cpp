@@ -101,23 +101,30 @@ bool IsFuseMount(const std::string& path) {
 class LoopDevice {
  public:
   bool Attach(const std::string& image, std::string* error) {
-    int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
-    if (control < 0) return Fail(error, "no /dev/loop-control");
-    int n = ::ioctl(control, LOOP_CTL_GET_FREE);
-    ::close(control);
-    if (n < 0) return Fail(error, "no free loop device");
-    path_ = "/dev/loop" + std::to_string(n);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
-    int backing = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0 || backing < 0 || ::ioctl(fd_, LOOP_SET_FD, backing) != 0) {
+    // Tests running side by side may be handed the same free device; the
+    // loser of the race asks again.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+      if (control < 0) return Fail(error, "no /dev/loop-control");
+      int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+      ::close(control);
+      if (n < 0) return Fail(error, "no free loop device");
+      path_ = "/dev/loop" + std::to_string(n);
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+      int backing = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+      bool attached = fd_ >= 0 && backing >= 0 && ::ioctl(fd_, LOOP_SET_FD, backing) == 0;
       if (backing >= 0) ::close(backing);
-      return Fail(error, "cannot attach " + path_);
+      if (attached) {
+        loop_info64 info{};
+        info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        ::ioctl(fd_, LOOP_SET_STATUS64, &info);
+        return true;
+      }
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      if (errno != EBUSY) break;
     }
-    ::close(backing);
-    loop_info64 info{};
-    info.lo_flags = LO_FLAGS_AUTOCLEAR;
-    ::ioctl(fd_, LOOP_SET_STATUS64, &info);
-    return true;
+    return Fail(error, "cannot attach " + path_);
   }
   // Our own hold; once the driver has the device, the last close detaches it.
   void Release() {
