@@ -1,9 +1,15 @@
 // mrvtool card: the viewer's management folders on the phone's card, adding
 // files to their archives and clearing them.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/args.h"
@@ -11,6 +17,7 @@
 #include "cli/terminal_messages.h"
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
+#include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/card_session.h"
 #include "sdcard/sd_bind.h"
@@ -94,6 +101,63 @@ class GivenFile : public FileChooser {
  private:
   std::string path_;
   bool given_ = false;
+};
+
+// Messages during the copy first clear the progress line.
+class ClearingLine : public MessageSink {
+ public:
+  ClearingLine(MessageSink& inner, bool clear) : inner_(inner), clear_(clear) {}
+  void Show(std::string_view text, MessageIcon icon) override {
+    if (clear_) std::cerr << "\r\033[K";
+    inner_.Show(text, icon);
+  }
+  Answer AskYesNo(std::string_view text) override { return inner_.AskYesNo(text); }
+  Answer AskYesNoCancel(std::string_view text) override { return inner_.AskYesNoCancel(text); }
+
+ private:
+  MessageSink& inner_;
+  bool clear_;
+};
+
+// The add with its progress on the terminal.
+bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
+                     MessageSink& messages) {
+  const bool showProgress = ::isatty(2);
+  ClearingLine sink(messages, showProgress);
+  ProgressBar bar;
+  std::atomic<bool> done{false};
+  bool added = false;
+  std::thread worker([&] {
+    added = AppendFileToArchive(inPath, archivePath, bar, sink);
+    done = true;
+  });
+  while (!done) {
+    if (showProgress && bar.FrameWidth() > 0)
+      std::cerr << "\r\033[Kcopying " << bar.FillWidth() * 100 / bar.FrameWidth() << "%"
+                << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  worker.join();
+  if (showProgress) std::cerr << "\r\033[K" << std::flush;
+  return added;
+}
+
+// A card operation cannot be cancelled half-way: Ctrl-C and the like wait
+// until it is over, so that no torn record is left on the card.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stop, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
 };
 
 std::vector<std::string> Folders(const Args& args) {
@@ -206,6 +270,10 @@ int RunWrite(const std::string& verb, const Args& args) {
   }
 
   AddFileServices services = SystemAddFileServices();
+  services.addToCard = [&messages](const std::string& in, const std::string& arc) {
+    return AddWithProgress(in, arc, messages);
+  };
+  SignalsHeld held;
   if (!adding) {
     GivenFile none("");
     return ExitCode(
