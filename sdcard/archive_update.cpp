@@ -146,11 +146,6 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     former.recordStart = scan.size;
   }
 
-  // From here on every failure puts the archive back as it was.
-  const char* failure = msg::kWriteFailed;
-  int64_t at = former.recordStart;
-  s = archive->WriteAt(at, header.data(), header.size());
-  at += static_cast<int64_t>(header.size());
   // Page-aligned, so that the kernel copies whole pages to and from it.
   std::unique_ptr<char, decltype(&std::free)> chunk(
       static_cast<char*>(std::aligned_alloc(4096, kCopyChunkSize)), &std::free);
@@ -158,6 +153,12 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     messages.Show(Lines(msg::kWriteFailed, "out of memory"));
     return false;
   }
+
+  // From here on every failure puts the archive back as it was.
+  const char* failure = msg::kWriteFailed;
+  int64_t at = former.recordStart;
+  s = archive->WriteAt(at, header.data(), header.size());
+  at += static_cast<int64_t>(header.size());
   for (int64_t p = 1; s.ok() && p <= contentSize;) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(contentSize - p + 1, kCopyChunkSize));
     s = ReadChunk(*source, chunk.get(), n);
