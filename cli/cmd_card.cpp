@@ -15,6 +15,7 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/terminal_messages.h"
+#include "platform/card_files.h"
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
@@ -29,7 +30,11 @@ namespace {
 const char* const kUsage =
     "mrvtool card list [--card DIR]\n"
     "mrvtool card add FILE... [--card DIR] [--folder N] [--yes]\n"
-    "mrvtool card clear [--card DIR] [--folder N] [--yes]";
+    "mrvtool card clear [--card DIR] [--folder N] [--yes]\n"
+    "    The viewer's management folders on the connected cards (or on the card whose\n"
+    "    root is DIR), the files stored in each archive; adding files to an archive,\n"
+    "    clearing it. --folder N picks the N-th folder as listed; --yes answers yes to\n"
+    "    the questions (a file of a name already stored, deleting everything).";
 
 // The folder choice on the terminal: --folder N, or a question when there is
 // a terminal to answer on.
@@ -186,7 +191,9 @@ void ListArchive(const std::string& archivePath) {
   }
   if (scan.empty()) {
     std::cout << "    " << kArchiveFileName << ": no files stored ("
-              << (scan.size == 0 ? "not created yet" : std::to_string(scan.size) + " bytes")
+              << (platform::SystemCardFiles().LookUp(archivePath) == platform::PathLookup::kNotFound
+                      ? "not created yet"
+                      : std::to_string(scan.size) + " bytes")
               << ")\n";
     return;
   }
