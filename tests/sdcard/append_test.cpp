@@ -69,8 +69,15 @@ TEST(AppendTest, CopiesInChunksOfOneMebibyte) {
   std::string content(3 * 1048576 + 5, '\0');
   for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4096);
   card.files[kSource] = content;
-  ASSERT_TRUE(Add(card).ok);
+  RecordingMessageSink sink;
+  ProgressBar bar;
+  ASSERT_TRUE(AppendFileToArchive(kSource, kArchive, bar, sink, card));
   EXPECT_EQ(card.sourceReads, (std::vector<size_t>{1048576, 1048576, 1048576, 5}));
+  // The bar last shows where the last chunk began; it is not filled up.
+  ProgressBar lastChunk;
+  UpdateProgressBar(lastChunk, 3 * 1048576 + 1, static_cast<int64_t>(content.size()));
+  EXPECT_EQ(bar.FillWidth(), lastChunk.FillWidth());
+  EXPECT_LT(bar.FillWidth(), bar.FrameWidth());
   EXPECT_EQ(card.files[kArchive], Record("dict.mrv", content));
 }
 
