@@ -7,6 +7,13 @@
 
 namespace mrv {
 
+int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meaningBytes) {
+  const int64_t entries = (records + kIndexInterval - 1) / kIndexInterval;
+  const int64_t total =
+      kMrvHeaderSize + kMrvTableSize + kIndexEntrySize * entries + headwordBytes + meaningBytes;
+  return total > kMaxFileOffset ? -1 : total;
+}
+
 Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
                             const CollationTable& table, int32_t wordLocale,
                             int32_t meaningLocale, platform::WritableFile* out) {
@@ -18,10 +25,7 @@ Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view m
   if (!header.Complete()) return Status::Error("見出し語ファイルが壊れています");
   const int64_t n = header.TotalRecordCount();
   const int64_t h = header.SizeOfFile();
-  const int64_t e = (n + kIndexInterval - 1) / kIndexInterval;
-  const int64_t total = kMrvHeaderSize + kMrvTableSize + kIndexEntrySize * e + h +
-                        static_cast<int64_t>(meanings.size());
-  if (total > kMaxFileOffset)
+  if (DictionaryFileSize(n, h, static_cast<int64_t>(meanings.size())) < 0)
     return Status::Error("変換結果が2GBを超えるため、辞書ファイルを作成できません。");
 
   bufferedOutput w(out);

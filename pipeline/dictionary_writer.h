@@ -19,6 +19,10 @@ inline constexpr int32_t kIndexEntrySize = 24;
 inline constexpr int64_t kMrvHeaderSize = 36;
 inline constexpr int64_t kMrvTableSize = 131072;
 
+// The size of the dictionary file of n records with blocks of the given
+// sizes, or -1 when it would not fit the format's 32-bit offsets.
+int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meaningBytes);
+
 // Writes the dictionary from the two record files' bytes. Refuses, before
 // writing anything, a dictionary whose size or offsets would not fit the
 // format's 32-bit fields.
