@@ -142,6 +142,32 @@ TEST_F(ConvertCliTest, FormatAndLanguagesGivenExplicitly) {
   EXPECT_EQ(f.header[7], 301);
 }
 
+TEST_F(ConvertCliTest, EdictAndCedictKeepTheirLanguagesUnderAnyName) {
+  // EDICT and CC-CEDICT are Japanese and Chinese to English whatever the file
+  // is called; with no language window to correct the preset, another name
+  // must not turn them into English headwords without readings.
+  WriteFileBytes(work_.File("edict2"), EucJp(kEdict));
+  std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("words.u8"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* dest;
+    int32_t word, meaning, records;
+  } cases[] = {
+      {{"convert", "edict2", "ja"}, "ja.mrv", 1041, 1033, 10},
+      {{"convert", "--format", "edict", "edict2", "ja2"}, "ja2.mrv", 1041, 1033, 10},
+      {{"convert", "--format", "cedict", "words.u8", "zh"}, "zh.mrv", 1028, 1033, 601},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dest);
+    ToolResult r = Run(c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File(c.dest));
+    EXPECT_EQ(f.header[1], c.word);
+    EXPECT_EQ(f.header[2], c.meaning);
+    EXPECT_EQ(f.header[7], c.records);  // reading entries included
+  }
+}
+
 TEST_F(ConvertCliTest, ExistingDestinationRefusedAndLeftAlone) {
   PutEdict();
   WriteFileBytes(work_.File("out.mrv"), "keep me");
