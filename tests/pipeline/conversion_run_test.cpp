@@ -58,8 +58,8 @@ class ConversionRunTest : public ::testing::Test {
     return path;
   }
 
-  RunOutcome Run(int mode, const std::string& in, int32_t wordLocale, int32_t meaningLocale,
-                 bool makeYomi) {
+  ConversionRequest Request(int mode, const std::string& in, int32_t wordLocale,
+                            int32_t meaningLocale, bool makeYomi) {
     ConversionRequest request;
     request.mode = mode;
     request.inPath = in;
@@ -67,7 +67,12 @@ class ConversionRunTest : public ::testing::Test {
     request.wordLocale = wordLocale;
     request.meaningLocale = meaningLocale;
     request.makeYomi = makeYomi;
-    return RunConversion(request, state_, messages_);
+    return request;
+  }
+
+  RunOutcome Run(int mode, const std::string& in, int32_t wordLocale, int32_t meaningLocale,
+                 bool makeYomi) {
+    return RunConversion(Request(mode, in, wordLocale, meaningLocale, makeYomi), state_, messages_);
   }
 
   void ExpectCompleted(RunOutcome outcome, const std::string& in) {
@@ -307,19 +312,33 @@ class CancelDuringStepTest : public ConversionRunTest, public ::testing::WithPar
 TEST_P(CancelDuringStepTest, NothingIsLeftBehind) {
   const int step = GetParam();
   std::string in = WriteSource("source", LargeEdictSource());
-  std::atomic<bool> running{true};
-  std::atomic<int> seen{0};
-  // Press Cancel as soon as the step has begun.
-  std::thread canceller([&] {
-    while (running && state_.Step() < step) std::this_thread::yield();
-    seen = state_.Step();
-    state_.cancel.Set();
-  });
-  RunOutcome outcome = Run(3, in, 1041, 1033, true);
-  running = false;
-  canceller.join();
-  ASSERT_EQ(seen, step) << "the run left the step before Cancel came";
-  ExpectCancelled(outcome);
+  // On a busy machine Cancel may come only after a short step is over; then
+  // the run is tried again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RunState state;
+    RecordingMessageSink messages;
+    std::atomic<bool> running{true};
+    std::atomic<int> seen{0};
+    // Press Cancel as soon as the step has begun.
+    std::thread canceller([&] {
+      while (running && state.Step() < step) std::this_thread::yield();
+      seen = state.Step();
+      state.cancel.Set();
+    });
+    RunOutcome outcome = RunConversion(Request(3, in, 1041, 1033, true), state, messages);
+    running = false;
+    canceller.join();
+    if (seen != step) {
+      platform::RemoveFileQuietly(dest_);
+      continue;
+    }
+    EXPECT_EQ(outcome, RunOutcome::kCancelled);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"処理を中止しました"});
+    EXPECT_FALSE(platform::FileExists(dest_));
+    ExpectNoTemporaryFiles();
+    return;
+  }
+  FAIL() << "the run always left step " << step << " before Cancel came";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CancelDuringStepTest, ::testing::Values(1, 2, 3, 4),
