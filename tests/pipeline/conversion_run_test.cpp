@@ -189,6 +189,8 @@ struct ChineseCase {
   int32_t codePage;
 };
 
+void PrintTo(const ChineseCase& c, std::ostream* os) { *os << c.wordLocale; }
+
 class CedictRunTest : public ConversionRunTest,
                       public ::testing::WithParamInterface<ChineseCase> {};
 
@@ -374,6 +376,14 @@ TEST_F(ConversionRunTest, ExistingDestinationIsNeverReplaced) {
   EXPECT_EQ(messages_.shown[0],
             "指定されたファイルは既に存在します。存在しないファイルを指定してください。");
   ExpectNoTemporaryFiles();
+}
+
+TEST_F(ConversionRunTest, NoTemporaryFolderFailsWithAMessage) {
+  std::string in = WriteSource("source", EucJp(kEdictSample));
+  ::setenv("TMPDIR", "/proc", 1);  // a folder in which no file can be made
+  EXPECT_EQ(Run(3, in, 1041, 1033, true), RunOutcome::kFailed);
+  EXPECT_EQ(messages_.shown, std::vector<std::string>{run_texts::kNoTempFile});
+  EXPECT_FALSE(platform::FileExists(dest_));
 }
 
 }  // namespace
