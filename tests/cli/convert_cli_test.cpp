@@ -126,7 +126,7 @@ TEST_F(ConvertCliTest, CedictGuessedFromItsName) {
   mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File("zh.mrv"));
   EXPECT_EQ(f.header[1], 1028);
   EXPECT_EQ(f.header[3], 950);
-  EXPECT_EQ(f.header[7], 601);
+  EXPECT_EQ(f.header[7], 603);
   EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
 }
 
@@ -139,7 +139,7 @@ TEST_F(ConvertCliTest, FormatAndLanguagesGivenExplicitly) {
   EXPECT_EQ(f.header[1], 2052);
   EXPECT_EQ(f.header[2], 1033);
   EXPECT_EQ(f.header[3], 936);
-  EXPECT_EQ(f.header[7], 301);
+  EXPECT_EQ(f.header[7], 302);
 }
 
 TEST_F(ConvertCliTest, EdictAndCedictKeepTheirLanguagesUnderAnyName) {
@@ -155,7 +155,7 @@ TEST_F(ConvertCliTest, EdictAndCedictKeepTheirLanguagesUnderAnyName) {
   } cases[] = {
       {{"convert", "edict2", "ja"}, "ja.mrv", 1041, 1033, 10},
       {{"convert", "--format", "edict", "edict2", "ja2"}, "ja2.mrv", 1041, 1033, 10},
-      {{"convert", "--format", "cedict", "words.u8", "zh"}, "zh.mrv", 1028, 1033, 601},
+      {{"convert", "--format", "cedict", "words.u8", "zh"}, "zh.mrv", 1028, 1033, 603},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dest);
@@ -254,6 +254,7 @@ TEST_F(LookupCliTest, FindsHeadwordsAndReadingEntries) {
       {"ja.mrv", "カンジ", {"かんじ - 感じ "}},  // katakana searches as hiragana
       {"ja.mrv", "たべる", {"たべる - 食べる ", "  (v1,vt) to eat/"}},
       {"zh.mrv", "中國", {"中國 中国 [Zhong1 guo2] ", "  China/"}},
+      {"zh.mrv", "𠮷", {"𠮷 𠮷 [ji2] "}},
       {"zh.mrv", "Zhong1 guo2", {"Zhong1 guo2 - 中國 中国 ", "  China/"}},
       {"zh.mrv", "zhong1 wen2", {"Zhong1 wen2 - 中文 中文 ", "  Chinese language/"}},
       {"zh.mrv", "nu:3 - ", {"nu:3 - 女 女 ", "  female/woman/daughter/"}},

@@ -200,12 +200,12 @@ TEST_P(CedictRunTest, SampleWithPinyinReadings) {
   ExpectCompleted(Run(4, in, c.wordLocale, 1033, true), in);
   DictionaryFile f = LoadCheckedDictionary(dest_);
 
-  // 298 entries and 3 comment lines with a "/"; every entry and the two
+  // 299 entries and 3 comment lines with a "/"; every entry and the two
   // comment lines with a bracket also give a reading record.
-  const int32_t expectedHeader[8] = {100, c.wordLocale, 1033, c.codePage, 1252, 200, 24, 601};
+  const int32_t expectedHeader[8] = {100, c.wordLocale, 1033, c.codePage, 1252, 200, 24, 603};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(f.header[i], expectedHeader[i]) << "header value " << i;
   EXPECT_EQ(f.index.size(), 4u);
-  EXPECT_EQ(f.meanings.size(), 301u);
+  EXPECT_EQ(f.meanings.size(), 302u);
 
   ExpectEntries(f, {
                        {u"中國 中国 [Zhong1 guo2] ", u"China/"},
@@ -216,6 +216,8 @@ TEST_P(CedictRunTest, SampleWithPinyinReadings) {
                         u"to say \"one\" and mean \"one\", never \"two\" (idiom)/to stand by one's "
                         u"word/"},
                        {u"AA制 AA制 [A A zhi4] ", u"to split the bill/to go Dutch/"},
+                       {u"𠮷 𠮷 [ji2] ",  // beyond the BMP: a surrogate pair
+                        u"variant of 吉[ji2], lucky (written with a longer bottom stroke)/"},
                        {u"#! license=https:", u"/creativecommons.org/licenses/by-sa/4.0/"},
                    });
   ExpectReadings(f, {
@@ -225,6 +227,7 @@ TEST_P(CedictRunTest, SampleWithPinyinReadings) {
                         {u"dong1 xi1 - 東西 东西 ", u"東西 东西 [dong1 xi1] "},
                         {u"dong1 xi5 - 東西 东西 ", u"東西 东西 [dong1 xi5] "},
                         {u"Ma3 - 馬 马 ", u"馬 马 [Ma3] "},
+                        {u"ji2 - 𠮷 𠮷 ", u"𠮷 𠮷 [ji2] "},
                         {u"pin1 yin1 - #   Traditional Simplified ",
                          u"#   Traditional Simplified [pin1 yin1] "},
                     });
