@@ -41,8 +41,10 @@ class Tool {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -248,7 +250,8 @@ TEST_F(LookupCliTest, FindsHeadwordsAndReadingEntries) {
     std::vector<std::string> lines;  // consecutive lines of the output
   } cases[] = {
       {"ja.mrv", "漢字", {"漢字 [かんじ] ", "  (n) kanji/Chinese characters/"}},
-      {"ja.mrv", "かんじ",
+      {"ja.mrv",
+       "かんじ",
        {"かんじ - 感じ ", "  (n) feeling/sense/impression/", "かんじ - 漢字 ",
         "  (n) kanji/Chinese characters/"}},
       {"ja.mrv", "カンジ", {"かんじ - 感じ "}},  // katakana searches as hiragana
@@ -278,9 +281,9 @@ TEST_F(LookupCliTest, WordNotThere) {
 TEST_F(LookupCliTest, InspectPrintsTheHeader) {
   ToolResult r = Run({"inspect", "ja.mrv"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  for (const char* line : {"headword language: 日本語 (1041), code page 932\n",
-                           "meaning language:  英語 (1033), code page 1252\n",
-                           "records:           10\n"})
+  for (const char* line :
+       {"headword language: 日本語 (1041), code page 932\n",
+        "meaning language:  英語 (1033), code page 1252\n", "records:           10\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   r = Run({"inspect", "zh.mrv"});
   EXPECT_NE(r.out.find("headword language: 中国語 (繁体字) (1028), code page 950\n"),

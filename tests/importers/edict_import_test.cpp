@@ -1,11 +1,12 @@
 // The EDICT / CC-CEDICT importer as Step 2 sees its work: the exact bytes of
 // the intermediate CSV file it leaves for a given source file.
+#include "importers/edict_import.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "importers/edict_import.h"
 #include "importers/step1.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
@@ -91,31 +92,37 @@ TEST_P(EdictLineTest, WritesOneRecordPerLineWithASlashAfterItsFirstCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, EdictLineTest,
-    ::testing::Values(
-        LineCase{"EdictEntry",
-                 "漢字 [かんじ] /(n) kanji/Chinese characters/\n",
-                 {{u"漢字 [かんじ] ", u"(n) kanji/Chinese characters/"}}},
-        LineCase{"CedictEntry",
-                 "中國 中国 [Zhong1 guo2] /China/\n",
-                 {{u"中國 中国 [Zhong1 guo2] ", u"China/"}}},
-        LineCase{"OnlyTheFirstSlashSplits", "a/b/c\n", {{u"a", u"b/c"}}},
-        LineCase{"SlashAsSecondCharacter", "x/\n", {{u"x", u""}}},
-        LineCase{"LinesWithoutRecords", "no slash here\n\n/begins with a slash/\n/\n# comment\n", {}},
-        LineCase{"HashLineWithSlashIsARecord",
-                 "#! license=https://example.org/by-sa/\n# plain comment\n",
-                 {{u"#! license=https:", u"/example.org/by-sa/"}}},
-        LineCase{"CrLfKeepsTheCrAsLf", "a [b] /c/\r\nd/\r\n", {{u"a [b] ", u"c/\n"}, {u"d", u"\n"}}},
-        LineCase{"LoneCrInsideALineBecomesLf", "a/b\rc/\n", {{u"a", u"b\nc/"}}},
-        LineCase{"CrLfLineWithoutSlash", "header\r\n\r\na/b/\r\n", {{u"a", u"b/\n"}}},
-        LineCase{"QuotationMarksDoubled",
-                 "\"引用\" [いんよう] /a \"quote\"/\n",
-                 {{u"\"\"引用\"\" [いんよう] ", u"a \"\"quote\"\"/"}}},
-        LineCase{"LastLineWithoutLf", "a/b/\nc/d", {{u"a", u"b/"}, {u"c", u"d"}}},
-        LineCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBF" "a/b/\n", {{u"a", u"b/"}}},
-        LineCase{"EmptyFile", "", {}},
-        LineCase{"OrderKeptAcrossSkippedLines",
-                 "one/1/\nskip\ntwo/2/\n\nthree/3/",
-                 {{u"one", u"1/"}, {u"two", u"2/"}, {u"three", u"3/"}}}),
+    ::testing::Values(LineCase{"EdictEntry",
+                               "漢字 [かんじ] /(n) kanji/Chinese characters/\n",
+                               {{u"漢字 [かんじ] ", u"(n) kanji/Chinese characters/"}}},
+                      LineCase{"CedictEntry",
+                               "中國 中国 [Zhong1 guo2] /China/\n",
+                               {{u"中國 中国 [Zhong1 guo2] ", u"China/"}}},
+                      LineCase{"OnlyTheFirstSlashSplits", "a/b/c\n", {{u"a", u"b/c"}}},
+                      LineCase{"SlashAsSecondCharacter", "x/\n", {{u"x", u""}}},
+                      LineCase{"LinesWithoutRecords",
+                               "no slash here\n\n/begins with a slash/\n/\n# comment\n",
+                               {}},
+                      LineCase{"HashLineWithSlashIsARecord",
+                               "#! license=https://example.org/by-sa/\n# plain comment\n",
+                               {{u"#! license=https:", u"/example.org/by-sa/"}}},
+                      LineCase{"CrLfKeepsTheCrAsLf",
+                               "a [b] /c/\r\nd/\r\n",
+                               {{u"a [b] ", u"c/\n"}, {u"d", u"\n"}}},
+                      LineCase{"LoneCrInsideALineBecomesLf", "a/b\rc/\n", {{u"a", u"b\nc/"}}},
+                      LineCase{"CrLfLineWithoutSlash", "header\r\n\r\na/b/\r\n", {{u"a", u"b/\n"}}},
+                      LineCase{"QuotationMarksDoubled",
+                               "\"引用\" [いんよう] /a \"quote\"/\n",
+                               {{u"\"\"引用\"\" [いんよう] ", u"a \"\"quote\"\"/"}}},
+                      LineCase{"LastLineWithoutLf", "a/b/\nc/d", {{u"a", u"b/"}, {u"c", u"d"}}},
+                      LineCase{"Utf8ByteOrderMarkDropped",
+                               "\xEF\xBB\xBF"
+                               "a/b/\n",
+                               {{u"a", u"b/"}}},
+                      LineCase{"EmptyFile", "", {}},
+                      LineCase{"OrderKeptAcrossSkippedLines",
+                               "one/1/\nskip\ntwo/2/\n\nthree/3/",
+                               {{u"one", u"1/"}, {u"two", u"2/"}, {u"three", u"3/"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EdictImportTest, ModeDecidesTheCharacterSet) {

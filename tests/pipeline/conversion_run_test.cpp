@@ -1,13 +1,14 @@
 // Whole conversions, judged by what the viewer will find in the dictionary
 // file and by what the user is told; the file is read back with the tests'
 // own reader.
+#include "pipeline/conversion_run.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
-#include "pipeline/conversion_run.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "tests/support/dictionary_file_check.h"

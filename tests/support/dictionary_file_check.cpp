@@ -175,7 +175,8 @@ std::vector<std::string> CheckDictionaryLayout(const DictionaryFile& f) {
     }
     prefix.resize(20, '\0');
     if (f.index[k].prefix != prefix)
-      problem("index entry " + std::to_string(k) + " prefix differs from \"" + Utf8(rec.text) + "\"");
+      problem("index entry " + std::to_string(k) + " prefix differs from \"" + Utf8(rec.text) +
+              "\"");
   }
 
   std::map<int32_t, int> uses;
