@@ -132,6 +132,14 @@ TEST_F(ConvertCliTest, CedictGuessedFromItsName) {
   EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
 }
 
+TEST_F(ConvertCliTest, DestDefaultsToTheSourceName) {
+  PutCedict();
+  ToolResult r = Run({"convert", "--quiet", "cedict_ts.u8"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cedict_ts.mrv", "cedict_ts.u8"}));
+  EXPECT_EQ(mrvtest::LoadCheckedDictionary(work_.File("cedict_ts.mrv")).header[7], 603);
+}
+
 TEST_F(ConvertCliTest, FormatAndLanguagesGivenExplicitly) {
   std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("words.u8"));
   ToolResult r = Run({"convert", "--format", "cedict", "--word-lang", "2052", "--meaning-lang",
@@ -186,10 +194,12 @@ TEST_F(ConvertCliTest, ExistingDestinationRefusedAndLeftAlone) {
 TEST_F(ConvertCliTest, UsageErrors) {
   PutEdict();
   WriteFileBytes(work_.File("words.txt"), "a/b/\n");
+  WriteFileBytes(work_.File("words.dat"), "a/b/\n");
   const std::vector<std::vector<std::string>> cases = {
       {"convert", "--format", "nosuch", "edict", "out"},  // unknown format
-      {"convert", "words.txt", "out"},                    // name tells no format
-      {"convert", "edict"},                               // no DEST
+      {"convert", "words.txt", "out"},                    // either PDIC text format
+      {"convert", "words.dat", "out"},                    // name tells no format
+      {"convert"},                                        // no SOURCE
       {"convert", "edict", "out", "more"},                // one too many
       {"convert", "--bogus", "edict", "out"},             // unknown option
       {"convert", "--word-lang", "klingon", "edict", "out"},
