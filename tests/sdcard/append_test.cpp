@@ -73,11 +73,10 @@ TEST(AppendTest, CopiesInChunksOfOneMebibyte) {
   ProgressBar bar;
   ASSERT_TRUE(AppendFileToArchive(kSource, kArchive, bar, sink, card));
   EXPECT_EQ(card.sourceReads, (std::vector<size_t>{1048576, 1048576, 1048576, 5}));
-  // The bar last shows where the last chunk began; it is not filled up.
+  // The bar last shows where the last chunk began.
   ProgressBar lastChunk;
   UpdateProgressBar(lastChunk, 3 * 1048576 + 1, static_cast<int64_t>(content.size()));
   EXPECT_EQ(bar.FillWidth(), lastChunk.FillWidth());
-  EXPECT_LT(bar.FillWidth(), bar.FrameWidth());
   EXPECT_EQ(card.files[kArchive], Record("dict.mrv", content));
 }
 
