@@ -137,7 +137,12 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     former.recordStart = 0;
     former.emptyBytes.resize(static_cast<size_t>(scan.size));
     size_t got = 0;
-    s = archive->ReadAt(0, former.emptyBytes.data(), former.emptyBytes.size(), &got);
+    // Read through a handle of its own: some card drivers put a write that
+    // follows a read on the same handle where the read ended.
+    std::unique_ptr<platform::ArchiveFile> reader;
+    if (!former.emptyBytes.empty()) s = files.OpenForReading(archivePath, &reader);
+    if (s.ok() && reader)
+      s = reader->ReadAt(0, former.emptyBytes.data(), former.emptyBytes.size(), &got);
     if (!s.ok() || got != former.emptyBytes.size()) {
       messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
       return false;

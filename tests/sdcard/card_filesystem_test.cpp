@@ -4,13 +4,13 @@
 // device). A small image fills up, so a full card is a real failed write.
 //
 // fusefat is a fragile driver: a write through a handle that has read lands
-// at the position of the read instead of at its own offset, a write that
-// begins inside a file's first cluster or on a later cluster boundary is
-// refused or dropped, and a full volume is not always reported. The FAT runs
-// therefore leave out what trips over that (writing over the cleared
-// archive, adding after a cut-back, filling the card) and use 512-byte
-// clusters with records sized so that no add begins on such an offset; the
-// exFAT runs do everything.
+// where the read ended instead of at its own offset, a write that begins
+// inside a file's first cluster or on a later cluster boundary is refused or
+// dropped, a file cut short and written again grows to its cluster's end, and
+// a full volume is not always reported. The FAT runs therefore leave out
+// adding after a cut-back and filling the card, and use 512-byte clusters
+// with records sized so that no add begins on such an offset; the exFAT runs
+// do everything.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/loop.h>
@@ -318,7 +318,6 @@ TEST_P(CardFilesystem, ListAddAndClearAsTheUserDoesThem) {
   ToolRun nothing = Tool("card clear --yes");
   EXPECT_NE(nothing.output.find(msg::kNothingToDelete), std::string::npos);
 
-  if (!Exfat()) return;
   // The first add after the clear writes over the zero byte.
   ToolRun again = Tool("card add " + a);
   ASSERT_EQ(again.code, 0) << again.output;
