@@ -438,7 +438,6 @@ TEST_P(CardFilesystem, FullCardLeavesTheArchiveByteForByte) {
 }
 
 TEST_P(CardFilesystem, TornLastRecordIsShownThenCutOff) {
-  if (!Exfat()) GTEST_SKIP() << "fusefat misplaces the write after a cut-back";
   MOUNT_OR_RETURN(8);
   std::string folder = ManagementFolder();
   std::string archive = folder + kArchiveFileName;
@@ -455,6 +454,7 @@ TEST_P(CardFilesystem, TornLastRecordIsShownThenCutOff) {
   EXPECT_NE(list.output.find("torn last record at byte 1018, b.mrv"), std::string::npos)
       << list.output;
 
+  if (!Exfat()) return;  // fusefat grows a file cut short when it is written again
   ToolRun add = Tool("card add " + a + " --yes");
   ASSERT_EQ(add.code, 0) << add.output;
   EXPECT_NE(add.output.find(OnTerminal(msg::TornRecordRemoved("b.mrv"))), std::string::npos)
