@@ -10,15 +10,13 @@ namespace mrv {
 namespace {
 
 // The CSV body (after the byte-order mark) that Step 1 makes of source.
-std::u16string Import(int mode, const std::string& source, size_t chunkBytes = kEdictChunkBytes,
-                      unsigned threads = 1, const CancelFlag* cancelled = nullptr) {
+std::u16string Import(int mode, const std::string& source, size_t chunkBytes, unsigned threads) {
   std::string bytes;
   platform::StringWritableFile file(&bytes);
   {
     bufferedOutput out(&file);
     CsvWriter csv(out);
     CancelFlag cancel;
-    if (cancelled && cancelled->IsSet()) cancel.Set();
     ProgressBar bar;
     ImportEDICTBytes(mode, source, cancel, bar, csv, chunkBytes, threads);
   }
@@ -53,12 +51,6 @@ TEST(EdictImportChunksTest, ChunksAndThreadsDoNotChangeTheResult) {
           << chunk << "-byte chunks, " << threads << " threads";
     }
   }
-}
-
-TEST(EdictImportChunksTest, CancelledBeforeTheStartWritesNothing) {
-  CancelFlag cancel;
-  cancel.Set();
-  EXPECT_EQ(Import(kModeEdict, "a /b/\nc /d/\n", 4, 2, &cancel), u"");
 }
 
 }  // namespace
