@@ -3,6 +3,8 @@
 //
 // usage: conversion_steps [--keep] EDICT-FILE [SCRATCH-DIR]
 //   --keep  leave the intermediate files (steps.csv, steps.readings, ...)
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,6 +23,27 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Processor time of the whole process (all threads), user and system.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall and processor time of one step.
+class StepTimer {
+ public:
+  StepTimer() : wall_(Clock::now()), cpu_(CpuSeconds()) {}
+  void Print(const char* name) const {
+    std::printf("%-18s %7.3f s  (cpu %6.3f s)\n", name, Since(wall_), CpuSeconds() - cpu_);
+  }
+
+ private:
+  Clock::time_point wall_;
+  double cpu_;
+};
 
 bool Check(const mrv::Status& s, const char* what) {
   if (s.ok()) return true;
@@ -51,9 +74,9 @@ int main(int argc, char** argv) {
   mrv::CancelFlag cancel;
   mrv::ProgressBar bar;
   mrv::RecordingMessageSink messages;
-  const auto total = Clock::now();
+  const StepTimer total;
 
-  auto t = Clock::now();
+  auto t = StepTimer();
   mrv::Step1Context ctx{cancel, bar, messages};
   mrv::Step1Request request{mrv::kModeEdict, source, csv, 1041, 1033, {}};
   if (!mrv::FindStep1Operation(mrv::kModeEdict)(ctx, request)) {
@@ -61,29 +84,29 @@ int main(int argc, char** argv) {
                  messages.shown.empty() ? "" : messages.shown.back().c_str());
     return 1;
   }
-  std::printf("step 1 import      %7.3f s\n", Since(t));
+  t.Print("step 1 import");
 
-  t = Clock::now();
+  t = StepTimer();
   if (!Check(mrv::SplitCsvRecords(mrv::kModeEdict, cancel, bar, csv, head, meaning, readings, 1041),
              "split"))
     return 1;
-  std::printf("step 2 split       %7.3f s\n", Since(t));
-  t = Clock::now();
+  t.Print("step 2 split");
+  t = StepTimer();
   if (!Check(mrv::platform::AppendFileContents(readings, head), "append")) return 1;
-  std::printf("       append      %7.3f s\n", Since(t));
+  t.Print("append");
 
-  t = Clock::now();
+  t = StepTimer();
   auto table = mrv::BuildCollationTable(1041);
-  std::printf("       table       %7.3f s\n", Since(t));
-  t = Clock::now();
+  t.Print("table");
+  t = StepTimer();
   if (!Check(mrv::SortHeadwordFile(cancel, bar, readings, sorted, *table), "sort")) return 1;
-  std::printf("step 3 sort        %7.3f s\n", Since(t));
+  t.Print("step 3 sort");
 
-  t = Clock::now();
+  t = StepTimer();
   if (!Check(mrv::WriteDictionaryFile(sorted, meaning, *table, out, 1041, 1033), "write"))
     return 1;
-  std::printf("step 4 write       %7.3f s\n", Since(t));
-  std::printf("total              %7.3f s\n", Since(total));
+  t.Print("step 4 write");
+  total.Print("total");
   if (!keep)
     for (const auto& p : {csv, head, meaning, readings, sorted}) std::remove(p.c_str());
   std::printf("result             %s\n", out.c_str());
