@@ -1,5 +1,6 @@
 #include "pipeline/conversion_run.h"
 
+#include <future>
 #include <vector>
 
 #include "pipeline/collation_table.h"
@@ -110,6 +111,26 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
   if (!s.ok()) return Fail(messages, s);
   CompleteProgressBar(state.bars[1]);
 
+  // The meaning block is final now: it goes to its place in the new
+  // dictionary file while Step 3 sorts, so that the device writes it
+  // meanwhile. (The future is declared last: it waits for that work before
+  // the writer, which abandons an unfinished file, goes away.)
+  // The files are opened here, as Step 3 removes the headword file when done.
+  platform::FileBytes unsortedHeadwords, meanings;
+  s = platform::ReadWholeFile(headwordPath, &unsortedHeadwords);
+  if (s.ok()) s = platform::ReadWholeFile(meaningPath, &meanings);
+  if (!s.ok()) return Fail(messages, s);
+  DictionaryFileWriter dictionary;
+  std::future<Status> meaningsWritten = std::async(
+      std::launch::async,
+      [&, headwords = std::move(unsortedHeadwords), meaningBytes = std::move(meanings)]() mutable {
+        Status begun = dictionary.BeginWithMeanings(request.outPath, headwords, meaningBytes);
+        // Unmapped once written: they need not stay in memory during the sort.
+        headwords = platform::FileBytes();
+        meaningBytes = platform::FileBytes();
+        return begun;
+      });
+
   // Step 3.
   auto table = BuildCollationTable(request.wordLocale);
   state.SetStep(3);
@@ -123,8 +144,8 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
   // Step 4 runs to its end; a cancel seen afterwards removes the result.
   state.SetStep(4);
   state.SetStatus(run_texts::kStep4);
-  s = WriteDictionaryFile(sortedPath, meaningPath, *table, request.outPath, request.wordLocale,
-                          request.meaningLocale);
+  s = meaningsWritten.get();
+  if (s.ok()) s = dictionary.Finish(sortedPath, *table, request.wordLocale, request.meaningLocale);
   temps.Remove(sortedPath);
   temps.Remove(meaningPath);
   if (!s.ok()) return Fail(messages, s);

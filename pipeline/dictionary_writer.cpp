@@ -14,21 +14,40 @@ int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meani
   return total > kMaxFileOffset ? -1 : total;
 }
 
-Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
-                            const CollationTable& table, int32_t wordLocale,
-                            int32_t meaningLocale, platform::WritableFile* out) {
-  // A view of the caller's bytes: no copy of the block.
-  cachedInput headInput(platform::FileBytes(
-      nullptr, reinterpret_cast<const uint8_t*>(sortedHeadwords.data()),
-      static_cast<int64_t>(sortedHeadwords.size())));
-  cachedHeader header(std::move(headInput));
-  if (!header.Complete()) return Status::Error("見出し語ファイルが壊れています");
-  const int64_t n = header.TotalRecordCount();
-  const int64_t h = header.SizeOfFile();
-  if (DictionaryFileSize(n, h, static_cast<int64_t>(meanings.size())) < 0)
-    return Status::Error("変換結果が2GBを超えるため、辞書ファイルを作成できません。");
+namespace {
 
-  bufferedOutput w(out);
+const char* const kTooLarge = "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
+const char* const kBrokenHeadwords = "見出し語ファイルが壊れています";
+
+// Where the blocks of a dictionary go: the meaning block starts at
+// meaningOffset, the file ends at total.
+struct DictionaryLayout {
+  int64_t records = 0, headwordBytes = 0, meaningOffset = 0, total = 0;
+};
+
+DictionaryLayout LayOut(int64_t records, int64_t headwordBytes, int64_t meaningBytes) {
+  const int64_t entries = (records + kIndexInterval - 1) / kIndexInterval;
+  DictionaryLayout l;
+  l.records = records;
+  l.headwordBytes = headwordBytes;
+  l.meaningOffset = kMrvHeaderSize + kMrvTableSize + kIndexEntrySize * entries + headwordBytes;
+  l.total = l.meaningOffset + meaningBytes;
+  return l;
+}
+
+cachedHeader HeaderOver(std::string_view headwords) {
+  // A view of the caller's bytes: no copy of the block.
+  return cachedHeader(cachedInput(platform::FileBytes(
+      nullptr, reinterpret_cast<const uint8_t*>(headwords.data()),
+      static_cast<int64_t>(headwords.size()))));
+}
+
+// Everything in front of the meaning block: the header, the collation
+// table, the index and the sorted headword block.
+void PutDictionaryHead(bufferedOutput& w, const cachedHeader& header,
+                       std::string_view sortedHeadwords, const CollationTable& table,
+                       int32_t wordLocale, int32_t meaningLocale) {
+  const int64_t n = header.TotalRecordCount();
   const int32_t values[9] = {kMrvSignature,
                              wordLocale,
                              meaningLocale,
@@ -37,7 +56,7 @@ Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view m
                              kIndexInterval,
                              kIndexEntrySize,
                              static_cast<int32_t>(n),
-                             static_cast<int32_t>(h)};
+                             static_cast<int32_t>(header.SizeOfFile())};
   for (int32_t v : values) w.PutLongBE(v);
   uint8_t tableBytes[kMrvTableSize];
   for (size_t i = 0; i < 65536; ++i) {
@@ -50,6 +69,20 @@ Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view m
     PutFixedWidthString(w, header.GetWord(r), 20);
   }
   w.PutBytes(sortedHeadwords);
+}
+
+}  // namespace
+
+Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
+                            const CollationTable& table, int32_t wordLocale,
+                            int32_t meaningLocale, platform::WritableFile* out) {
+  cachedHeader header = HeaderOver(sortedHeadwords);
+  if (!header.Complete()) return Status::Error(kBrokenHeadwords);
+  const DictionaryLayout layout = LayOut(header.TotalRecordCount(), header.SizeOfFile(),
+                                         static_cast<int64_t>(meanings.size()));
+  if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
+  bufferedOutput w(out);
+  PutDictionaryHead(w, header, sortedHeadwords, table, wordLocale, meaningLocale);
   w.PutBytes(meanings);
   return w.Flush();
 }
@@ -68,6 +101,49 @@ Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::str
                            destination.file());
   if (!s.ok()) return s;
   return destination.Commit();
+}
+
+Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPath,
+                                               const platform::FileBytes& headwords,
+                                               const platform::FileBytes& meanings) {
+  cachedHeader header = HeaderOver(headwords.view());
+  if (!header.Complete()) return Status::Error(kBrokenHeadwords);
+  const DictionaryLayout layout =
+      LayOut(header.TotalRecordCount(), header.SizeOfFile(), meanings.size());
+  if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
+  Status s = destination_.Begin(destinationPath);
+  if (!s.ok()) return s;
+  s = destination_.WriteAhead(layout.meaningOffset, meanings.data(),
+                              static_cast<size_t>(meanings.size()));
+  if (!s.ok()) {
+    destination_.Abandon();
+    return s;
+  }
+  records_ = layout.records;
+  headwordBytes_ = layout.headwordBytes;
+  begun_ = true;
+  return Status::Ok();
+}
+
+Status DictionaryFileWriter::Finish(const std::string& sortedHeadwordPath,
+                                    const CollationTable& table, int32_t wordLocale,
+                                    int32_t meaningLocale) {
+  if (!begun_) return Status::Error(kBrokenHeadwords);
+  platform::FileBytes sorted;
+  Status s = platform::ReadWholeFile(sortedHeadwordPath, &sorted);
+  if (!s.ok()) return s;
+  cachedHeader header = HeaderOver(sorted.view());
+  // The sort moves records, it never adds or drops one.
+  if (!header.Complete() || header.TotalRecordCount() != records_ ||
+      header.SizeOfFile() != headwordBytes_)
+    return Status::Error(kBrokenHeadwords);
+  {
+    bufferedOutput w(destination_.file());
+    PutDictionaryHead(w, header, sorted.view(), table, wordLocale, meaningLocale);
+    s = w.Flush();
+  }
+  if (!s.ok()) return s;
+  return destination_.Commit();
 }
 
 }  // namespace mrv

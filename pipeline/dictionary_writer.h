@@ -35,4 +35,28 @@ Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::str
                            const CollationTable& table, const std::string& destinationPath,
                            int32_t wordLocale, int32_t meaningLocale);
 
+// The dictionary file of a run in two parts, so that the device writes the
+// meaning block (known once Step 2 is done) while Step 3 still sorts:
+// BeginWithMeanings puts it at its place in the new file, whose head (the
+// header, the table, the index and the sorted headwords) Finish writes when
+// the sort is done. The destination appears only when Finish succeeds; it
+// is abandoned when the writer goes away before that.
+class DictionaryFileWriter {
+ public:
+  // headwords: the unsorted headword record file (its size and record count
+  // are those of the sorted one). Refuses, before writing anything, a
+  // dictionary too large for the format's 32-bit fields.
+  Status BeginWithMeanings(const std::string& destinationPath,
+                           const platform::FileBytes& headwords,
+                           const platform::FileBytes& meanings);
+  Status Finish(const std::string& sortedHeadwordPath, const CollationTable& table,
+                int32_t wordLocale, int32_t meaningLocale);
+
+ private:
+  platform::NewFileTransaction destination_;
+  int64_t records_ = 0;
+  int64_t headwordBytes_ = 0;
+  bool begun_ = false;
+};
+
 }  // namespace mrv

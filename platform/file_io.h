@@ -85,6 +85,11 @@ class NewFileTransaction {
 
   Status Begin(const std::string& destination);
   WritableFile* file() { return file_.get(); }
+  // Writes bytes at offset, beside the appends through file() (which must
+  // not reach that far before this returns; the file grows as needed), and
+  // starts sending them to the device, so that Commit() waits only for what
+  // came after. Safe to call on another thread than the appends.
+  Status WriteAhead(int64_t offset, const void* data, size_t n);
   Status Commit();
   void Abandon();
 

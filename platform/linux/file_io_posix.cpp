@@ -45,6 +45,22 @@ class PosixWritableFile : public WritableFile {
     }
     return Status::Ok();
   }
+  Status WriteAt(int64_t offset, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    const off_t start = static_cast<off_t>(offset);
+    size_t done = 0;
+    while (done < n) {
+      ssize_t w = ::pwrite(fd_, p + done, n - done, start + static_cast<off_t>(done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+      }
+      done += static_cast<size_t>(w);
+    }
+    // Only starts the device writes; their errors show in Sync().
+    ::sync_file_range(fd_, start, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+    return Status::Ok();
+  }
   Status Sync() override {
     if (::fsync(fd_) != 0 && errno != EINVAL)
       return Status::Error("ファイルを書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
@@ -186,14 +202,21 @@ Status NewFileTransaction::Begin(const std::string& destination) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(rd()));
     std::string candidate = folder + "." + name + suffix + ".part";
-    Status s = OpenWritableFile(candidate, CreateMode::kExclusive, &file_);
-    if (s.ok()) {
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      file_ = std::make_unique<PosixWritableFile>(fd, candidate);
       temporary_ = candidate;
       return Status::Ok();
     }
     if (errno != EEXIST) return Status::Error("ファイルを作成できません: " + destination);
   }
   return Status::Error("ファイルを作成できません: " + destination);
+}
+
+Status NewFileTransaction::WriteAhead(int64_t offset, const void* data, size_t n) {
+  if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
+  // Begin() made the file, so it is ours.
+  return static_cast<PosixWritableFile*>(file_.get())->WriteAt(offset, data, n);
 }
 
 Status NewFileTransaction::Commit() {
