@@ -98,8 +98,9 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
     readingsPath = temps.Make();
     if (readingsPath.empty()) return Fail(messages, noTemp);
   }
+  int64_t records = 0;
   Status s = SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath,
-                             meaningPath, readingsPath, request.wordLocale);
+                             meaningPath, readingsPath, request.wordLocale, &records);
   if (s.ok() && request.makeYomi && !state.cancel.IsSet()) {
     // Reading records first, then the headwords; both are sorted together.
     s = platform::AppendFileContents(readingsPath, headwordPath);
@@ -115,21 +116,11 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
   // dictionary file while Step 3 sorts, so that the device writes it
   // meanwhile. (The future is declared last: it waits for that work before
   // the writer, which abandons an unfinished file, goes away.)
-  // The files are opened here, as Step 3 removes the headword file when done.
-  platform::FileBytes unsortedHeadwords, meanings;
-  s = platform::ReadWholeFile(headwordPath, &unsortedHeadwords);
-  if (s.ok()) s = platform::ReadWholeFile(meaningPath, &meanings);
-  if (!s.ok()) return Fail(messages, s);
   DictionaryFileWriter dictionary;
-  std::future<Status> meaningsWritten = std::async(
-      std::launch::async,
-      [&, headwords = std::move(unsortedHeadwords), meaningBytes = std::move(meanings)]() mutable {
-        Status begun = dictionary.BeginWithMeanings(request.outPath, headwords, meaningBytes);
-        // Unmapped once written: they need not stay in memory during the sort.
-        headwords = platform::FileBytes();
-        meaningBytes = platform::FileBytes();
-        return begun;
-      });
+  const int64_t headwordBytes = platform::FileSizeOrMinusOne(headwordPath);
+  std::future<Status> meaningsWritten = std::async(std::launch::async, [&] {
+    return dictionary.BeginWithMeanings(request.outPath, records, headwordBytes, meaningPath);
+  });
 
   // Step 3.
   auto table = BuildCollationTable(request.wordLocale);

@@ -104,23 +104,21 @@ Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::str
 }
 
 Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPath,
-                                               const platform::FileBytes& headwords,
-                                               const platform::FileBytes& meanings) {
-  cachedHeader header = HeaderOver(headwords.view());
-  if (!header.Complete()) return Status::Error(kBrokenHeadwords);
-  const DictionaryLayout layout =
-      LayOut(header.TotalRecordCount(), header.SizeOfFile(), meanings.size());
+                                               int64_t records, int64_t headwordBytes,
+                                               const std::string& meaningPath) {
+  const int64_t meaningBytes = platform::FileSizeOrMinusOne(meaningPath);
+  if (meaningBytes < 0) return Status::Error("ファイルが開けません: " + meaningPath);
+  const DictionaryLayout layout = LayOut(records, headwordBytes, meaningBytes);
   if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
   Status s = destination_.Begin(destinationPath);
   if (!s.ok()) return s;
-  s = destination_.WriteAhead(layout.meaningOffset, meanings.data(),
-                              static_cast<size_t>(meanings.size()));
+  s = destination_.WriteAheadFrom(layout.meaningOffset, meaningPath);
   if (!s.ok()) {
     destination_.Abandon();
     return s;
   }
-  records_ = layout.records;
-  headwordBytes_ = layout.headwordBytes;
+  records_ = records;
+  headwordBytes_ = headwordBytes;
   begun_ = true;
   return Status::Ok();
 }

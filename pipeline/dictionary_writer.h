@@ -43,12 +43,11 @@ Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::str
 // is abandoned when the writer goes away before that.
 class DictionaryFileWriter {
  public:
-  // headwords: the unsorted headword record file (its size and record count
-  // are those of the sorted one). Refuses, before writing anything, a
-  // dictionary too large for the format's 32-bit fields.
-  Status BeginWithMeanings(const std::string& destinationPath,
-                           const platform::FileBytes& headwords,
-                           const platform::FileBytes& meanings);
+  // records and headwordBytes: the count and size of the headword records
+  // (sorting changes neither; Finish checks). Refuses, before writing
+  // anything, a dictionary too large for the format's 32-bit fields.
+  Status BeginWithMeanings(const std::string& destinationPath, int64_t records,
+                           int64_t headwordBytes, const std::string& meaningPath);
   Status Finish(const std::string& sortedHeadwordPath, const CollationTable& table,
                 int32_t wordLocale, int32_t meaningLocale);
 

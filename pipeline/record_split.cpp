@@ -42,7 +42,8 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 }
 
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
-                     const SplitOutputs& outputs, int32_t wordLocale) {
+                     const SplitOutputs& outputs, int32_t wordLocale, int64_t* recordCount) {
+  int64_t records = 0;
   ResetProgressBar(bar);
   bufferedOutput headwords(outputs.headwords);
   bufferedOutput meanings(outputs.meanings);
@@ -68,6 +69,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
           return;
         }
         PutHeadwordRecord(headwords, p, entry.word);
+        ++records;
         if (readings) {
           std::u16string_view bracketed, before;
           if (bracketReadings) {
@@ -78,12 +80,14 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
               readings->PutText(bracketed);
               readings->PutText(u" - ");
               readings->PutText(before);
+              ++records;
             }
           } else if (ime && ime->HasInstance()) {
             std::u16string reading = ime->Next(entry.word);
             if (!reading.empty() && reading != entry.word) {
               reading.append(u" - ").append(entry.word);
               PutHeadwordRecord(*readings, p, reading);
+              ++records;
             }
           }
         }
@@ -95,6 +99,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
       });
 
   ime.reset();
+  if (recordCount) *recordCount = records;
   Status s = headwords.Flush();
   if (s.ok()) s = meanings.Flush();
   if (s.ok() && readings) s = readings->Flush();
@@ -105,7 +110,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale) {
+                       int32_t wordLocale, int64_t* recordCount) {
   platform::FileBytes csv;
   Status s = platform::ReadWholeFile(csvPath, &csv);
   if (!s.ok()) return s;
@@ -119,7 +124,7 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
       !(s = platform::OpenWritableFile(readingsPath, CreateMode::kTruncate, &readings)).ok())
     return s;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar, {headwords.get(), meanings.get(), readings.get()},
-                    wordLocale);
+                    wordLocale, recordCount);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -41,13 +41,16 @@ struct SplitOutputs {
 // from the brackets for modes 3 and 4, from the IME of the word language
 // otherwise. Fails when a write fails or a meaning offset would not fit the
 // dictionary file; a cancel shows in the flag only.
+// recordCount, when given, receives the number of headword and reading
+// records written.
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
-                     const SplitOutputs& outputs, int32_t wordLocale);
+                     const SplitOutputs& outputs, int32_t wordLocale,
+                     int64_t* recordCount = nullptr);
 
 // The same on files; readingsPath "" means no readings.
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale);
+                       int32_t wordLocale, int64_t* recordCount = nullptr);
 
 }  // namespace mrv

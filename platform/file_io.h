@@ -85,11 +85,13 @@ class NewFileTransaction {
 
   Status Begin(const std::string& destination);
   WritableFile* file() { return file_.get(); }
-  // Writes bytes at offset, beside the appends through file() (which must
-  // not reach that far before this returns; the file grows as needed), and
-  // starts sending them to the device, so that Commit() waits only for what
-  // came after. Safe to call on another thread than the appends.
-  Status WriteAhead(int64_t offset, const void* data, size_t n);
+  // Copies the whole file at sourcePath to offset, beside the appends
+  // through file() (which must not reach that far before this returns; the
+  // file grows as needed), and starts sending it to the device, so that
+  // Commit() waits only for what came after. The bytes go from file to file
+  // without passing through this process's memory. Safe to call on another
+  // thread than the appends.
+  Status WriteAheadFrom(int64_t offset, const std::string& sourcePath);
   Status Commit();
   void Abandon();
 

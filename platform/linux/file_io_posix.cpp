@@ -45,20 +45,30 @@ class PosixWritableFile : public WritableFile {
     }
     return Status::Ok();
   }
-  Status WriteAt(int64_t offset, const void* data, size_t n) {
-    const char* p = static_cast<const char*>(data);
+  // The whole of the file at sourcePath, copied to offset.
+  Status CopyFileAt(int64_t offset, const std::string& sourcePath) {
+    int in = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+      return Status::Error("ファイルが開けません: " + sourcePath + " (" + ErrnoText(errno) + ")");
     const off_t start = static_cast<off_t>(offset);
-    size_t done = 0;
-    while (done < n) {
-      ssize_t w = ::pwrite(fd_, p + done, n - done, start + static_cast<off_t>(done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+    off_t to = start;
+    Status s;
+    for (;;) {
+      ssize_t n = ::copy_file_range(in, nullptr, fd_, &to, 1 << 30, 0);
+      if (n > 0) continue;
+      if (n == 0) break;
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+        s = CopyByReading(in, to);  // file systems that cannot copy between them
+      } else {
+        s = Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
       }
-      done += static_cast<size_t>(w);
+      break;
     }
+    ::close(in);
+    if (!s.ok()) return s;
     // Only starts the device writes; their errors show in Sync().
-    ::sync_file_range(fd_, start, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(fd_, start, to - start, SYNC_FILE_RANGE_WRITE);
     return Status::Ok();
   }
   Status Sync() override {
@@ -76,6 +86,25 @@ class PosixWritableFile : public WritableFile {
   }
 
  private:
+  // The rest of in, from its current position, written at to onwards.
+  Status CopyByReading(int in, off_t& to) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+      ssize_t r = ::read(in, buffer.data(), buffer.size());
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return Status::Error("ファイルが読めません (" + ErrnoText(errno) + ")");
+      if (r == 0) return Status::Ok();
+      for (ssize_t done = 0; done < r;) {
+        ssize_t w = ::pwrite(fd_, buffer.data() + done, static_cast<size_t>(r - done), to);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0)
+          return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+        done += w;
+        to += w;
+      }
+    }
+  }
+
   int fd_;
   std::string path_;
 };
@@ -213,10 +242,10 @@ Status NewFileTransaction::Begin(const std::string& destination) {
   return Status::Error("ファイルを作成できません: " + destination);
 }
 
-Status NewFileTransaction::WriteAhead(int64_t offset, const void* data, size_t n) {
+Status NewFileTransaction::WriteAheadFrom(int64_t offset, const std::string& sourcePath) {
   if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
   // Begin() made the file, so it is ours.
-  return static_cast<PosixWritableFile*>(file_.get())->WriteAt(offset, data, n);
+  return static_cast<PosixWritableFile*>(file_.get())->CopyFileAt(offset, sourcePath);
 }
 
 Status NewFileTransaction::Commit() {
