@@ -103,8 +103,7 @@ int main(int argc, char** argv) {
   t.Print("step 3 sort");
 
   t = StepTimer();
-  if (!Check(mrv::WriteDictionaryFile(sorted, meaning, *table, out, 1041, 1033), "write"))
-    return 1;
+  if (!Check(mrv::WriteDictionaryFile(sorted, meaning, *table, out, 1041, 1033), "write")) return 1;
   t.Print("step 4 write");
   total.Print("total");
   if (!keep)

@@ -58,18 +58,17 @@ std::string Kana(Random& r, bool katakana, int minLen, int maxLen) {
   return s;
 }
 
-const char* const kTags[] = {"n",     "n",      "n",    "v5r",  "v1",      "vt",     "vi",
-                             "adj-i", "adj-na", "adv",  "exp",  "n,vs",    "n-suf",  "uk",
-                             "abbr",  "comp",   "arch", "sl",   "adj-no",  "v5s",    "ctr"};
+const char* const kTags[] = {"n",     "n",      "n",    "v5r", "v1",     "vt",    "vi",
+                             "adj-i", "adj-na", "adv",  "exp", "n,vs",   "n-suf", "uk",
+                             "abbr",  "comp",   "arch", "sl",  "adj-no", "v5s",   "ctr"};
 const char* const kWords[] = {
-    "to",       "the",      "of",        "a",       "person",   "thing",     "water",
-    "mountain", "fire",     "to go",     "to come", "letter",   "character", "book",
-    "small",    "large",    "quickly",   "old",     "new",      "house",     "way",
-    "method",   "company",  "work",      "time",    "year",     "child",     "tree",
-    "light",    "sound",    "voice",     "heart",   "mind",     "spirit",    "power",
-    "country",  "language", "word",      "meaning", "to write", "to read",   "to see",
-    "(as of)",  "state",    "condition", "number",  "point",    "line",      "surface",
-    "\"quoted\"", "one's",  "e.g.",      "DNA",     "IT",       "(esp.)",    "rough"};
+    "to",      "the",        "of",      "a",       "person",    "thing",  "water",   "mountain",
+    "fire",    "to go",      "to come", "letter",  "character", "book",   "small",   "large",
+    "quickly", "old",        "new",     "house",   "way",       "method", "company", "work",
+    "time",    "year",       "child",   "tree",    "light",     "sound",  "voice",   "heart",
+    "mind",    "spirit",     "power",   "country", "language",  "word",   "meaning", "to write",
+    "to read", "to see",     "(as of)", "state",   "condition", "number", "point",   "line",
+    "surface", "\"quoted\"", "one's",   "e.g.",    "DNA",       "IT",     "(esp.)",  "rough"};
 
 std::string Sense(Random& r) {
   std::string s;

@@ -43,8 +43,8 @@ std::u16string ChunkRecords(std::string_view bytes, int codePage, const CancelFl
 
 }  // namespace
 
-void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel,
-                      ProgressBar& bar, CsvWriter& csv, size_t chunkBytes, unsigned threads) {
+void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
+                      CsvWriter& csv, size_t chunkBytes, unsigned threads) {
   const int codePage = mode == kModeEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
   size_t start = 0;
   if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;

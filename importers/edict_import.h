@@ -19,8 +19,7 @@ bool opeEDICT(Step1Context& ctx, const Step1Request& request);
 // per usable processor) and written in their order. On cancel it stops within
 // a chunk; what was written is then incomplete.
 inline constexpr size_t kEdictChunkBytes = 512 * 1024;
-void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel,
-                      ProgressBar& bar, CsvWriter& csv, size_t chunkBytes = kEdictChunkBytes,
-                      unsigned threads = 0);
+void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
+                      CsvWriter& csv, size_t chunkBytes = kEdictChunkBytes, unsigned threads = 0);
 
 }  // namespace mrv

@@ -37,9 +37,9 @@ DictionaryLayout LayOut(int64_t records, int64_t headwordBytes, int64_t meaningB
 
 cachedHeader HeaderOver(std::string_view headwords) {
   // A view of the caller's bytes: no copy of the block.
-  return cachedHeader(cachedInput(platform::FileBytes(
-      nullptr, reinterpret_cast<const uint8_t*>(headwords.data()),
-      static_cast<int64_t>(headwords.size()))));
+  return cachedHeader(
+      cachedInput(platform::FileBytes(nullptr, reinterpret_cast<const uint8_t*>(headwords.data()),
+                                      static_cast<int64_t>(headwords.size()))));
 }
 
 // Everything in front of the meaning block: the header, the collation
@@ -74,12 +74,12 @@ void PutDictionaryHead(bufferedOutput& w, const cachedHeader& header,
 }  // namespace
 
 Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
-                            const CollationTable& table, int32_t wordLocale,
-                            int32_t meaningLocale, platform::WritableFile* out) {
+                            const CollationTable& table, int32_t wordLocale, int32_t meaningLocale,
+                            platform::WritableFile* out) {
   cachedHeader header = HeaderOver(sortedHeadwords);
   if (!header.Complete()) return Status::Error(kBrokenHeadwords);
-  const DictionaryLayout layout = LayOut(header.TotalRecordCount(), header.SizeOfFile(),
-                                         static_cast<int64_t>(meanings.size()));
+  const DictionaryLayout layout =
+      LayOut(header.TotalRecordCount(), header.SizeOfFile(), static_cast<int64_t>(meanings.size()));
   if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
   bufferedOutput w(out);
   PutDictionaryHead(w, header, sortedHeadwords, table, wordLocale, meaningLocale);
@@ -103,8 +103,8 @@ Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::str
   return destination.Commit();
 }
 
-Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPath,
-                                               int64_t records, int64_t headwordBytes,
+Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPath, int64_t records,
+                                               int64_t headwordBytes,
                                                const std::string& meaningPath) {
   const int64_t meaningBytes = platform::FileSizeOrMinusOne(meaningPath);
   if (meaningBytes < 0) return Status::Error("ファイルが開けません: " + meaningPath);

@@ -106,7 +106,7 @@ SortItem MakeItem(const Texts& texts, int32_t r, const CollationTable& table) {
 // so that the key comparison inlines into the sort.
 template <typename Texts>
 [[gnu::noinline]] bool TextLess(const SortItem& x, const SortItem& y, const Texts& texts,
-              const CollationTable& table) {
+                                const CollationTable& table) {
   const size_t m = std::min(x.units, y.units);
   for (size_t i = kKeyUnits; i < m; ++i) {
     uint16_t wx = table[texts.Unit(x.index, i)], wy = table[texts.Unit(y.index, i)];
@@ -135,7 +135,7 @@ bool ItemLess(const SortItem& x, const SortItem& y, const Texts& texts,
 
 // Sorts records: they are put in buckets by their first weight (the top 16
 // bits of the key), in bucket order, and then the buckets are sorted on
-// worker threads, each taking the next unsorted bucket. Bucket order is
+// worker threads, each taking the largest bucket left. Bucket order is
 // already the order of first weights, so nothing needs merging afterwards.
 // ids: the record numbers to sort; records 0 to count - 1 when empty.
 template <typename Texts>
@@ -161,17 +161,23 @@ std::vector<SortItem> SortRecords(const CancelFlag& cancel, ProgressBar& bar, si
   }
   if (cancel.IsSet()) return items;
 
+  // Largest first, so that no thread is left with a big bucket at the end
+  // (Latin headwords fill only a few dozen buckets).
+  auto size = [&](uint32_t b) { return starts[b + 1] - starts[b]; };
+  std::vector<uint32_t> buckets;
+  for (uint32_t b = 0; b < kBuckets; ++b)
+    if (size(b) > 1) buckets.push_back(b);
+  std::sort(buckets.begin(), buckets.end(),
+            [&](uint32_t a, uint32_t b) { return size(a) > size(b); });
+
   auto less = [&](const SortItem& x, const SortItem& y) { return ItemLess(x, y, texts, table); };
   std::atomic<size_t> next{0};
   auto work = [&] {
-    constexpr size_t kBucketsPerTake = 256;
     for (;;) {
-      size_t first = next.fetch_add(kBucketsPerTake);
-      if (first >= kBuckets || cancel.IsSet()) return;
-      for (size_t b = first; b < first + kBucketsPerTake; ++b) {
-        if (starts[b + 1] - starts[b] > 1)
-          std::sort(items.begin() + starts[b], items.begin() + starts[b + 1], less);
-      }
+      const size_t k = next.fetch_add(1);
+      if (k >= buckets.size() || cancel.IsSet()) return;
+      const uint32_t b = buckets[k];
+      std::sort(items.begin() + starts[b], items.begin() + starts[b + 1], less);
     }
   };
   if (threads == 0) threads = platform::UsableCpuCount();

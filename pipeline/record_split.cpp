@@ -123,8 +123,8 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
   if (!readingsPath.empty() &&
       !(s = platform::OpenWritableFile(readingsPath, CreateMode::kTruncate, &readings)).ok())
     return s;
-  s = SplitCsvBytes(mode, csv.view(), cancel, bar, {headwords.get(), meanings.get(), readings.get()},
-                    wordLocale, recordCount);
+  s = SplitCsvBytes(mode, csv.view(), cancel, bar,
+                    {headwords.get(), meanings.get(), readings.get()}, wordLocale, recordCount);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -98,7 +98,8 @@ class PosixWritableFile : public WritableFile {
         ssize_t w = ::pwrite(fd_, buffer.data() + done, static_cast<size_t>(r - done), to);
         if (w < 0 && errno == EINTR) continue;
         if (w < 0)
-          return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+          return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) +
+                               ")");
         done += w;
         to += w;
       }

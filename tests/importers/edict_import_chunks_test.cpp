@@ -36,9 +36,15 @@ TEST(EdictImportChunksTest, ChunksAndThreadsDoNotChangeTheResult) {
   // chunks of a few bytes (so that most chunks hold one line or a part of a
   // long one) and converted on several threads.
   std::mt19937 rng(9);
-  const std::string pieces[] = {EucJp(u"漢字 [かんじ] /(n) kanji/(P)/\n"), EucJp(u"ｶﾅ /kana/\r\n"),
-                                EucJp(u"\"q\" /\"/\n"), "/x/\n", "no slash\n", "\n",
-                                "\xA4\n", "\x8F\xA1 /bad/\n", std::string(3000, 'w') + " /long/\n"};
+  const std::string pieces[] = {EucJp(u"漢字 [かんじ] /(n) kanji/(P)/\n"),
+                                EucJp(u"ｶﾅ /kana/\r\n"),
+                                EucJp(u"\"q\" /\"/\n"),
+                                "/x/\n",
+                                "no slash\n",
+                                "\n",
+                                "\xA4\n",
+                                "\x8F\xA1 /bad/\n",
+                                std::string(3000, 'w') + " /long/\n"};
   std::string source;
   for (int i = 0; i < 400; ++i) source += pieces[rng() % std::size(pieces)];
   source += EucJp(u"末尾 /no LF/");

@@ -1,11 +1,11 @@
+#include "pipeline/ordered_work.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "pipeline/ordered_work.h"
 
 namespace mrv {
 namespace {
