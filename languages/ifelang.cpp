@@ -23,4 +23,10 @@ const char* ImeProgIdForLocale(int32_t wordLocale) {
   return wordLocale == 1041 ? platform::kImeJapanese : platform::kImeChinese;
 }
 
+const char* ReadingProgIdForLanguage(int32_t lcid) {
+  if (lcid == 1041) return platform::kImeJapanese;
+  if ((lcid & 0x3FF) == 0x04) return platform::kImeChinese;
+  return nullptr;
+}
+
 }  // namespace mrv

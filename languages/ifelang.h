@@ -25,5 +25,8 @@ void ReleaseImeInstance(ImeInstance& instance);
 
 // The ProgID for a headword language: Japanese for 1041, Chinese otherwise.
 const char* ImeProgIdForLocale(int32_t wordLocale);
+// The ProgID whose readings belong to a language: Japanese for 1041, Chinese
+// for the Chinese LCIDs (primary language 0x04), nullptr for the others.
+const char* ReadingProgIdForLanguage(int32_t lcid);
 
 }  // namespace mrv
