@@ -65,20 +65,27 @@ int64_t SectionValue(char16_t c) {
 struct WrittenNumber {
   int64_t value = 0;
   bool explicitOneThousand = false;
+  bool inDigits = false;  // 1, １ rather than 一
 };
 
 std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
   if (text.empty() || text.size() > 15) return std::nullopt;
-  bool positional = true;
+  // 万人, 万年: the section word alone is not the number 10,000.
+  if (SectionValue(text[0])) return std::nullopt;
+  bool positional = true, kanji = false;
   for (char16_t c : text) {
     int v = NumeralValue(c);
     if (v < 0 && !SectionValue(c)) return std::nullopt;
     if (v >= 10 || SectionValue(c)) positional = false;
+    if (c >= 0x3000 && !(c >= u'０' && c <= u'９')) kanji = true;
   }
   WrittenNumber n;
+  // 一一 いちいち, 九九 くく: two kanji digits are words of their own.
+  if (positional && kanji && text.size() == 2) return std::nullopt;
   if (positional) {
     // Digits one after the other: 25, ２５, 一一九.
     for (char16_t c : text) n.value = n.value * 10 + NumeralValue(c);
+    n.inDigits = !kanji;
     return n;
   }
   int64_t total = 0, section = 0, digit = -1;
@@ -215,7 +222,7 @@ const Counter kCounters[] = {
     {u"頭", u"とう", 't'},                     {u"通", u"つう", 't'},
     {u"点", u"てん", 't'},                     {u"等", u"とう", 't'},
     {u"着", u"ちゃく", 't'},                   {u"丁", u"ちょう", 't'},
-    {u"党", u"とう", 't'},                     {u"通り", u"とおり", 't'},
+    {u"党", u"とう", 't'},
 };
 
 const Counter* FindCounter(std::u16string_view surface) {
@@ -277,6 +284,8 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
     return whole + u"にん";
   }
   if (counter == u"日") {
+    // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
+    if (v == 1 && !w.inDigits) return std::u16string(u"いちにち");
     if (v >= 1 && v <= 10) return std::u16string(kDaysOfMonth[v]);
     if (v == 20) return std::u16string(u"はつか");
     if (lastDigit == 4 && v < 100) return n.head + u"よっか";
@@ -325,12 +334,13 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     const Morpheme& m = morphemes[i];
     out += m.space;
     if (!IsNumeral(m)) {
-      // The dictionary reads 日本 にっぽん; にほん is the everyday reading.
-      if (m.surface == u"日本") {
-        out += u"にほん";
-      } else {
-        out += KatakanaToHiragana(MorphemeReading(m));
+      std::u16string reading = KatakanaToHiragana(MorphemeReading(m));
+      // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
+      // everyday reading.
+      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
+        reading.replace(0, 4, u"にほん");
       }
+      out += reading;
       continue;
     }
     // A run of numeral morphemes is read as one number.
