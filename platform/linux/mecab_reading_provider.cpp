@@ -91,6 +91,8 @@ class MecabProvider : public ReadingProvider {
  public:
   explicit MecabProvider(MeCab::Model* model) : model_(model) {}
 
+  bool SessionsRunConcurrently() const override { return true; }
+
   std::unique_ptr<ReadingSession> OpenSession() override {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());

@@ -278,6 +278,8 @@ class PinyinProvider : public ReadingProvider {
     LoadLibpinyinPhrases(table_);
   }
 
+  bool SessionsRunConcurrently() const override { return true; }
+
   std::unique_ptr<ReadingSession> OpenSession() override {
     std::unique_ptr<icu::Transliterator> copy;
     {
