@@ -7,7 +7,8 @@
 // case, ü written "u:".
 //
 // A table is filled once and then only read, so one table serves any
-// number of threads.
+// number of threads. Characters and phrases are kept apart: one thread may
+// add characters while another adds phrases.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ class PinyinTable {
   // character and its frequency; of two entries for one phrase the more
   // frequent one stays.
   void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
+
+  void ReservePhrases(size_t count) { phrases_.reserve(count); }
 
   bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
   size_t PhraseCount() const { return phrases_.size(); }

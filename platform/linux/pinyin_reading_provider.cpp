@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/pinyin_table.h"
@@ -192,6 +193,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
     pinyin_fini(context);
     return false;
   }
+  table.ReservePhrases(160000);
   // A ChewingKey is one 16-bit word; the header keeps the type opaque.
   constexpr guint kKeySize = 2;
   GArray* keys = g_array_new(FALSE, TRUE, kKeySize);
@@ -241,10 +243,33 @@ std::unique_ptr<icu::Transliterator> MakeHanLatin() {
   return t;
 }
 
+// ICU reads the few characters the data lacks; its transliterator is made
+// for a session only when one turns up, as cloning one costs more than a
+// thousand readings.
+class HanLatinSource {
+ public:
+  // nullptr when ICU has no Han-Latin transliterator.
+  std::unique_ptr<icu::Transliterator> Clone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!tried_) {
+      prototype_ = MakeHanLatin();
+      tried_ = true;
+    }
+    if (!prototype_) return nullptr;
+    return std::unique_ptr<icu::Transliterator>(prototype_->clone());
+  }
+  bool Available() { return Clone() != nullptr; }
+
+ private:
+  std::mutex mutex_;
+  bool tried_ = false;
+  std::unique_ptr<icu::Transliterator> prototype_;
+};
+
 class PinyinSession : public ReadingSession {
  public:
-  PinyinSession(const PinyinTable& table, std::unique_ptr<icu::Transliterator> hanLatin)
-      : table_(table), hanLatin_(std::move(hanLatin)) {}
+  PinyinSession(const PinyinTable& table, HanLatinSource& hanLatin)
+      : table_(table), source_(hanLatin) {}
 
   std::u16string Reading(std::u16string_view text) override {
     std::string reading =
@@ -256,52 +281,55 @@ class PinyinSession : public ReadingSession {
   std::string Fallback(char32_t c) {
     auto it = fallbacks_.find(c);
     if (it != fallbacks_.end()) return it->second;
-    icu::UnicodeString u(static_cast<UChar32>(c));
-    hanLatin_->transliterate(u);
-    std::string utf8;
-    u.toUTF8String(utf8);
-    std::string numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+    if (!hanLatin_) hanLatin_ = source_.Clone();
+    std::string numbered;
+    if (hanLatin_) {
+      icu::UnicodeString u(static_cast<UChar32>(c));
+      hanLatin_->transliterate(u);
+      std::string utf8;
+      u.toUTF8String(utf8);
+      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+    }
     fallbacks_[c] = numbered;
     return numbered;
   }
 
   const PinyinTable& table_;
+  HanLatinSource& source_;
   std::unique_ptr<icu::Transliterator> hanLatin_;
   std::unordered_map<char32_t, std::string> fallbacks_;
 };
 
 class PinyinProvider : public ReadingProvider {
  public:
-  explicit PinyinProvider(std::unique_ptr<icu::Transliterator> prototype)
-      : prototype_(std::move(prototype)) {
-    LoadUnihan(table_);
-    LoadLibpinyinPhrases(table_);
+  // Loads the data; false when there is none, not even ICU's.
+  bool Load() {
+    // The two loads fill different parts of the table (characters, phrases)
+    // and take about as long each, so they run side by side.
+    bool phrasesLoaded = false;
+    std::thread phrases([&] { phrasesLoaded = LoadLibpinyinPhrases(table_); });
+    bool charactersLoaded = LoadUnihan(table_);
+    phrases.join();
+    return charactersLoaded || phrasesLoaded || hanLatin_.Available();
   }
 
   bool SessionsRunConcurrently() const override { return true; }
 
   std::unique_ptr<ReadingSession> OpenSession() override {
-    std::unique_ptr<icu::Transliterator> copy;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      copy.reset(prototype_->clone());
-    }
-    if (!copy) return nullptr;
-    return std::make_unique<PinyinSession>(table_, std::move(copy));
+    return std::make_unique<PinyinSession>(table_, hanLatin_);
   }
 
  private:
-  std::mutex mutex_;
-  std::unique_ptr<icu::Transliterator> prototype_;
+  HanLatinSource hanLatin_;
   PinyinTable table_;
 };
 
 }  // namespace
 
 ReadingProvider* MakeChineseReadingProvider() {
-  std::unique_ptr<icu::Transliterator> hanLatin = MakeHanLatin();
-  if (!hanLatin) return nullptr;
-  return new PinyinProvider(std::move(hanLatin));
+  auto provider = std::make_unique<PinyinProvider>();
+  if (!provider->Load()) return nullptr;
+  return provider.release();
 }
 
 }  // namespace mrv::platform
