@@ -318,6 +318,48 @@ std::u16string MorphemeReading(const Morpheme& m) {
   return m.reading.empty() ? m.surface : m.reading;
 }
 
+// Longest first where one spelling begins another.
+const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
+    {u"其処", u"そこ"},     {u"此処", u"ここ"},     {u"彼処", u"あそこ"},   {u"何処", u"どこ"},
+    {u"其方", u"そちら"},   {u"此方", u"こちら"},   {u"其奴", u"そいつ"},   {u"此奴", u"こいつ"},
+    {u"彼奴", u"あいつ"},   {u"其れ", u"それ"},     {u"此れ", u"これ"},     {u"其の", u"その"},
+    {u"此の", u"この"},     {u"斯う", u"こう"},     {u"然う", u"そう"},     {u"乍ら", u"ながら"},
+    {u"兎に角", u"とにかく"}, {u"兎も角", u"ともかく"}, {u"許り", u"ばかり"}, {u"可き", u"べき"},
+    {u"丈", u"だけ"},
+};
+
+// The voiced kana of t, d and n rows: what makes 何 なん.
+bool StartsWithTDN(std::u16string_view katakana) {
+  if (katakana.empty()) return false;
+  char16_t c = katakana[0];
+  return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
+}
+
+bool IsPronoun(const Morpheme& m) { return StartsWith(m.feature, "名詞,代名詞"); }
+bool IsDemonstrative(const Morpheme& m) {
+  return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
+         m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
+}
+
+// The reading of morpheme i as its neighbours make it, in katakana.
+std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
+  const Morpheme& m = ms[i];
+  const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
+  const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
+  if (m.surface == u"々" && before) return MorphemeReading(*before);
+  if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
+    return u"ナン";
+  }
+  if (before) {
+    if (m.surface == u"人" && m.reading == u"ジン" && StartsWith(before->feature, "名詞,サ変接続"))
+      return u"ニン";
+    if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
+    if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
+    if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";
+  }
+  return MorphemeReading(m);
+}
+
 }  // namespace
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
@@ -328,13 +370,33 @@ std::u16string KatakanaToHiragana(std::u16string_view text) {
   return out;
 }
 
+std::u16string KanaForOldSpellings(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [old, kana] : kOldSpellings) {
+      std::u16string_view o(old);
+      if (text.substr(i, o.size()) != o) continue;
+      // 丈 only after hiragana (それ丈); 丈夫, 背丈 keep their kanji.
+      if (o == u"丈" && !(i > 0 && text[i - 1] >= 0x3041 && text[i - 1] <= 0x3096)) continue;
+      out += kana;
+      i += o.size();
+      replaced = true;
+      break;
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
     out += m.space;
     if (!IsNumeral(m)) {
-      std::u16string reading = KatakanaToHiragana(MorphemeReading(m));
+      std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
       // everyday reading.
       if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {

@@ -64,9 +64,41 @@ class MecabSession : public ReadingSession {
 
   std::u16string Reading(std::u16string_view text) override {
     if (text.empty()) return std::u16string();
-    std::string sentence = Utf16ToUtf8(text);
+    std::string sentence = Utf16ToUtf8(KanaForOldSpellings(text));
+    lattice_->set_request_type(MECAB_ONE_BEST);
     lattice_->set_sentence(sentence.c_str(), sentence.size());
     if (!tagger_->parse(lattice_.get())) return std::u16string();
+    std::vector<Morpheme> morphemes = Morphemes();
+    if (HasPersonalName(morphemes)) {
+      // A headword is seldom a person's name, but the dictionary's names
+      // often win the analysis (金 キム, 大西洋 おおにし ひろし). Take the
+      // best analysis without one among the next few.
+      lattice_->set_request_type(MECAB_NBEST);
+      lattice_->set_sentence(sentence.c_str(), sentence.size());
+      if (tagger_->parse(lattice_.get())) {
+        for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+          std::vector<Morpheme> other = Morphemes();
+          if (!HasPersonalName(other)) {
+            morphemes = std::move(other);
+            break;
+          }
+        }
+      }
+    }
+    return JoinJapaneseReading(morphemes);
+  }
+
+ private:
+  static constexpr int kAlternatives = 8;
+
+  static bool HasPersonalName(const std::vector<Morpheme>& morphemes) {
+    for (const Morpheme& m : morphemes) {
+      if (m.feature.rfind("名詞,固有名詞,人名", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
@@ -79,10 +111,9 @@ class MecabSession : public ReadingSession {
       m.feature = node->feature;
       morphemes.push_back(std::move(m));
     }
-    return JoinJapaneseReading(morphemes);
+    return morphemes;
   }
 
- private:
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
 };

@@ -69,5 +69,42 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+Morpheme Tagged(std::u16string surface, std::u16string reading, std::string feature) {
+  return {u"", std::move(surface), std::move(reading), std::move(feature)};
+}
+
+TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"艶", u"ツヤ"), Tagged(u"々", u"々", "記号,一般")}, u"つやつや"},
+      {{Tagged(u"々", u"々", "記号,一般")}, u"々"},
+      {{Tagged(u"何", u"ナニ", "名詞,代名詞,一般"), Tagged(u"でも", u"デモ", "助詞")}, u"なんでも"},
+      {{Tagged(u"何", u"ナニ", "名詞,代名詞,一般"), Tagged(u"が", u"ガ", "助詞")}, u"なにが"},
+      {{Tagged(u"管理", u"カンリ", "名詞,サ変接続"), Tagged(u"人", u"ジン", "名詞,接尾,一般")},
+       u"かんりにん"},
+      {{Tagged(u"米国", u"ベイコク", "名詞,固有名詞,地域"), Tagged(u"人", u"ジン", "名詞,接尾")},
+       u"べいこくじん"},
+      {{Tagged(u"これ", u"コレ", "名詞,代名詞,一般"), Tagged(u"等", u"トウ", "名詞,接尾")},
+       u"これら"},
+      {{Tagged(u"この", u"コノ", "連体詞"), Word(u"辺", u"アタリ")}, u"このへん"},
+      {{Tagged(u"その", u"ソノ", "連体詞"), Word(u"外", u"ソト")}, u"そのほか"},
+      {{Word(u"日本", u"ニッポン"), Word(u"一", u"イチ")}, u"にほんいち"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
+  struct Case {
+    std::u16string text, normalized;
+  } cases[] = {
+      {u"其れから", u"それから"}, {u"此処で", u"ここで"}, {u"兎に角", u"とにかく"},
+      {u"それ丈", u"それだけ"},   {u"丈夫", u"丈夫"},     {u"背丈", u"背丈"},
+      {u"漢字", u"漢字"},         {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KanaForOldSpellings(c.text), c.normalized);
+}
+
 }  // namespace
 }  // namespace mrv::platform

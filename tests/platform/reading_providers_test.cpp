@@ -27,6 +27,8 @@ TEST(ReadingProvidersTest, Japanese) {
       {u"コンピュータ", u"こんぴゅーた"},
       {u"漢字 テスト", u"かんじ てすと"},
       {u"三本", u"さんぼん"},
+      {u"金", u"きん"},  // not the personal name キム
+      {u"其れから", u"それから"},
       {u"ABC", u"ABC"},
       {u"", u""},
   };
