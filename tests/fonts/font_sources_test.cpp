@@ -49,7 +49,9 @@ TEST(ReadBdfFont, CellSizeIsCheckedOnTheFirstBoundingBox) {
     GlyphTable table;
     Status s = ReadBdf(c.text, &table);
     EXPECT_EQ(s.ok(), c.accepted) << c.text.substr(0, 80);
-    if (!c.accepted) EXPECT_EQ(s.message(), font_messages::kWrongCellSize);
+    if (!c.accepted) {
+      EXPECT_EQ(s.message(), font_messages::kWrongCellSize);
+    }
   }
 }
 
