@@ -147,14 +147,18 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
 }
 
 std::string PinyinTable::CharacterReading(
-    char32_t c, std::string_view toneless,
+    char32_t c, std::string_view toneless, bool neutralAllowed,
     const std::function<std::string(char32_t)>& fallback) const {
   auto it = characters_.find(c);
   if (it != characters_.end()) {
     if (!toneless.empty()) {
+      const std::string* neutral = nullptr;
       for (const std::string& r : it->second) {
-        if (TonelessPinyin(r) == toneless) return r;
+        if (TonelessPinyin(r) != toneless) continue;
+        if (neutralAllowed || r.back() != '5') return r;
+        if (!neutral) neutral = &r;
       }
+      if (neutral) return *neutral;
     }
     return it->second.front();
   }
@@ -238,8 +242,21 @@ std::string PinyinTable::Reading(std::u32string_view text,
     for (size_t to = run.size(); to > 0; to = best[to].from) {
       const Best& b = best[to];
       for (size_t k = to; k-- > b.from;) {
+        // 儿 after a word is the r of erhua (一点儿 yi1 dian3 r5): on its own,
+        // at the end of longer phrases, and after 哪 这 那. Two-character words
+        // keep er2 (女儿, 婴儿), and so does 儿 in front (儿子).
+        bool erhua = k > 0 && k + 1 == to && (run[k] == U'儿' || run[k] == U'兒') &&
+                     (!b.phrase || to - b.from >= 3 ||
+                      (to - b.from == 2 && (run[k - 1] == U'哪' || run[k - 1] == U'这' ||
+                                            run[k - 1] == U'那' || run[k - 1] == U'這')));
+        if (erhua) {
+          runTokens.push_back("r5");
+          continue;
+        }
         std::string_view toneless = b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
-        runTokens.push_back(CharacterReading(run[k], toneless, fallback));
+        // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
+        // front and inside them the full tone is the likelier (子女, 原子弹).
+        runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
       }
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());

@@ -69,7 +69,7 @@ class PinyinTable {
       return std::hash<std::u32string_view>()(s);
     }
   };
-  std::string CharacterReading(char32_t c, std::string_view toneless,
+  std::string CharacterReading(char32_t c, std::string_view toneless, bool neutralAllowed,
                                const std::function<std::string(char32_t)>& fallback) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;

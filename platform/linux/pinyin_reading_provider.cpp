@@ -326,6 +326,10 @@ class PinyinProvider : public ReadingProvider {
 
 }  // namespace
 
+// libpinyin's BerkeleyDB keeps a few small blocks after pinyin_fini; they
+// are not ours to free, so leak checks of sanitized builds pass over them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdb-5.3.so\n"; }
+
 ReadingProvider* MakeChineseReadingProvider() {
   auto provider = std::make_unique<PinyinProvider>();
   if (!provider->Load()) return nullptr;

@@ -105,6 +105,29 @@ TEST_F(PinyinTableTest, SignsLettersAndDigitsAroundTheSyllables) {
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.reading) << c.reading;
 }
 
+TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
+  PinyinTable t;
+  for (auto [c, r] : {std::pair{U'儿', "er2"}, {U'点', "dian3"}, {U'一', "yi1"}, {U'女', "nu:3"},
+                      {U'哪', "na3"}, {U'子', "zi5"}, {U'子', "zi3"}, {U'桌', "zhuo1"},
+                      {U'弹', "dan4"}}) {
+    t.AddCharacterReading(c, r);
+  }
+  t.AddPhrase(U"女儿", 10, {"nv", "er"});
+  t.AddPhrase(U"哪儿", 10, {"na", "er"});
+  t.AddPhrase(U"一点儿", 10, {"yi", "dian", "er"});
+  t.AddPhrase(U"桌子", 10, {"zhuo", "zi"});
+  t.AddPhrase(U"子弹", 10, {"zi", "dan"});
+  struct Case {
+    std::u32string text;
+    std::string reading;
+  } cases[] = {
+      {U"一点儿", "yi1 dian3 r5"}, {U"点儿", "dian3 r5"}, {U"哪儿", "na3 r5"},
+      {U"女儿", "nu:3 er2"},       {U"儿", "er2"},        {U"儿女", "er2 nu:3"},
+      {U"桌子", "zhuo1 zi5"},      {U"子弹", "zi3 dan4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
 TEST_F(PinyinTableTest, CharactersTheTableLacks) {
   EXPECT_EQ(Read(U"龘"), "da2");  // from the fallback
   EXPECT_EQ(fallbackCalls_, 1);
