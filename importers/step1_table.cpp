@@ -1,6 +1,8 @@
 #include "importers/step1.h"
 
 #include "importers/edict_import.h"
+#include "importers/pdic_text_import.h"
+#include "importers/xdxf_import.h"
 
 namespace mrv {
 
@@ -9,6 +11,12 @@ Step1Operation FindStep1Operation(int mode) {
     case kModeEdict:
     case kModeCedict:
       return &opeEDICT;
+    case kModePdic1Line:
+      return &opePDIC1Line;
+    case kModePdic2Line:
+      return &opePDIC2Line;
+    case kModeXdxf:
+      return &opeXDXF;
     default:
       return nullptr;
   }

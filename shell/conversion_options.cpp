@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "importers/known_dictionaries.h"
+#include "importers/xdxf_header.h"
 
 namespace mrv {
 namespace {
@@ -49,7 +50,19 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale) {
   wordLocale = 1033;
   meaningLocale = 1041;
+  // EDICT and CC-CEDICT files are Japanese and Chinese to English under any
+  // name (edict2, a renamed copy). A front end without the language window
+  // keeps the preset as it is, and English headwords would sort kanji by code
+  // point and give no reading entries.
+  if (mode == 3) {
+    wordLocale = 1041;
+    meaningLocale = 1033;
+  } else if (mode == 4) {
+    wordLocale = 1028;
+    meaningLocale = 1033;
+  }
   if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
+  if (mode == 5) ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale);
 }
 
 bool ReadingsDefaultFor(int32_t wordLocale) {
