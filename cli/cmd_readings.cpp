@@ -1,7 +1,6 @@
 // mrvtool readings: the reading a conversion's search entries would get for
 // each text, so that users can check them and benchmarks can drive the
 // reading providers.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -10,25 +9,21 @@
 #include "languages/ifelang.h"
 #include "languages/language_table.h"
 #include "platform/text_codec.h"
+#include "shell/conversion_options.h"
 
 namespace mrv::cli {
 namespace {
 
-// An LCID ("1041"), an ISO 639-1 or 639-2 code ("ja", "jpn") or a display
-// name; 0 when none matches.
+// What convert accepts (an LCID, an ISO 639-2 code, a display name), and
+// also the two-letter ISO 639-1 codes ("ja", "zh"); 0 when none matches.
 int32_t ParseLanguage(const std::string& text) {
-  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos &&
-      text.size() < 10) {
-    int32_t lcid = static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
-    return GetLocaleName(lcid).empty() ? 0 : lcid;
-  }
+  if (int32_t lcid = LocaleFromArgument(text)) return lcid;
   std::string lower;
   for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const LanguageRow& row : GetLanguageTable()) {
-    if (lower == row.iso639_1) return row.lcid;
+    if (!lower.empty() && lower == row.iso639_1) return row.lcid;
   }
-  if (int32_t lcid = GetLocaleByISO639(text)) return lcid;
-  return GetLocaleByName(text);
+  return 0;
 }
 
 int Run(const std::vector<std::string>& argv) {
