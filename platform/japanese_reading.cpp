@@ -371,6 +371,9 @@ std::u16string KatakanaToHiragana(std::u16string_view text) {
 }
 
 std::u16string KanaForOldSpellings(std::u16string_view text) {
+  // The first characters of the old spellings; most texts have none.
+  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
+  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
