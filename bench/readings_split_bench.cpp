@@ -132,16 +132,17 @@ int main(int argc, char** argv) {
     std::cerr << "no reading provider for " << lang << "\n";
     return 1;
   }
-  std::printf("%s: %zu entries (%zu distinct headwords), provider loaded in %.3f s\n",
-              lang.c_str(), entries, std::min(words.size(), entries), load);
+  std::printf("%s: %zu entries (%zu distinct headwords), provider loaded in %.3f s\n", lang.c_str(),
+              entries, std::min(words.size(), entries), load);
   double off = Best(3, [&] { return Split(csv, false, locale, 1, nullptr); });
   std::printf("  readings off:          %.3f s\n", off);
   for (int t : threads) {
     size_t records = 0;
     double on = Best(3, [&] { return Split(csv, true, locale, t, &records); });
-    std::printf("  readings on, %d thread%s %.3f s, %zu reading records; readings add %.3f s "
-                "per 250,000 entries\n",
-                t, t == 1 ? ": " : "s:", on, records, (on - off) * 250000.0 / entries);
+    std::printf(
+        "  readings on, %d thread%s %.3f s, %zu reading records; readings add %.3f s "
+        "per 250,000 entries\n",
+        t, t == 1 ? ": " : "s:", on, records, (on - off) * 250000.0 / entries);
   }
   return 0;
 }

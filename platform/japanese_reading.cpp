@@ -136,17 +136,26 @@ NumberReading ReadBelow10000(int64_t g, bool explicitOneThousand) {
   };
   int64_t th = g / 1000, hu = g / 100 % 10, te = g / 10 % 10, un = g % 10;
   if (th) {
-    if (th == 1) emit(explicitOneThousand ? u"いっせん" : u"せん", 1000);
-    else if (th == 3) emit(u"さんぜん", 1000);
-    else if (th == 8) emit(u"はっせん", 1000);
-    else emit(std::u16string(kDigitReadings[th]) + u"せん", 1000);
+    if (th == 1)
+      emit(explicitOneThousand ? u"いっせん" : u"せん", 1000);
+    else if (th == 3)
+      emit(u"さんぜん", 1000);
+    else if (th == 8)
+      emit(u"はっせん", 1000);
+    else
+      emit(std::u16string(kDigitReadings[th]) + u"せん", 1000);
   }
   if (hu) {
-    if (hu == 1) emit(u"ひゃく", 100);
-    else if (hu == 3) emit(u"さんびゃく", 100);
-    else if (hu == 6) emit(u"ろっぴゃく", 100);
-    else if (hu == 8) emit(u"はっぴゃく", 100);
-    else emit(std::u16string(kDigitReadings[hu]) + u"ひゃく", 100);
+    if (hu == 1)
+      emit(u"ひゃく", 100);
+    else if (hu == 3)
+      emit(u"さんびゃく", 100);
+    else if (hu == 6)
+      emit(u"ろっぴゃく", 100);
+    else if (hu == 8)
+      emit(u"はっぴゃく", 100);
+    else
+      emit(std::u16string(kDigitReadings[hu]) + u"ひゃく", 100);
   }
   if (te) {
     if (te > 1) emit(kDigitReadings[te], te);
@@ -185,43 +194,72 @@ NumberReading ReadNumber(const WrittenNumber& n) {
 // if any.
 struct Counter {
   const char16_t* surface;
-  const char16_t* reading;  // plain form
-  char row;                 // 'k', 's', 't', 'h', or 0 for none
+  const char16_t* reading;               // plain form
+  char row;                              // 'k', 's', 't', 'h', or 0 for none
   const char16_t* afterThree = nullptr;  // form after さん, when it changes
   const char16_t* geminated = nullptr;   // form after いっ, ろっ ... for 'h'
   bool afterFourToo = false;             // 分: よんぷん
 };
 
 const Counter kCounters[] = {
-    {u"本", u"ほん", 'h', u"ぼん", u"ぽん"},   {u"匹", u"ひき", 'h', u"びき", u"ぴき"},
-    {u"杯", u"はい", 'h', u"ばい", u"ぱい"},   {u"発", u"はつ", 'h', u"ぱつ", u"ぱつ"},
-    {u"泊", u"はく", 'h', u"ぱく", u"ぱく"},   {u"票", u"ひょう", 'h', u"びょう", u"ぴょう"},
-    {u"歩", u"ほ", 'h', u"ぽ", u"ぽ"},         {u"分", u"ふん", 'h', u"ぷん", u"ぷん", true},
-    {u"敗", u"はい", 'h', u"ぱい", u"ぱい"},   {u"品", u"ひん", 'h', u"ぴん", u"ぴん"},
-    {u"編", u"へん", 'h', u"ぺん", u"ぺん"},   {u"版", u"はん", 'h', u"ぱん", u"ぱん"},
-    {u"回", u"かい", 'k'},                     {u"階", u"かい", 'k', u"がい"},
-    {u"個", u"こ", 'k'},                       {u"ヶ月", u"かげつ", 'k'},
-    {u"か月", u"かげつ", 'k'},                 {u"カ月", u"かげつ", 'k'},
-    {u"ヵ月", u"かげつ", 'k'},                 {u"箇月", u"かげつ", 'k'},
-    {u"件", u"けん", 'k'},                     {u"軒", u"けん", 'k', u"げん"},
-    {u"曲", u"きょく", 'k'},                   {u"局", u"きょく", 'k'},
-    {u"級", u"きゅう", 'k'},                   {u"校", u"こう", 'k'},
-    {u"国", u"こく", 'k'},                     {u"課", u"か", 'k'},
-    {u"巻", u"かん", 'k'},                     {u"缶", u"かん", 'k'},
-    {u"機", u"き", 'k'},                       {u"期", u"き", 'k'},
-    {u"ヶ国", u"かこく", 'k'},                 {u"カ国", u"かこく", 'k'},
-    {u"ヶ所", u"かしょ", 'k'},                 {u"カ所", u"かしょ", 'k'},
-    {u"冊", u"さつ", 's'},                     {u"周", u"しゅう", 's'},
-    {u"周年", u"しゅうねん", 's'},             {u"週", u"しゅう", 's'},
-    {u"週間", u"しゅうかん", 's'},             {u"歳", u"さい", 's'},
-    {u"才", u"さい", 's'},                     {u"足", u"そく", 's', u"ぞく"},
-    {u"首", u"しゅ", 's'},                     {u"審", u"しん", 's'},
-    {u"戦", u"せん", 's'},                     {u"石", u"せき", 's'},
-    {u"世紀", u"せいき", 's'},                 {u"隻", u"せき", 's'},
-    {u"席", u"せき", 's'},                     {u"種", u"しゅ", 's'},
-    {u"頭", u"とう", 't'},                     {u"通", u"つう", 't'},
-    {u"点", u"てん", 't'},                     {u"等", u"とう", 't'},
-    {u"着", u"ちゃく", 't'},                   {u"丁", u"ちょう", 't'},
+    {u"本", u"ほん", 'h', u"ぼん", u"ぽん"},
+    {u"匹", u"ひき", 'h', u"びき", u"ぴき"},
+    {u"杯", u"はい", 'h', u"ばい", u"ぱい"},
+    {u"発", u"はつ", 'h', u"ぱつ", u"ぱつ"},
+    {u"泊", u"はく", 'h', u"ぱく", u"ぱく"},
+    {u"票", u"ひょう", 'h', u"びょう", u"ぴょう"},
+    {u"歩", u"ほ", 'h', u"ぽ", u"ぽ"},
+    {u"分", u"ふん", 'h', u"ぷん", u"ぷん", true},
+    {u"敗", u"はい", 'h', u"ぱい", u"ぱい"},
+    {u"品", u"ひん", 'h', u"ぴん", u"ぴん"},
+    {u"編", u"へん", 'h', u"ぺん", u"ぺん"},
+    {u"版", u"はん", 'h', u"ぱん", u"ぱん"},
+    {u"回", u"かい", 'k'},
+    {u"階", u"かい", 'k', u"がい"},
+    {u"個", u"こ", 'k'},
+    {u"ヶ月", u"かげつ", 'k'},
+    {u"か月", u"かげつ", 'k'},
+    {u"カ月", u"かげつ", 'k'},
+    {u"ヵ月", u"かげつ", 'k'},
+    {u"箇月", u"かげつ", 'k'},
+    {u"件", u"けん", 'k'},
+    {u"軒", u"けん", 'k', u"げん"},
+    {u"曲", u"きょく", 'k'},
+    {u"局", u"きょく", 'k'},
+    {u"級", u"きゅう", 'k'},
+    {u"校", u"こう", 'k'},
+    {u"国", u"こく", 'k'},
+    {u"課", u"か", 'k'},
+    {u"巻", u"かん", 'k'},
+    {u"缶", u"かん", 'k'},
+    {u"機", u"き", 'k'},
+    {u"期", u"き", 'k'},
+    {u"ヶ国", u"かこく", 'k'},
+    {u"カ国", u"かこく", 'k'},
+    {u"ヶ所", u"かしょ", 'k'},
+    {u"カ所", u"かしょ", 'k'},
+    {u"冊", u"さつ", 's'},
+    {u"周", u"しゅう", 's'},
+    {u"周年", u"しゅうねん", 's'},
+    {u"週", u"しゅう", 's'},
+    {u"週間", u"しゅうかん", 's'},
+    {u"歳", u"さい", 's'},
+    {u"才", u"さい", 's'},
+    {u"足", u"そく", 's', u"ぞく"},
+    {u"首", u"しゅ", 's'},
+    {u"審", u"しん", 's'},
+    {u"戦", u"せん", 's'},
+    {u"石", u"せき", 's'},
+    {u"世紀", u"せいき", 's'},
+    {u"隻", u"せき", 's'},
+    {u"席", u"せき", 's'},
+    {u"種", u"しゅ", 's'},
+    {u"頭", u"とう", 't'},
+    {u"通", u"つう", 't'},
+    {u"点", u"てん", 't'},
+    {u"等", u"とう", 't'},
+    {u"着", u"ちゃく", 't'},
+    {u"丁", u"ちょう", 't'},
     {u"党", u"とう", 't'},
 };
 
@@ -262,11 +300,11 @@ bool Geminates(const NumberReading& n, char row) {
   return false;
 }
 
-const char16_t* const kNativeCounts[] = {nullptr,   u"ひとつ", u"ふたつ", u"みっつ",   u"よっつ",
+const char16_t* const kNativeCounts[] = {nullptr,   u"ひとつ", u"ふたつ", u"みっつ", u"よっつ",
                                          u"いつつ", u"むっつ", u"ななつ", u"やっつ", u"ここのつ"};
-const char16_t* const kDaysOfMonth[] = {nullptr,   u"ついたち", u"ふつか", u"みっか", u"よっか",
-                                        u"いつか", u"むいか",   u"なのか", u"ようか", u"ここのか",
-                                        u"とおか"};
+const char16_t* const kDaysOfMonth[] = {nullptr,   u"ついたち", u"ふつか", u"みっか",
+                                        u"よっか", u"いつか",   u"むいか", u"なのか",
+                                        u"ようか", u"ここのか", u"とおか"};
 
 // The reading of a number followed by a counter, or nullopt when the
 // counter has no special form.
@@ -320,10 +358,10 @@ std::u16string MorphemeReading(const Morpheme& m) {
 
 // Longest first where one spelling begins another.
 const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
-    {u"其処", u"そこ"},     {u"此処", u"ここ"},     {u"彼処", u"あそこ"},   {u"何処", u"どこ"},
-    {u"其方", u"そちら"},   {u"此方", u"こちら"},   {u"其奴", u"そいつ"},   {u"此奴", u"こいつ"},
-    {u"彼奴", u"あいつ"},   {u"其れ", u"それ"},     {u"此れ", u"これ"},     {u"其の", u"その"},
-    {u"此の", u"この"},     {u"斯う", u"こう"},     {u"然う", u"そう"},     {u"乍ら", u"ながら"},
+    {u"其処", u"そこ"},       {u"此処", u"ここ"},       {u"彼処", u"あそこ"}, {u"何処", u"どこ"},
+    {u"其方", u"そちら"},     {u"此方", u"こちら"},     {u"其奴", u"そいつ"}, {u"此奴", u"こいつ"},
+    {u"彼奴", u"あいつ"},     {u"其れ", u"それ"},       {u"此れ", u"これ"},   {u"其の", u"その"},
+    {u"此の", u"この"},       {u"斯う", u"こう"},       {u"然う", u"そう"},   {u"乍ら", u"ながら"},
     {u"兎に角", u"とにかく"}, {u"兎も角", u"ともかく"}, {u"許り", u"ばかり"}, {u"可き", u"べき"},
     {u"丈", u"だけ"},
 };

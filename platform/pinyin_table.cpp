@@ -253,7 +253,8 @@ std::string PinyinTable::Reading(std::u32string_view text,
           runTokens.push_back("r5");
           continue;
         }
-        std::string_view toneless = b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
+        std::string_view toneless =
+            b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
         // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
         // front and inside them the full tone is the likelier (子女, 原子弹).
         runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));

@@ -65,9 +65,7 @@ class PinyinTable {
   };
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::u32string_view s) const {
-      return std::hash<std::u32string_view>()(s);
-    }
+    size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>()(s); }
   };
   std::string CharacterReading(char32_t c, std::string_view toneless, bool neutralAllowed,
                                const std::function<std::string(char32_t)>& fallback) const;

@@ -6,10 +6,9 @@
 // libpinyin itself is closed again after the load, since its own
 // segmentation is far too slow for a dictionary's worth of headwords.
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -147,8 +146,8 @@ bool LoadUnihan(PinyinTable& table) {
     if (tab2 == std::string_view::npos) continue;
     int rank = UnihanFieldRank(line.substr(tab1 + 1, tab2 - tab1 - 1));
     if (rank < 0) continue;
-    char32_t c = static_cast<char32_t>(std::strtoul(std::string(line.substr(2, tab1 - 2)).c_str(),
-                                                    nullptr, 16));
+    char32_t c = static_cast<char32_t>(
+        std::strtoul(std::string(line.substr(2, tab1 - 2)).c_str(), nullptr, 16));
     std::string_view value = line.substr(tab2 + 1);
     if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
     auto& slot = ranked[c][rank];

@@ -1,6 +1,7 @@
+#include "languages/ifelang.h"
+
 #include <gtest/gtest.h>
 
-#include "languages/ifelang.h"
 #include "platform/reading_provider.h"
 
 namespace mrv {

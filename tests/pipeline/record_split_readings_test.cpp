@@ -125,12 +125,15 @@ TEST(SplitReadingsRealTest, ReadingRecordsFromTheInstalledProviders) {
   } cases[] = {
       {"MSIME.Japan",
        1041,
-       {{u"漢字", u"kanji", u"", u""}, {u"ひらがな", u"hiragana", u"", u""},
+       {{u"漢字", u"kanji", u"", u""},
+        {u"ひらがな", u"hiragana", u"", u""},
         {u"東京", u"Tokyo", u"ex", u"ph"}},
        {{0, u"かんじ - 漢字"}, {2, u"とうきょう - 東京"}}},
       {"MSIME.China",
        2052,
-       {{u"中国", u"China", u"", u""}, {u"abc", u"letters", u"", u""}, {u"银行", u"bank", u"", u""}},
+       {{u"中国", u"China", u"", u""},
+        {u"abc", u"letters", u"", u""},
+        {u"银行", u"bank", u"", u""}},
        {{0, u"zhong1 guo2 - 中国"}, {2, u"yin2 hang2 - 银行"}}},
   };
   for (const Case& c : cases) {
@@ -139,9 +142,8 @@ TEST(SplitReadingsRealTest, ReadingRecordsFromTheInstalledProviders) {
     platform::StringWritableFile fh(&h), fm(&m), fr(&r);
     CancelFlag cancel;
     ProgressBar bar;
-    ASSERT_TRUE(SplitCsvBytes(0, testing::MakeCsv(c.entries), cancel, bar, {&fh, &fm, &fr},
-                              c.locale)
-                    .ok());
+    ASSERT_TRUE(
+        SplitCsvBytes(0, testing::MakeCsv(c.entries), cancel, bar, {&fh, &fm, &fr}, c.locale).ok());
     auto headwords = testing::ParseHeadwordRecords(h);
     auto readings = testing::ParseHeadwordRecords(r);
     ASSERT_EQ(headwords.size(), c.entries.size());

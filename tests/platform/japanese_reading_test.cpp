@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/japanese_reading.h"
+
+#include <gtest/gtest.h>
 
 namespace mrv::platform {
 namespace {
@@ -41,8 +41,7 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       {{Numeral(u"一", u"イチ"), Numeral(u"一", u"イチ"), Numeral(u"九", u"キュウ")},
        u"ひゃくじゅうきゅう"},
       {{Numeral(u"一", u"イチ"), Numeral(u"一", u"イチ")}, u"いちいち"},
-      {{Numeral(u"三", u"サン"), Numeral(u"万", u"マン"), Numeral(u"二", u"ニ")},
-       u"さんまんに"},
+      {{Numeral(u"三", u"サン"), Numeral(u"万", u"マン"), Numeral(u"二", u"ニ")}, u"さんまんに"},
       {{Numeral(u"一", u"イチ"), Counter(u"本", u"ホン")}, u"いっぽん"},
       {{Numeral(u"三", u"サン"), Counter(u"本", u"ホン")}, u"さんぼん"},
       {{Numeral(u"五", u"ゴ"), Counter(u"本", u"ホン")}, u"ごほん"},
@@ -99,8 +98,9 @@ TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
   struct Case {
     std::u16string text, normalized;
   } cases[] = {
-      {u"其れから", u"それから"}, {u"此処で", u"ここで"}, {u"兎に角", u"とにかく"},
-      {u"それ丈", u"それだけ"},   {u"丈夫", u"丈夫"},     {u"背丈", u"背丈"},
+      {u"其れから", u"それから"}, {u"此処で", u"ここで"},
+      {u"兎に角", u"とにかく"},   {u"それ丈", u"それだけ"},
+      {u"丈夫", u"丈夫"},         {u"背丈", u"背丈"},
       {u"漢字", u"漢字"},         {u"", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(KanaForOldSpellings(c.text), c.normalized);

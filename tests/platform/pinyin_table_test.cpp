@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/pinyin_table.h"
+
+#include <gtest/gtest.h>
 
 namespace mrv::platform {
 namespace {
@@ -10,10 +10,20 @@ TEST(NumberedPinyinTest, ToneMarksBecomeNumbers) {
     std::u32string marked;
     std::string numbered;
   } cases[] = {
-      {U"xíng", "xing2"}, {U"zhōng", "zhong1"}, {U"nǚ", "nu:3"},    {U"lǜ", "lu:4"},
-      {U"lü", "lu:5"},    {U"men", "men5"},     {U"Běi", "bei3"},   {U"ḿ", "m2"},
-      {U"ňg", "ng3"},     {U"ê̄", "e1"},        {U"lu\u0308\u0300", "lu:4"},
-      {U"", ""},          {U"x1", ""},          {U"中", ""},
+      {U"xíng", "xing2"},
+      {U"zhōng", "zhong1"},
+      {U"nǚ", "nu:3"},
+      {U"lǜ", "lu:4"},
+      {U"lü", "lu:5"},
+      {U"men", "men5"},
+      {U"Běi", "bei3"},
+      {U"ḿ", "m2"},
+      {U"ňg", "ng3"},
+      {U"ê̄", "e1"},
+      {U"lu\u0308\u0300", "lu:4"},
+      {U"", ""},
+      {U"x1", ""},
+      {U"中", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NumberedPinyin(c.marked), c.numbered) << c.numbered;
@@ -107,8 +117,14 @@ TEST_F(PinyinTableTest, SignsLettersAndDigitsAroundTheSyllables) {
 
 TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   PinyinTable t;
-  for (auto [c, r] : {std::pair{U'儿', "er2"}, {U'点', "dian3"}, {U'一', "yi1"}, {U'女', "nu:3"},
-                      {U'哪', "na3"}, {U'子', "zi5"}, {U'子', "zi3"}, {U'桌', "zhuo1"},
+  for (auto [c, r] : {std::pair{U'儿', "er2"},
+                      {U'点', "dian3"},
+                      {U'一', "yi1"},
+                      {U'女', "nu:3"},
+                      {U'哪', "na3"},
+                      {U'子', "zi5"},
+                      {U'子', "zi3"},
+                      {U'桌', "zhuo1"},
                       {U'弹', "dan4"}}) {
     t.AddCharacterReading(c, r);
   }
@@ -133,7 +149,7 @@ TEST_F(PinyinTableTest, CharactersTheTableLacks) {
   EXPECT_EQ(fallbackCalls_, 1);
   EXPECT_EQ(Read(U"中"), "zhong1");
   EXPECT_EQ(fallbackCalls_, 1);  // known characters never ask it
-  EXPECT_EQ(Read(U"丂"), "丂");   // nobody knows it: the character itself
+  EXPECT_EQ(Read(U"丂"), "丂");  // nobody knows it: the character itself
   PinyinTable t;
   t.AddPhrase(U"丂丂", 1, {"kao", "lv"});
   // Only the phrase knows the syllables; the tone stays open.

@@ -9,9 +9,7 @@
 namespace mrv::platform {
 namespace {
 
-ReadingProvider* Installed(const char* progId) {
-  return FindReadingProvider(progId);
-}
+ReadingProvider* Installed(const char* progId) { return FindReadingProvider(progId); }
 
 TEST(ReadingProvidersTest, Japanese) {
   ReadingProvider* p = Installed(kImeJapanese);
@@ -61,8 +59,8 @@ TEST(ReadingProvidersTest, ChineseReadsWordsNotCharacters) {
 
 // Sessions of one provider on several threads read as one session alone.
 TEST(ReadingProvidersTest, SessionsOnThreadsAgreeWithOneSession) {
-  const std::vector<std::u16string> texts = {u"漢字", u"東京都", u"三百本", u"中国", u"银行",
-                                             u"自行车", u"ひらがな", u"一人"};
+  const std::vector<std::u16string> texts = {u"漢字", u"東京都", u"三百本",   u"中国",
+                                             u"银行", u"自行车", u"ひらがな", u"一人"};
   for (const char* progId : {kImeJapanese, kImeChinese}) {
     ReadingProvider* p = Installed(progId);
     if (!p) continue;
