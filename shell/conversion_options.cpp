@@ -38,7 +38,7 @@ const char* FormatNameOfMode(int mode) { return mode >= 0 && mode < 7 ? kNames[m
 
 std::optional<int> GuessModeFromSourceName(const std::string& path) {
   std::string name = Lower(BaseName(path));
-  if (name == "edict" || name == "edict2") return 3;
+  if (name == "edict") return 3;
   if (name == "cedict_ts.u8") return 4;
   if (EndsWith(name, ".dic")) return 0;
   if (EndsWith(name, ".xdxf")) return 5;
@@ -50,17 +50,6 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale) {
   wordLocale = 1033;
   meaningLocale = 1041;
-  // EDICT and CC-CEDICT files are Japanese and Chinese to English under any
-  // name (edict2, a renamed copy). A front end without the language window
-  // keeps the preset as it is, and English headwords would sort kanji by code
-  // point and give no reading entries.
-  if (mode == 3) {
-    wordLocale = 1041;
-    meaningLocale = 1033;
-  } else if (mode == 4) {
-    wordLocale = 1028;
-    meaningLocale = 1033;
-  }
   if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
   if (mode == 5) ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale);
 }

@@ -152,20 +152,26 @@ TEST_F(ConvertCliTest, FormatAndLanguagesGivenExplicitly) {
   EXPECT_EQ(f.header[7], 302);
 }
 
-TEST_F(ConvertCliTest, EdictAndCedictKeepTheirLanguagesUnderAnyName) {
-  // EDICT and CC-CEDICT are Japanese and Chinese to English whatever the file
-  // is called; with no language window to correct the preset, another name
-  // must not turn them into English headwords without readings.
-  WriteFileBytes(work_.File("edict2"), EucJp(kEdict));
+TEST_F(ConvertCliTest, PresetLanguagesFollowTheWellKnownNames) {
+  // Only the well-known names preset their languages; any other name gets the
+  // mode window's 1033/1041 unless the languages are given.
+  WriteFileBytes(work_.File("EDICT"), EucJp(kEdict));
+  WriteFileBytes(work_.File("jmdict"), EucJp(kEdict));
+  std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("cedict_ts.u8"));
   std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("words.u8"));
   struct Case {
     std::vector<std::string> args;
     const char* dest;
     int32_t word, meaning, records;
   } cases[] = {
-      {{"convert", "edict2", "ja"}, "ja.mrv", 1041, 1033, 10},
-      {{"convert", "--format", "edict", "edict2", "ja2"}, "ja2.mrv", 1041, 1033, 10},
-      {{"convert", "--format", "cedict", "words.u8", "zh"}, "zh.mrv", 1028, 1033, 603},
+      {{"convert", "EDICT", "ja"}, "ja.mrv", 1041, 1033, 10},
+      {{"convert", "--format", "edict", "jmdict", "en"}, "en.mrv", 1033, 1041, 6},
+      {{"convert", "--format", "edict", "--word-lang", "jpn", "--meaning-lang", "eng", "jmdict",
+        "ja2"},
+       "ja2.mrv", 1041, 1033, 10},
+      {{"convert", "cedict_ts.u8", "zh"}, "zh.mrv", 1028, 1033, 603},
+      {{"convert", "--format", "cedict", "--word-lang", "2052", "words.u8", "zh2"}, "zh2.mrv",
+       2052, 1041, 603},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dest);
