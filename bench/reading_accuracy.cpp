@@ -4,6 +4,7 @@
 //
 //   reading_accuracy pairs-ja EDICT            word TAB reading TAB P|-
 //   reading_accuracy pairs-zh CEDICT           word TAB pinyin TAB -
+//   reading_accuracy pairs-zh-traditional CEDICT  (the traditional headwords)
 //   reading_accuracy score ja|zh PAIRS GOT [MISSES]
 //   reading_accuracy han-latin < words > pinyin
 #include <unicode/translit.h>
@@ -72,7 +73,7 @@ int PairsJa(const char* path) {
 }
 
 // CC-CEDICT: "traditional simplified [pin1 yin1] /gloss/".
-int PairsZh(const char* path) {
+int PairsZh(const char* path, bool traditional) {
   for (const std::string& line : Lines(ReadFile(path))) {
     if (line.empty() || line[0] == '#') continue;
     size_t s1 = line.find(' ');
@@ -80,8 +81,8 @@ int PairsZh(const char* path) {
     if (s2 == std::string::npos || line.compare(s2, 2, " [") != 0) continue;
     size_t close = line.find(']', s2);
     if (close == std::string::npos) continue;
-    std::cout << line.substr(s1 + 1, s2 - s1 - 1) << '\t' << line.substr(s2 + 2, close - s2 - 2)
-              << "\t-\n";
+    std::string word = traditional ? line.substr(0, s1) : line.substr(s1 + 1, s2 - s1 - 1);
+    std::cout << word << '\t' << line.substr(s2 + 2, close - s2 - 2) << "\t-\n";
   }
   return 0;
 }
@@ -177,11 +178,12 @@ int HanLatin() {
 int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "pairs-ja" && argc == 3) return PairsJa(argv[2]);
-  if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2]);
+  if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2], false);
+  if (cmd == "pairs-zh-traditional" && argc == 3) return PairsZh(argv[2], true);
   if (cmd == "score" && (argc == 5 || argc == 6))
     return Score(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
-  std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-zh CEDICT | score ja|zh PAIRS GOT "
-               "[MISSES] | han-latin\n";
+  std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-zh[-traditional] CEDICT | "
+               "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;
 }

@@ -211,6 +211,15 @@ std::string PinyinTable::Reading(std::u32string_view text,
     size_t end = i;
     while (end < text.size() && IsHanCharacter(text[end])) ++end;
     std::u32string_view run = text.substr(i, end - i);
+    // Phrases are looked up in simplified characters, readings taken for
+    // the characters as written.
+    std::u32string key(run);
+    if (!simplified_.empty()) {
+      for (char32_t& c : key) {
+        auto s = simplified_.find(c);
+        if (s != simplified_.end()) c = s->second;
+      }
+    }
     // Fewest phrases first, then the larger sum of log frequencies.
     struct Best {
       size_t pieces = SIZE_MAX;
@@ -230,11 +239,11 @@ std::string PinyinTable::Reading(std::u32string_view text,
     };
     for (size_t p = 0; p < run.size(); ++p) {
       offer(p, p + 1, nullptr);
-      auto longest = longestFrom_.find(run[p]);
+      auto longest = longestFrom_.find(key[p]);
       if (longest == longestFrom_.end()) continue;
       size_t maxLen = std::min<size_t>(longest->second, run.size() - p);
       for (size_t len = 2; len <= maxLen; ++len) {
-        auto it = phrases_.find(run.substr(p, len));
+        auto it = phrases_.find(std::u32string_view(key).substr(p, len));
         if (it != phrases_.end()) offer(p, p + len, &it->second);
       }
     }

@@ -8,7 +8,7 @@
 //
 // A table is filled once and then only read, so one table serves any
 // number of threads. Characters and phrases are kept apart: one thread may
-// add characters while another adds phrases.
+// add characters while another adds phrases and simplified forms.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,12 @@ class PinyinTable {
   void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
 
   void ReservePhrases(size_t count) { phrases_.reserve(count); }
+  // The simplified form of a traditional character, under which the phrases
+  // (kept in simplified characters) are looked up; characters without one
+  // are looked up as they are.
+  void AddSimplifiedForm(char32_t traditional, char32_t simplified) {
+    simplified_.emplace(traditional, simplified);
+  }
 
   bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
   size_t PhraseCount() const { return phrases_.size(); }
@@ -71,6 +77,7 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
+  std::unordered_map<char32_t, char32_t> simplified_;
   std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
   // The longest phrase that starts with a character, so that the cut only
   // looks up lengths that can exist.

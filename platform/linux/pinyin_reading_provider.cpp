@@ -123,6 +123,35 @@ std::vector<std::string> UnihanReadings(std::string_view value) {
   return readings;
 }
 
+// Traditional characters with one simplified form (kSimplifiedVariant);
+// characters with several are left alone.
+void LoadSimplifiedForms(PinyinTable& table) {
+  std::string text;
+  if (!ReadBz2File("/usr/share/unicode/Unihan_Variants.txt.bz2", text)) {
+    std::ifstream in("/usr/share/unicode/Unihan_Variants.txt", std::ios::binary);
+    if (!in) return;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (line.rfind("U+", 0) != 0) continue;
+    size_t tab1 = line.find('\t');
+    if (tab1 == std::string::npos || line.compare(tab1 + 1, 19, "kSimplifiedVariant\t") != 0)
+      continue;
+    std::string value = line.substr(tab1 + 20);
+    if (value.find(' ') != std::string::npos || value.rfind("U+", 0) != 0) continue;
+    char32_t from = static_cast<char32_t>(std::strtoul(line.c_str() + 2, nullptr, 16));
+    char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
+    if (from != to) table.AddSimplifiedForm(from, to);
+  }
+}
+
 bool LoadUnihan(PinyinTable& table) {
   std::string text;
   if (!ReadBz2File("/usr/share/unicode/Unihan_Readings.txt.bz2", text)) {
@@ -303,10 +332,14 @@ class PinyinProvider : public ReadingProvider {
  public:
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
-    // The two loads fill different parts of the table (characters, phrases)
-    // and take about as long each, so they run side by side.
+    // The two loads fill different parts of the table (characters; phrases
+    // and simplified forms) and take about as long each, so they run side
+    // by side.
     bool phrasesLoaded = false;
-    std::thread phrases([&] { phrasesLoaded = LoadLibpinyinPhrases(table_); });
+    std::thread phrases([&] {
+      LoadSimplifiedForms(table_);
+      phrasesLoaded = LoadLibpinyinPhrases(table_);
+    });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
     return charactersLoaded || phrasesLoaded || hanLatin_.Available();

@@ -144,6 +144,14 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
 }
 
+TEST_F(PinyinTableTest, TraditionalTextFindsTheSimplifiedPhrases) {
+  table_.AddCharacterReading(U'銀', "yin2");
+  EXPECT_EQ(Read(U"銀行"), "yin2 xing2");  // no phrase 銀行
+  table_.AddSimplifiedForm(U'銀', U'银');
+  EXPECT_EQ(Read(U"銀行"), "yin2 hang2");
+  EXPECT_EQ(fallbackCalls_, 0);  // 銀 read as itself, which the table knows
+}
+
 TEST_F(PinyinTableTest, CharactersTheTableLacks) {
   EXPECT_EQ(Read(U"龘"), "da2");  // from the fallback
   EXPECT_EQ(fallbackCalls_, 1);

@@ -55,6 +55,7 @@ TEST(ReadingProvidersTest, ChineseReadsWordsNotCharacters) {
   EXPECT_EQ(bank, u"yin2 hang2");
   EXPECT_EQ(s->Reading(u"长大"), u"zhang3 da4");
   EXPECT_EQ(s->Reading(u"绿色"), u"lu:4 se4");
+  EXPECT_EQ(s->Reading(u"銀行"), u"yin2 hang2");  // traditional, through the simplified phrase
 }
 
 // Sessions of one provider on several threads read as one session alone.
