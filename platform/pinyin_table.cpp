@@ -128,6 +128,12 @@ bool IsHanCharacter(char32_t c) {
   return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
 }
 
+void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified) {
+  if (traditional > 0x10FFFF) return;
+  if (simplified_.size() <= traditional) simplified_.resize(traditional + 1, 0);
+  simplified_[traditional] = simplified;
+}
+
 void PinyinTable::AddCharacterReading(char32_t c, std::string numbered) {
   if (numbered.empty()) return;
   auto& readings = characters_[c];
@@ -214,11 +220,8 @@ std::string PinyinTable::Reading(std::u32string_view text,
     // Phrases are looked up in simplified characters, readings taken for
     // the characters as written.
     std::u32string key(run);
-    if (!simplified_.empty()) {
-      for (char32_t& c : key) {
-        auto s = simplified_.find(c);
-        if (s != simplified_.end()) c = s->second;
-      }
+    for (char32_t& c : key) {
+      if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
     }
     // Fewest phrases first, then the larger sum of log frequencies.
     struct Best {

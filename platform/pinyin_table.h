@@ -46,9 +46,7 @@ class PinyinTable {
   // The simplified form of a traditional character, under which the phrases
   // (kept in simplified characters) are looked up; characters without one
   // are looked up as they are.
-  void AddSimplifiedForm(char32_t traditional, char32_t simplified) {
-    simplified_.emplace(traditional, simplified);
-  }
+  void AddSimplifiedForm(char32_t traditional, char32_t simplified);
 
   bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
   size_t PhraseCount() const { return phrases_.size(); }
@@ -77,7 +75,8 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
-  std::unordered_map<char32_t, char32_t> simplified_;
+  // By code point; 0 where the character has no simplified form.
+  std::vector<char32_t> simplified_;
   std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
   // The longest phrase that starts with a character, so that the cut only
   // looks up lengths that can exist.
