@@ -101,6 +101,14 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
     }
     int v = NumeralValue(c);
     if (v < 10) {
+      bool arabic = c < 0x3000 || (c >= u'０' && c <= u'９');
+      bool afterArabic =
+          i > 0 && (text[i - 1] < 0x3000 || (text[i - 1] >= u'０' && text[i - 1] <= u'９'));
+      if (digit >= 0 && arabic && afterArabic) {
+        digit = digit * 10 + v;  // 1000万
+        if (digit > 9999) return std::nullopt;
+        continue;
+      }
       if (digit >= 0) return std::nullopt;  // 二三百: not a number we read
       digit = v;
       continue;
@@ -175,7 +183,8 @@ NumberReading ReadNumber(const WrittenNumber& n) {
     int64_t g = rest / size;
     rest %= size;
     if (!g || g >= 10000) continue;
-    NumberReading part = ReadBelow10000(g, false);
+    // 千万 and 千億 want their 一: いっせんまん.
+    NumberReading part = ReadBelow10000(g, true);
     r.head += r.last + part.head + part.last;
     r.last = word;
     r.lastUnit = 10000;
@@ -238,6 +247,14 @@ const Counter kCounters[] = {
     {u"カ国", u"かこく", 'k'},
     {u"ヶ所", u"かしょ", 'k'},
     {u"カ所", u"かしょ", 'k'},
+    {u"ケ月", u"かげつ", 'k'},
+    {u"ケ所", u"かしょ", 'k'},
+    {u"ヵ所", u"かしょ", 'k'},
+    {u"か所", u"かしょ", 'k'},
+    {u"箇所", u"かしょ", 'k'},
+    {u"ケ国", u"かこく", 'k'},
+    {u"ヵ国", u"かこく", 'k'},
+    {u"か国", u"かこく", 'k'},
     {u"冊", u"さつ", 's'},
     {u"周", u"しゅう", 's'},
     {u"周年", u"しゅうねん", 's'},
@@ -350,6 +367,41 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
     return whole + c->afterThree;
   }
   return whole + c->reading;
+}
+
+// The consonant row ('k', 's', 't', 'h') of a katakana reading's first
+// sound when it is unvoiced, or 0.
+char UnvoicedRow(std::u16string_view katakana) {
+  if (katakana.empty()) return 0;
+  char16_t c = katakana[0];
+  if (c == u'ヵ' || c == u'ヶ') return 'k';
+  const std::pair<std::u16string_view, char> rows[] = {
+      {u"カキクケコ", 'k'}, {u"サシスセソ", 's'}, {u"タチツテト", 't'}, {u"ハヒフヘホ", 'h'}};
+  for (auto [kana, row] : rows) {
+    if (kana.find(c) != std::u16string_view::npos) return row;
+  }
+  return 0;
+}
+
+// One Sino-Japanese syllable: a kana, a small ャ ュ ョ, then at most one of
+// ン ツ チ キ ク イ ウ ー (シツ, トク, ケン, テ); native words (キレ, トオリ)
+// do not have this shape.
+bool IsOneSinoSyllable(std::u16string_view katakana) {
+  size_t i = 0;
+  if (i >= katakana.size() || katakana[i] < u'ァ' || katakana[i] > u'ヶ') return false;
+  ++i;
+  if (i < katakana.size() && (katakana[i] == u'ャ' || katakana[i] == u'ュ' || katakana[i] == u'ョ'))
+    ++i;
+  if (i < katakana.size() &&
+      std::u16string_view(u"ンツチキクイウー").find(katakana[i]) != std::u16string_view::npos)
+    ++i;
+  return i == katakana.size();
+}
+
+// ハ ヒ フ ヘ ホ as パ ピ プ ペ ポ.
+std::u16string HalfVoiced(std::u16string katakana) {
+  if (UnvoicedRow(katakana) == 'h') katakana[0] = static_cast<char16_t>(katakana[0] + 2);
+  return katakana;
 }
 
 std::u16string MorphemeReading(const Morpheme& m) {
@@ -475,6 +527,20 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       }
       if (counted) {
         out += *counted;
+        i = end;
+        continue;
+      }
+      // Counters and words the table lacks: いち ろく はち じゅう ひゃく lose
+      // their last sound before a Sino-Japanese syllable in k s t h (一失
+      // いっしつ, 一手 いって); for words other than counters only after 一.
+      const Morpheme& next = morphemes[end];
+      char row = UnvoicedRow(next.reading);
+      bool isCounter = StartsWith(next.feature, "名詞,接尾,助数詞");
+      bool onlyOne = written == u"一";
+      if (row && StartsWith(next.feature, "名詞") && IsOneSinoSyllable(next.reading) &&
+          (isCounter ? Geminates(reading, row) : onlyOne)) {
+        out += reading.head + Geminated(reading) +
+               KatakanaToHiragana(row == 'h' ? HalfVoiced(next.reading) : next.reading);
         i = end;
         continue;
       }

@@ -61,6 +61,17 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
        u"じゅうよっか"},
       {{Numeral(u"四", u"ヨン"), Counter(u"時", u"ジ")}, u"よじ"},
       {{Numeral(u"二", u"ニ"), Numeral(u"十", u"ジュウ"), Counter(u"歳", u"サイ")}, u"はたち"},
+      {{Numeral(u"１", u"イチ"), Numeral(u"０", u"ゼロ"), Numeral(u"０", u"ゼロ"),
+        Numeral(u"０", u"ゼロ"), Numeral(u"万", u"マン")},
+       u"いっせんまん"},
+      // Counters and words the table lacks, by the shape of their reading.
+      {{Numeral(u"一", u"イチ"), Word(u"失", u"シツ")}, u"いっしつ"},
+      {{Numeral(u"一", u"イチ"), Word(u"品", u"ヒン")}, u"いっぴん"},
+      {{Numeral(u"二", u"ニ"), Word(u"品", u"ヒン")}, u"にひん"},
+      {{Numeral(u"八", u"ハチ"), Counter(u"票", u"ヒョウ")}, u"はっぴょう"},
+      {{Numeral(u"八", u"ハチ"), Counter(u"隻", u"セキ")}, u"はっせき"},
+      {{Numeral(u"一", u"イチ"), Counter(u"切れ", u"キレ")}, u"いちきれ"},
+      {{Numeral(u"一", u"イチ"), Word(u"月", u"ガツ")}, u"いちがつ"},
       // Not a number we read: the dictionary's readings stay.
       {{Numeral(u"万", u"マン"), Word(u"年", u"ネン")}, u"まんねん"},
       {{Numeral(u"何", u"ナン"), Counter(u"本", u"ボン")}, u"なんぼん"},
