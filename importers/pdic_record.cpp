@@ -1,5 +1,7 @@
 #include "importers/pdic_record.h"
 
+#include <array>
+
 #include "importers/bocu1.h"
 #include "languages/language_table.h"
 #include "platform/text_codec.h"
@@ -45,6 +47,16 @@ constexpr int kEnglish = 1033;
 constexpr int kJapanese = 1041;
 constexpr int kPronunciationCodePage = 1252;
 
+// Bytes every converter here turns into the same code unit. The converter
+// for code page 932 maps the control bytes 0x1A, 0x1C and 0x7F otherwise, so
+// texts holding them go to the converter like any other.
+constexpr std::array<bool, 256> PlainBytes() {
+  std::array<bool, 256> plain{};
+  for (int b = 0; b < 0x80; ++b) plain[b] = b != 0x1A && b != 0x1C && b != 0x7F;
+  return plain;
+}
+constexpr std::array<bool, 256> kPlainByte = PlainBytes();
+
 // A language without an ANSI code page stands for the system's own, as the
 // Windows conversions read code page 0.
 int AnsiCodePage(int32_t lcid) {
@@ -79,11 +91,10 @@ void PdicTextDecoder::Decode(Text text, std::string_view bytes, std::u16string& 
     out.resize(DecodeBOCU1Into(b, bytes.size(), out.data(), &negative));
     return;
   }
-  // Every code page here keeps ASCII as it is; most texts are ASCII only, and
-  // widening them directly saves the converter call.
+  // Most texts are plain ASCII; widening them directly saves the converter call.
   bool ascii = true;
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (b[i] >= 0x80) {
+    if (!kPlainByte[b[i]]) {
       ascii = false;
       break;
     }

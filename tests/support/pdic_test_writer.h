@@ -35,6 +35,7 @@ struct PdicTestRecord {
   bool extended = false;        // extended even without items
   uint8_t otherAttributeBits = 0;
   bool ownWideBlock = false;  // alone in a block with 32-bit record lengths
+  int shared = -1;            // leading bytes shared with the record before; -1: as many as match
 };
 
 struct PdicTestOptions {
@@ -48,12 +49,15 @@ struct PdicTestOptions {
   int maxRecordsPerBlock = 0;  // 0: as many as fit
   bool sharePrefixes = true;
   bool reverseBlocks = false;  // blocks stored in the file in reverse index order
+  // The blocks the index lists, by their 0-based place in record order; empty:
+  // every block once, in order.
+  std::vector<size_t> indexOrder;
 };
 
 struct PdicTestFile {
   std::string bytes;
   int64_t indexOffset = 0;
-  std::vector<int64_t> blockOffsets;   // in index order
+  std::vector<int64_t> blockOffsets;   // in record order
   std::vector<int64_t> recordOffsets;  // of each record's length field, in input order
 };
 
@@ -153,7 +157,9 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
   for (size_t i = 0; i < records.size(); ++i) {
     const PdicTestRecord& r = records[i];
     size_t shared = 0;
-    if (o.sharePrefixes) {
+    if (r.shared >= 0) {
+      shared = static_cast<size_t>(r.shared);
+    } else if (o.sharePrefixes) {
       size_t limit = std::min<size_t>({previous.size(), r.headword.size(), 255});
       while (shared < limit && previous[shared] == r.headword[shared]) ++shared;
     }
@@ -192,8 +198,11 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
     next += static_cast<int64_t>(blocks[j].bytes.size()) / B;
   }
 
+  std::vector<size_t> listed = o.indexOrder;
+  if (listed.empty())
+    for (size_t j = 0; j < blocks.size(); ++j) listed.push_back(j);
   std::string index;
-  for (size_t j = 0; j < blocks.size(); ++j) {
+  for (size_t j : listed) {
     if (o.wideBlockNumbers) Put32(index, number[j]);
     else Put16(index, number[j]);
     index += blocks[j].firstHeadword;
@@ -213,13 +222,13 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
   Set16(s, 150, o.headerSize);
   if (major == 4) {
     Set32(s, 182, o.extHeaderSize);
-    Set32(s, 190, static_cast<int64_t>(blocks.size()));
+    Set32(s, 190, static_cast<int64_t>(listed.size()));
     s[198] = o.wideBlockNumbers ? 1 : 0;
   } else {
     s[165] = static_cast<char>(o.otherFlags | (o.bocu1 ? 0x08 : 0));
     s[182] = o.wideBlockNumbers ? 1 : 0;
     Set32(s, 184, o.extHeaderSize);
-    Set32(s, 192, static_cast<int64_t>(blocks.size()));
+    Set32(s, 192, static_cast<int64_t>(listed.size()));
   }
   s.append(o.extHeaderSize, '\xEE');
   f.indexOffset = static_cast<int64_t>(s.size());
