@@ -287,14 +287,15 @@ TEST(PdicImportTest, WritePDICRecordQuotesLikeTheCsvWriter) {
     for (const auto& b : texts) {
       std::string viaPdic, viaCsv;
       {
-        CsvOutputFile f;
-        f.OpenOn(std::make_unique<platform::StringWritableFile>(&viaPdic));
-        WritePDICRecord(f.writer(), a, b, b, a);
+        platform::StringWritableFile file(&viaPdic);
+        bufferedOutput out(&file, 4096);
+        CsvWriter csv(out);
+        WritePDICRecord(csv, a, b, b, a);
       }
       {
-        CsvOutputFile f;
-        f.OpenOn(std::make_unique<platform::StringWritableFile>(&viaCsv));
-        f.writer().WriteRecord(a, b, b, a);
+        platform::StringWritableFile file(&viaCsv);
+        bufferedOutput out(&file, 4096);
+        CsvWriter(out).WriteRecord(a, b, b, a);
       }
       EXPECT_EQ(viaPdic, viaCsv);
     }

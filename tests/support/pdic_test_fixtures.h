@@ -54,10 +54,14 @@ inline PdicConversion ConvertPdicBytes(const std::string& file, int32_t wordLoca
   RecordingMessageSink messages;
   Step1Context ctx{cancel, bar, messages};
   cachedInput in = ExactInput(file);
-  CsvOutputFile csv;
-  csv.OpenOn(std::make_unique<platform::StringWritableFile>(&result.csv));
-  result.ok = ImportPDICDictionary(ctx, in, "test.dic", wordLocale, meaningLocale, csv.writer());
-  csv.Close();
+  {
+    // A small buffer: the tests convert thousands of little files.
+    platform::StringWritableFile sink(&result.csv);
+    bufferedOutput out(&sink, 1 << 16);
+    CsvWriter csv(out);
+    csv.WriteByteOrderMark();
+    result.ok = ImportPDICDictionary(ctx, in, "test.dic", wordLocale, meaningLocale, csv);
+  }
   result.messages = messages.shown;
   ReadCsvRecords(result.csv, nullptr, {}, [&](CsvEntry& e) { result.records.push_back(e); });
   return result;
