@@ -23,8 +23,9 @@ std::string ToTerminalLines(std::string_view text) {
 
 bool IsInteractive() { return ::isatty(0) && ::isatty(2); }
 
-void TerminalMessages::Show(std::string_view text, MessageIcon) {
-  std::ostream& out = out_ ? *out_ : std::cerr;
+void TerminalMessages::Show(std::string_view text, MessageIcon icon) {
+  // Results (completion, counts) are the command's output; the rest is news.
+  std::ostream& out = out_ ? *out_ : (icon == MessageIcon::kInformation ? std::cout : std::cerr);
   out << ToTerminalLines(text) << "\n";
   out.flush();
 }

@@ -1,5 +1,6 @@
-// The command line's MessageSink: messages go to stderr (or stdout when
-// asked), questions are asked on the terminal, or answered by --yes.
+// The command line's MessageSink: information messages (completion, counts)
+// go to stdout, the others to stderr; questions are asked on the terminal,
+// or answered by --yes.
 #pragma once
 
 #include <iosfwd>

@@ -69,3 +69,29 @@ int64_t FileSizeOrMinusOne(const std::string& path);
 void RemoveFileQuietly(const std::string& path);
 
 }  // namespace mrv::platform
+
+namespace mrv::platform {
+
+// A new file that appears under its name only when it is complete: written
+// beside it under a hidden temporary name, flushed to the device, then
+// renamed into place without ever replacing an existing file. Abandoned (the
+// temporary removed) unless Commit() succeeds.
+class NewFileTransaction {
+ public:
+  NewFileTransaction() = default;
+  ~NewFileTransaction() { Abandon(); }
+  NewFileTransaction(const NewFileTransaction&) = delete;
+  NewFileTransaction& operator=(const NewFileTransaction&) = delete;
+
+  Status Begin(const std::string& destination);
+  WritableFile* file() { return file_.get(); }
+  Status Commit();
+  void Abandon();
+
+ private:
+  std::string destination_;
+  std::string temporary_;
+  std::unique_ptr<WritableFile> file_;
+};
+
+}  // namespace mrv::platform

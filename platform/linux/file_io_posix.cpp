@@ -157,3 +157,69 @@ void RemoveFileQuietly(const std::string& path) {
 }
 
 }  // namespace mrv::platform
+
+#include <linux/fs.h>
+#include <sys/syscall.h>
+
+#include <random>
+
+namespace mrv::platform {
+
+Status NewFileTransaction::Begin(const std::string& destination) {
+  Abandon();
+  destination_ = destination;
+  size_t slash = destination.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(rd()));
+    std::string candidate = folder + "." + name + suffix + ".part";
+    Status s = OpenWritableFile(candidate, CreateMode::kExclusive, &file_);
+    if (s.ok()) {
+      temporary_ = candidate;
+      return Status::Ok();
+    }
+    if (errno != EEXIST) return Status::Error("ファイルを作成できません: " + destination);
+  }
+  return Status::Error("ファイルを作成できません: " + destination);
+}
+
+Status NewFileTransaction::Commit() {
+  if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
+  Status s = file_->Sync();
+  if (s.ok()) s = file_->Close();
+  file_.reset();
+  if (!s.ok()) {
+    Abandon();
+    return s;
+  }
+  // renameat2 with RENAME_NOREPLACE never replaces a file that appeared
+  // meanwhile; file systems without it get link + unlink, which also refuses.
+  long rc = ::syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD,
+                      destination_.c_str(), RENAME_NOREPLACE);
+  if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+    rc = ::link(temporary_.c_str(), destination_.c_str());
+    if (rc == 0) ::unlink(temporary_.c_str());
+  }
+  if (rc != 0) {
+    int err = errno;
+    Abandon();
+    if (err == EEXIST)
+      return Status::Error("指定されたファイルは既に存在します。存在しないファイルを指定してください。");
+    return Status::Error("ファイルを作成できません: " + destination_ + " (" + ErrnoText(err) + ")");
+  }
+  temporary_.clear();
+  return Status::Ok();
+}
+
+void NewFileTransaction::Abandon() {
+  file_.reset();
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,145 @@
+// mrvtool convert: one dictionary conversion, the core's run on a worker
+// thread with progress on the terminal and Ctrl-C as Cancel.
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/terminal_messages.h"
+#include "pipeline/conversion_run.h"
+#include "shell/conversion_options.h"
+#include "shell/path_checks.h"
+#include "shell/temp_files.h"
+
+namespace mrv::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
+    "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
+    "                SOURCE DEST\n"
+    "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)";
+
+CancelFlag* gCancel = nullptr;
+
+void OnInterrupt(int) {
+  if (gCancel) gCancel->Set();
+}
+
+void ShowProgress(const RunState& state) {
+  int step = state.Step();
+  if (step < 1 || step > 4) return;
+  const ProgressBar& bar = state.bars[step - 1];
+  int percent = bar.FrameWidth() > 0 ? bar.FillWidth() * 100 / bar.FrameWidth() : 0;
+  std::cerr << "\r\033[KStep " << step << "/4 " << percent << "%" << std::flush;
+}
+
+int Run(const std::vector<std::string>& argv) {
+  Args args(argv, {"format", "word-lang", "meaning-lang"}, {"readings", "no-readings", "quiet"});
+  if (!args.ok()) return UsageError("convert", args.error());
+  if (args.positionals().size() != 2) return UsageError("convert", "SOURCE and DEST are needed");
+  const std::string source = args.positionals()[0];
+  std::string dest = args.positionals()[1];
+
+  std::optional<int> mode;
+  if (auto f = args.Value("format")) {
+    mode = ModeFromFormatName(*f);
+    if (!mode) return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
+  } else {
+    mode = GuessModeFromSourceName(source);
+    if (!mode) {
+      return UsageError("convert", "cannot tell the format from the name '" + source +
+                                       "'; give --format (" + kFormatNames + ")");
+    }
+  }
+
+  TerminalMessages messages;
+  std::string check = CheckFilePath(source, true);
+  if (!check.empty()) {
+    messages.Show(check);
+    return kExitFailure;
+  }
+  dest = WithExtension(dest, ".mrv");
+  check = CheckFilePath(dest, false);
+  if (!check.empty()) {
+    messages.Show(check);
+    return kExitFailure;
+  }
+
+  ConversionRequest request;
+  request.mode = *mode;
+  request.inPath = source;
+  request.outPath = dest;
+  PresetLocales(*mode, source, request.wordLocale, request.meaningLocale);
+  for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
+                                std::pair{"meaning-lang", &request.meaningLocale}}) {
+    if (auto v = args.Value(option)) {
+      int32_t lcid = LocaleFromArgument(*v);
+      if (!lcid) return UsageError("convert", "unknown language '" + *v + "' for --" + option);
+      *target = lcid;
+    }
+  }
+  request.makeYomi = ReadingsDefaultFor(request.wordLocale);
+  if (args.Has("readings")) request.makeYomi = true;
+  if (args.Has("no-readings")) request.makeYomi = false;
+
+  const bool quiet = args.Has("quiet");
+  const bool showProgress = !quiet && ::isatty(2);
+  RunState state;
+  gCancel = &state.cancel;
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+
+  // Messages wait for the progress line to be cleared.
+  class QuietCompletion : public MessageSink {
+   public:
+    QuietCompletion(MessageSink& inner, bool quiet, bool clearLine)
+        : inner_(inner), quiet_(quiet), clearLine_(clearLine) {}
+    void Show(std::string_view text, MessageIcon icon) override {
+      if (quiet_ && icon == MessageIcon::kInformation) return;
+      if (clearLine_) std::cerr << "\r\033[K";
+      inner_.Show(text, icon);
+    }
+    Answer AskYesNo(std::string_view text) override { return inner_.AskYesNo(text); }
+    Answer AskYesNoCancel(std::string_view text) override { return inner_.AskYesNoCancel(text); }
+
+   private:
+    MessageSink& inner_;
+    bool quiet_;
+    bool clearLine_;
+  } sink(messages, quiet, showProgress);
+
+  RunOutcome outcome = RunOutcome::kFailed;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    outcome = RunConversion(request, state, sink);
+    done = true;
+  });
+  while (!done) {
+    if (showProgress) ShowProgress(state);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (showProgress) std::cerr << "\r\033[K" << std::flush;
+  worker.join();
+  gCancel = nullptr;
+  DeleteTempFiles();
+  switch (outcome) {
+    case RunOutcome::kCompleted: return kExitOk;
+    case RunOutcome::kCancelled: return kExitCancelled;
+    default: return kExitFailure;
+  }
+}
+
+const CommandRegistration kRegistration({"convert", kUsage, &Run});
+
+}  // namespace
+}  // namespace mrv::cli

@@ -1,0 +1,98 @@
+// mrvtool inspect / lookup: read a dictionary file as the viewer would.
+#include <iostream>
+
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/terminal_messages.h"
+#include "languages/language_table.h"
+#include "pipeline/mrv_reader.h"
+#include "platform/text_codec.h"
+
+namespace mrv::cli {
+namespace {
+
+std::string LanguageText(int32_t lcid) {
+  std::string name = GetLocaleName(lcid);
+  return (name.empty() ? "(表にない言語)" : name) + " (" + std::to_string(lcid) + ")";
+}
+
+std::string Utf8(const std::u16string& s) { return platform::Utf16ToUtf8(s); }
+
+int Open(const std::string& path, MrvFile& file) {
+  Status s = file.Open(path);
+  if (!s.ok()) {
+    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message());
+    if (s.position() >= 0) std::cerr << " (offset " << s.position() << ")";
+    std::cerr << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int Inspect(const std::vector<std::string>& argv) {
+  Args args(argv, {}, {});
+  if (!args.ok()) return UsageError("inspect", args.error());
+  if (args.positionals().size() != 1) return UsageError("inspect", "one FILE.mrv is needed");
+  MrvFile file;
+  if (int rc = Open(args.positionals()[0], file)) return rc;
+  const MrvHeader& h = file.header();
+  std::cout << "headword language: " << LanguageText(h.wordLocale) << ", code page "
+            << h.wordCodePage << "\n"
+            << "meaning language:  " << LanguageText(h.meaningLocale) << ", code page "
+            << h.meaningCodePage << "\n"
+            << "records:           " << h.recordCount << "\n"
+            << "index:             " << file.index().size() << " entries, one per "
+            << h.indexInterval << " records, " << h.indexEntrySize << " bytes each\n"
+            << "headword block:    " << h.headwordBlockSize << " bytes at offset "
+            << file.HeadwordBlockStart() << "\n"
+            << "meaning block:     " << file.MeaningBlockSize() << " bytes at offset "
+            << file.MeaningBlockStart() << "\n";
+  size_t shown = 0;
+  for (const auto& e : file.index()) {
+    if (shown++ == 5) {
+      std::cout << "  ...\n";
+      break;
+    }
+    std::cout << "  index " << shown - 1 << ": offset " << e.headwordOffset << " \""
+              << Utf8(e.prefix) << "\"\n";
+  }
+  return kExitOk;
+}
+
+int Lookup(const std::vector<std::string>& argv) {
+  Args args(argv, {"limit"}, {});
+  if (!args.ok()) return UsageError("lookup", args.error());
+  if (args.positionals().size() != 2) return UsageError("lookup", "FILE.mrv and WORD are needed");
+  size_t limit = 20;
+  if (auto v = args.Value("limit")) {
+    try {
+      limit = static_cast<size_t>(std::stoul(*v));
+    } catch (...) {
+      return UsageError("lookup", "--limit needs a number");
+    }
+  }
+  MrvFile file;
+  if (int rc = Open(args.positionals()[0], file)) return rc;
+  std::vector<MrvEntry> found;
+  Status s = file.Lookup(platform::Utf8ToUtf16(args.positionals()[1]), limit, &found);
+  for (const auto& e : found) {
+    std::cout << Utf8(e.headword) << "\n  " << ToTerminalLines(Utf8(e.meaning)) << "\n";
+    if (!e.sample.empty()) std::cout << "  例: " << ToTerminalLines(Utf8(e.sample)) << "\n";
+    if (!e.phonetic.empty()) std::cout << "  発音: " << Utf8(e.phonetic) << "\n";
+  }
+  if (!s.ok()) {
+    std::cerr << "mrvtool: " << ToTerminalLines(s.message()) << "\n";
+    return kExitFailure;
+  }
+  if (found.empty()) {
+    std::cerr << "mrvtool: no headword starts with '" << args.positionals()[1] << "'\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv", &Inspect});
+const CommandRegistration kLookup({"lookup", "mrvtool lookup FILE.mrv WORD [--limit N]", &Lookup});
+
+}  // namespace
+}  // namespace mrv::cli

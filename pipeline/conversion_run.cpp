@@ -1,0 +1,142 @@
+#include "pipeline/conversion_run.h"
+
+#include <vector>
+
+#include "pipeline/collation_table.h"
+#include "pipeline/dictionary_writer.h"
+#include "pipeline/headword_sort.h"
+#include "pipeline/record_split.h"
+#include "platform/file_io.h"
+#include "shell/temp_files.h"
+
+namespace mrv {
+
+namespace run_texts {
+const char* const kStep1 =
+    "Step 1. 指定ファイルからUnicodeCSV形式の変換作業用中間一時ファイルを作成中";
+const char* const kStep2 = "Step2. UTF16形式CSVファイルから見出し語と訳語を分離中";
+const char* const kStep3 = "Step3. 見出し語を並べ替え中";
+const char* const kStep4 = "Step4. 見出し語と訳語を辞書データとして統合中";
+const char* const kFinished = "処理を終了";
+const char* const kAborted = "処理を中止しました";
+const char* const kNoTempFile =
+    "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
+}  // namespace run_texts
+
+std::string CompletionMessage(const std::string& inPath, const std::string& outPath) {
+  return "以下の辞書変換処理を完了しました。\r\n変換元 : " + inPath + "\r\n変換先 : " + outPath +
+         "\r\n\r\nあなたが変換元ファイルの著作権者でない限り\r\n"
+         "変換先ファイルの他人への配布は違法行為です";
+}
+
+namespace {
+
+// Every temporary file of the run, removed on every way out.
+class RunTempFiles {
+ public:
+  ~RunTempFiles() {
+    for (const auto& p : paths_) DeleteFileQuietly(p);
+  }
+  // "" when no file could be made.
+  std::string Make() {
+    std::string p = CreateTempFile();
+    if (!p.empty()) paths_.push_back(p);
+    return p;
+  }
+  void Remove(const std::string& path) { DeleteFileQuietly(path); }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+RunOutcome Abort(MessageSink& messages) {
+  messages.Show(run_texts::kAborted);
+  return RunOutcome::kCancelled;
+}
+
+RunOutcome Fail(MessageSink& messages, const Status& s) {
+  messages.Show(s.message(), MessageIcon::kStop);
+  return RunOutcome::kFailed;
+}
+
+}  // namespace
+
+RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
+                         MessageSink& messages) {
+  for (auto& bar : state.bars) ResetProgressBar(bar);
+  RunTempFiles temps;
+  const Status noTemp = Status::Error(run_texts::kNoTempFile);
+
+  // Step 1.
+  Step1Operation step1 = FindStep1Operation(request.mode);
+  if (!step1) {
+    messages.Show("この形式の辞書の変換にはまだ対応していません。", MessageIcon::kStop);
+    return RunOutcome::kFailed;
+  }
+  std::string csvPath = temps.Make();
+  if (csvPath.empty()) return Fail(messages, noTemp);
+  state.SetStep(1);
+  state.SetStatus(run_texts::kStep1);
+  Step1Request step1Request{request.mode,      request.inPath,        csvPath,
+                            request.wordLocale, request.meaningLocale, request.sheet};
+  Step1Context ctx{state.cancel, state.bars[0], messages};
+  bool imported = step1(ctx, step1Request);
+  if (state.cancel.IsSet()) return Abort(messages);
+  if (!imported) return RunOutcome::kFailed;
+
+  // Step 2.
+  std::string headwordPath = temps.Make();
+  std::string meaningPath = temps.Make();
+  std::string sortedPath = temps.Make();
+  if (headwordPath.empty() || meaningPath.empty() || sortedPath.empty())
+    return Fail(messages, noTemp);
+  state.SetStep(2);
+  state.SetStatus(run_texts::kStep2);
+  std::string readingsPath;
+  if (request.makeYomi) {
+    readingsPath = temps.Make();
+    if (readingsPath.empty()) return Fail(messages, noTemp);
+  }
+  Status s = SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath,
+                             meaningPath, readingsPath, request.wordLocale);
+  if (s.ok() && request.makeYomi && !state.cancel.IsSet()) {
+    // Reading records first, then the headwords; both are sorted together.
+    s = platform::AppendFileContents(readingsPath, headwordPath);
+    temps.Remove(headwordPath);
+    headwordPath = readingsPath;
+  }
+  temps.Remove(csvPath);
+  if (state.cancel.IsSet()) return Abort(messages);
+  if (!s.ok()) return Fail(messages, s);
+  CompleteProgressBar(state.bars[1]);
+
+  // Step 3.
+  auto table = BuildCollationTable(request.wordLocale);
+  state.SetStep(3);
+  state.SetStatus(run_texts::kStep3);
+  s = SortHeadwordFile(state.cancel, state.bars[2], headwordPath, sortedPath, *table);
+  temps.Remove(headwordPath);
+  if (state.cancel.IsSet()) return Abort(messages);
+  if (!s.ok()) return Fail(messages, s);
+  CompleteProgressBar(state.bars[2]);
+
+  // Step 4 runs to its end; a cancel seen afterwards removes the result.
+  state.SetStep(4);
+  state.SetStatus(run_texts::kStep4);
+  s = WriteDictionaryFile(sortedPath, meaningPath, *table, request.outPath, request.wordLocale,
+                          request.meaningLocale);
+  temps.Remove(sortedPath);
+  temps.Remove(meaningPath);
+  if (!s.ok()) return Fail(messages, s);
+  CompleteProgressBar(state.bars[3]);
+  state.SetStatus(run_texts::kFinished);
+  state.SetStep(5);
+  if (state.cancel.IsSet()) {
+    platform::RemoveFileQuietly(request.outPath);
+    return Abort(messages);
+  }
+  messages.Show(CompletionMessage(request.inPath, request.outPath), MessageIcon::kInformation);
+  return RunOutcome::kCompleted;
+}
+
+}  // namespace mrv

@@ -1,0 +1,81 @@
+// One conversion from source file to dictionary file, in four steps: Step 1
+// (the mode's importer) writes the intermediate CSV file, Step 2 splits it
+// into record files, Step 3 sorts the headwords, Step 4 writes the .mrv file.
+//
+// RunConversion blocks; a front end runs it on a worker thread and watches
+// the RunState (status line, four bars) while it forwards Cancel to it.
+// Temporary files are made in the user's temporary folder and all removed by
+// the time RunConversion returns; the destination appears only when complete
+// and never on a cancelled or failed run.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "importers/step1.h"
+#include "pipeline/cancel_flag.h"
+#include "pipeline/progress_bar.h"
+#include "platform/message_sink.h"
+
+namespace mrv {
+
+struct ConversionRequest {
+  int mode = 0;
+  std::string inPath;
+  std::string outPath;  // must not exist yet
+  int32_t wordLocale = 1033;
+  int32_t meaningLocale = 1041;
+  bool makeYomi = false;
+  SheetChoice sheet;  // mode 6
+};
+
+class RunState {
+ public:
+  CancelFlag cancel;
+  std::array<ProgressBar, 4> bars;  // Step 1 to Step 4
+
+  std::string Status() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return status_;
+  }
+  void SetStatus(std::string text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = std::move(text);
+  }
+  // 1 to 4 while a step runs; 0 before, 5 after.
+  int Step() const { return step_.load(); }
+  void SetStep(int s) { step_.store(s); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string status_ = "作業内容を説明";
+  std::atomic<int> step_{0};
+};
+
+enum class RunOutcome {
+  kCompleted,  // completion message shown
+  kCancelled,  // "処理を中止しました" shown
+  kFailed,     // the failing step showed its message
+};
+
+RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
+                         MessageSink& messages);
+
+// The status texts and the messages of a run.
+namespace run_texts {
+extern const char* const kStep1;
+extern const char* const kStep2;
+extern const char* const kStep3;
+extern const char* const kStep4;
+extern const char* const kFinished;
+extern const char* const kAborted;
+extern const char* const kNoTempFile;
+}  // namespace run_texts
+
+// The completion message naming source and destination (lines CR LF).
+std::string CompletionMessage(const std::string& inPath, const std::string& outPath);
+
+}  // namespace mrv

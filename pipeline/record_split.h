@@ -1,0 +1,50 @@
+// Step 2: the intermediate CSV file becomes a headword record file and a
+// meaning record file, and optionally a readings file of search entries
+// under each headword's reading.
+//
+// Headword record: 4-byte big-endian meaning offset, then the string record
+// of the word. Meaning record: string records of meaning, sample, phonetic.
+// Reading record: like a headword record, text = reading + " - " + word,
+// pointing to the same meaning record. Consecutive identical entries are
+// written once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pipeline/cancel_flag.h"
+#include "pipeline/progress_bar.h"
+#include "platform/file_io.h"
+#include "platform/status.h"
+
+namespace mrv {
+
+// The largest offset or size the dictionary file can hold.
+inline constexpr int64_t kMaxFileOffset = 2147483647;
+
+// Reading record of an EDICT/CC-CEDICT word "headword [reading] ": the
+// reading, " - " and the text before the last "[" (its blank kept); "" when
+// the word has no such reading or the reading equals that text.
+std::u16string BracketReadingRecordText(std::u16string_view word);
+
+struct SplitOutputs {
+  platform::WritableFile* headwords;
+  platform::WritableFile* meanings;
+  platform::WritableFile* readings;  // nullptr: no readings wanted
+};
+
+// Splits CSV bytes (the whole file, byte-order mark included). Readings come
+// from the brackets for modes 3 and 4, from the IME of the word language
+// otherwise. Fails when a write fails or a meaning offset would not fit the
+// dictionary file; a cancel shows in the flag only.
+Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
+                     const SplitOutputs& outputs, int32_t wordLocale);
+
+// The same on files; readingsPath "" means no readings.
+Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
+                       const std::string& csvPath, const std::string& headwordPath,
+                       const std::string& meaningPath, const std::string& readingsPath,
+                       int32_t wordLocale);
+
+}  // namespace mrv

@@ -1,0 +1,87 @@
+#include "shell/conversion_options.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "importers/known_dictionaries.h"
+
+namespace mrv {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const char* const kNames[] = {"pdic", "pdic-1line", "pdic-2line", "edict",
+                              "cedict", "xdxf",      "excel"};
+
+}  // namespace
+
+std::optional<int> ModeFromFormatName(const std::string& name) {
+  for (int i = 0; i < 7; ++i)
+    if (name == kNames[i]) return i;
+  return std::nullopt;
+}
+
+const char* FormatNameOfMode(int mode) { return mode >= 0 && mode < 7 ? kNames[mode] : ""; }
+
+std::optional<int> GuessModeFromSourceName(const std::string& path) {
+  std::string name = Lower(BaseName(path));
+  if (name == "edict" || name == "edict2") return 3;
+  if (name == "cedict_ts.u8") return 4;
+  if (EndsWith(name, ".dic")) return 0;
+  if (EndsWith(name, ".xdxf")) return 5;
+  if (EndsWith(name, ".xls") || EndsWith(name, ".xlsx")) return 6;
+  return std::nullopt;
+}
+
+void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
+                   int32_t& meaningLocale) {
+  wordLocale = 1033;
+  meaningLocale = 1041;
+  if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
+}
+
+bool ReadingsDefaultFor(int32_t wordLocale) {
+  return wordLocale == 1041 || wordLocale == 2052 || wordLocale == 1028;
+}
+
+std::string WithExtension(const std::string& path, const std::string& extension) {
+  if (path.size() >= extension.size() &&
+      Lower(path.substr(path.size() - extension.size())) == Lower(extension))
+    return path;
+  return path + extension;
+}
+
+}  // namespace mrv
+
+#include "languages/language_table.h"
+
+namespace mrv {
+
+int32_t LocaleFromArgument(const std::string& text) {
+  if (text.empty()) return 0;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() > 9) return 0;
+    int32_t lcid = std::stoi(text);
+    return GetLocaleName(lcid).empty() ? 0 : lcid;
+  }
+  if (text.size() == 3) {
+    // An empty code never comes from the user; "kok" and the like are real.
+    int32_t byCode = GetLocaleByISO639(text);
+    if (byCode) return byCode;
+  }
+  return GetLocaleByName(text);
+}
+
+}  // namespace mrv

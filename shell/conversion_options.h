@@ -1,0 +1,42 @@
+// The choices the mode window makes for a conversion before the language
+// window: the mode from the source, the preset languages, the readings box,
+// the result name. Front ends call these; they hold no state.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mrv {
+
+// A mode named on the command line ("pdic", "pdic-1line", "pdic-2line",
+// "edict", "cedict", "xdxf", "excel"), or nullopt.
+std::optional<int> ModeFromFormatName(const std::string& name);
+const char* FormatNameOfMode(int mode);
+inline constexpr const char* kFormatNames = "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel";
+
+// The mode a source's name tells, or nullopt (".txt" tells nothing: it may
+// be either PDIC text format).
+std::optional<int> GuessModeFromSourceName(const std::string& path);
+
+// The preset languages for a mode and source: 1033 and 1041, replaced by the
+// well-known dictionary names for modes 0 to 4 (and by the file's own
+// languages for XDXF, where that reader exists).
+void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
+                   int32_t& meaningLocale);
+
+// Readings are offered, and ticked by default, for Japanese and Chinese
+// headwords.
+bool ReadingsDefaultFor(int32_t wordLocale);
+
+// path with ".mrv" (or ".mvf") appended unless its last four characters are
+// already that extension in any case.
+std::string WithExtension(const std::string& path, const std::string& extension);
+
+}  // namespace mrv
+
+namespace mrv {
+// A language given as an LCID ("1041"), an ISO 639-2 code ("jpn") or a display
+// name ("日本語"), or 0 when the language table has no such row.
+int32_t LocaleFromArgument(const std::string& text);
+}  // namespace mrv

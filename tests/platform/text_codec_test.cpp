@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/text_codec.h"
+
+namespace mrv::platform {
+namespace {
+
+TEST(TextCodecTest, WindowsTablesNotIbmOnes) {
+  struct Case {
+    int codePage;
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {932, "\x82\xA0", u"あ"},
+      {932, "\x87\x40", u"①"},            // NEC special row
+      {932, "\xFA\x5C", u"纊"},            // IBM extension kanji
+      {932, "\x81\x60", u"\uFF5E"},        // Windows: full-width tilde
+      {949, "\xB0\xA1", u"가"},
+      {949, "\x81\x41", u"갂"},            // UHC extension, not in plain EUC-KR
+      {950, "\xA4\x40", u"一"},
+      {950, "\xA1\x45", u"\u2027"},        // the Windows table's hyphenation point
+      {936, "\xD6\xD0", u"中"},
+      {874, "\x80", u"\u20AC"},            // euro sign only in the Windows table
+      {1252, "\x80", u"\u20AC"},
+      {1251, "\xC0", u"А"},
+      {20932, "\xA4\xA2", u"あ"},
+      {20932, "\x8F\xB0\xA1", u"丂"},      // JIS X 0212 three-byte code
+      {20932, "\x8E\xB1", u"ｱ"},           // half-width katakana
+      {65001, "\xE6\xBC\xA2", u"漢"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    EXPECT_EQ(Decode(c.bytes, c.codePage), c.text);
+    EncodeResult e = Encode(c.text, c.codePage);
+    EXPECT_TRUE(e.exact);
+    EXPECT_EQ(e.bytes, c.bytes);
+  }
+}
+
+TEST(TextCodecTest, DecodingNeverFails) {
+  EXPECT_EQ(Decode("a\xFF" "b", 65001), u"a\uFFFD" "b");
+  std::u16string sjis = Decode("a\x82", 932);
+  EXPECT_EQ(sjis.substr(0, 1), u"a");
+  EXPECT_GE(sjis.size(), 2u);
+  EXPECT_EQ(Decode("", 20932), u"");
+  EXPECT_EQ(Decode("\xA4\xA2\x0A\xA4", 20932).substr(0, 2), u"あ\n");
+}
+
+TEST(TextCodecTest, EncodingReportsLostCharacters) {
+  EXPECT_FALSE(Encode(u"한국", 932).exact);
+  const char16_t lone[] = {u'a', 0xD800};
+  EXPECT_FALSE(Encode(std::u16string_view(lone, 2), 65001).exact);  // lone surrogate
+  EXPECT_TRUE(Encode(u"日本語", 932).exact);
+  EXPECT_FALSE(Encode(u"日本", 1252).exact);
+  for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258,
+                 20932, 65001})
+    EXPECT_TRUE(IsSupportedCodePage(cp)) << cp;
+  EXPECT_FALSE(IsSupportedCodePage(0));
+}
+
+TEST(TextCodecTest, Utf8RoundTripsSupplementaryCharacters) {
+  std::u16string text = u"a\U0001F600é";
+  EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+  const char16_t high = 0xD800;
+  EXPECT_EQ(Utf16ToUtf8(std::u16string_view(&high, 1)), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace mrv::platform

@@ -1,0 +1,130 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system_folders.h"
+#include "shell/conversion_options.h"
+#include "shell/path_checks.h"
+
+namespace mrv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace path_messages;
+
+class PathChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("mrv-path-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  std::string Make(const std::string& name, const std::string& bytes = "data") {
+    fs::path p = dir_ / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p;
+  }
+  fs::path dir_;
+};
+
+TEST_F(PathChecksTest, InputPaths) {
+  std::string plain = Make("dict.txt");
+  std::string hidden = Make(".hidden.dic");
+  std::string inHangulFolder = Make("한국/plain.txt");
+  std::string hangulName = Make("사전.txt");
+  fs::create_directories(dir_ / "folder.dic");
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {plain, ""},
+      {hidden, ""},
+      {inHangulFolder, kFolderNotShiftJis},
+      {hangulName, kFileNameNotShiftJis},
+      {(dir_ / "missing.dic").string(), kNotFound},
+      {(dir_ / "folder.dic").string(), kNotFound},
+      {(dir_ / "日本語/missing.dic").string(), kNotFound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckFilePath(c.path, true), c.message) << c.path;
+  if (::geteuid() != 0) {
+    // Root reads everything; the look-up failure needs an ordinary user.
+    fs::create_directories(dir_ / "locked");
+    Make("locked/x.dic");
+    fs::permissions(dir_ / "locked", fs::perms::none);
+    EXPECT_EQ(CheckFilePath((dir_ / "locked/x.dic").string(), true), kLookupFailed);
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+  }
+}
+
+TEST_F(PathChecksTest, OutputPaths) {
+  std::string existing = Make("out.mrv");
+  EXPECT_EQ(CheckFilePath(existing, false), kAlreadyExists);
+  std::string fresh = (dir_ / "new.mrv").string();
+  EXPECT_EQ(CheckFilePath(fresh, false), "");
+  EXPECT_FALSE(fs::exists(fresh));  // the check leaves nothing behind
+  EXPECT_EQ(CheckFilePath((dir_ / "no/such/folder/x.mrv").string(), false), kNoWritePermission);
+  if (::geteuid() != 0) {
+    fs::create_directories(dir_ / "ro");
+    fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(CheckFilePath((dir_ / "ro/x.mrv").string(), false), kNoWritePermission);
+  }
+}
+
+TEST_F(PathChecksTest, Utf16LeFiles) {
+  EXPECT_TRUE(IsUtf16LeFile(Make("a", "\xFF\xFE")));
+  EXPECT_TRUE(IsUtf16LeFile(Make("b", "\xFF\xFEx\0")));
+  EXPECT_FALSE(IsUtf16LeFile(Make("c", "\xFF")));
+  EXPECT_FALSE(IsUtf16LeFile(Make("d", "\xFE\xFF")));
+  EXPECT_FALSE(IsUtf16LeFile(Make("e", "")));
+}
+
+TEST_F(PathChecksTest, UsbWriteProtectPolicyFile) {
+  struct Case {
+    const char* content;
+    bool protectedFlag;
+  } cases[] = {{"1", true}, {"1\n", true}, {" 1 ", true}, {"0", false}, {"", false}, {"11", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::ReadUsbWriteProtectPolicy(Make("policy", c.content)), c.protectedFlag)
+        << c.content;
+  EXPECT_FALSE(platform::ReadUsbWriteProtectPolicy((dir_ / "none").string()));
+}
+
+TEST(ConversionOptionsTest, ResultNamesAndFormats) {
+  EXPECT_EQ(WithExtension("abc", ".mrv"), "abc.mrv");
+  EXPECT_EQ(WithExtension("abc.MRV", ".mrv"), "abc.MRV");
+  EXPECT_EQ(WithExtension("abc.mr", ".mrv"), "abc.mr.mrv");
+  EXPECT_EQ(WithExtension("abc", ".mvf"), "abc.mvf");
+  struct Case {
+    const char* path;
+    std::optional<int> mode;
+  } cases[] = {{"/usr/share/edict/edict", 3}, {"x/EDICT", 3},    {"cedict_ts.u8", 4},
+               {"a/PDEJ2005.DIC", 0},         {"dict.xdxf", 5},  {"book.xls", 6},
+               {"words.txt", std::nullopt},   {"README", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(GuessModeFromSourceName(c.path), c.mode) << c.path;
+  EXPECT_EQ(ModeFromFormatName("pdic-2line"), 2);
+  EXPECT_EQ(ModeFromFormatName("csv"), std::nullopt);
+}
+
+TEST(ConversionOptionsTest, LanguagesFromArguments) {
+  EXPECT_EQ(LocaleFromArgument("1041"), 1041);
+  EXPECT_EQ(LocaleFromArgument("jpn"), 1041);
+  EXPECT_EQ(LocaleFromArgument("ZHO"), 2052);
+  EXPECT_EQ(LocaleFromArgument("中国語 (繁体字)"), 1028);
+  EXPECT_EQ(LocaleFromArgument("2057"), 0);  // British English is not in the table
+  EXPECT_EQ(LocaleFromArgument("xx"), 0);
+  EXPECT_EQ(LocaleFromArgument(""), 0);
+  EXPECT_TRUE(ReadingsDefaultFor(1041));
+  EXPECT_TRUE(ReadingsDefaultFor(1028));
+  EXPECT_FALSE(ReadingsDefaultFor(1033));
+}
+
+}  // namespace
+}  // namespace mrv
