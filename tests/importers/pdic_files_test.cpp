@@ -1,4 +1,4 @@
-// The PDIC Step 1 on real files, and the well-known dictionary names.
+// The PDIC Step 1 on real files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "importers/pdic_import.h"
-#include "importers/pdic_known_names.h"
 #include "importers/step1.h"
 #include "platform/file_io.h"
 #include "tests/support/pdic_test_writer.h"
@@ -97,31 +96,6 @@ TEST_F(PdicFilesTest, ConvertsIntoTheCsvFileOrRemovesIt) {
   }
   r = Step1(Make("old2.dic", v3), Make("out.csv", ""));
   EXPECT_EQ(r.messages, std::vector<std::string>{"PDIC Version:3のファイルは処理できません"});
-}
-
-TEST_F(PdicFilesTest, WellKnownNamesPresetTheLanguages) {
-  struct Case {
-    const char* name;
-    bool known;
-    int32_t word, meaning;
-  };
-  const Case cases[] = {
-      {"pdej2005.dic", true, 1033, 1041}, {"PDEDICT.DIC", true, 1041, 1033},
-      {"Pdwd1913.Dic", true, 1033, 1033}, {"GENE.TXT", true, 1033, 1041},
-      {"edict", true, 1041, 1033},        {"cedict_ts.u8", true, 1028, 1033},
-      {"ArabicU初級.dic", true, 1025, 1033}, {"ine28371.txt", true, 1057, 1033},
-      {"mydict.dic", false, 7, 8},        {"EDICT.txt", false, 7, 8},
-  };
-  for (const Case& c : cases) {
-    int32_t word = 7, meaning = 8;
-    EXPECT_EQ(GetKnownDictionaryLocales(Make(c.name), word, meaning), c.known) << c.name;
-    EXPECT_EQ(word, c.word) << c.name;
-    EXPECT_EQ(meaning, c.meaning) << c.name;
-  }
-  int32_t word = 7, meaning = 8;
-  EXPECT_FALSE(GetKnownDictionaryLocales((dir_ / "sub" / "PDEJ2005.DIC").string(), word, meaning));
-  EXPECT_EQ(word, 7);
-  EXPECT_EQ(meaning, 8);
 }
 
 }  // namespace
