@@ -62,10 +62,10 @@ constexpr auto kTrails = Table<int32_t>(TrailValue);
 // The state after a code point: scripts whose blocks are not 128-aligned, or
 // are large, get a fixed middle so that their characters stay short.
 inline int64_t NextPrev(int64_t c) {
-  if (c >= 0x3040 && c <= 0x309F) return 0x3070;
-  if (c >= 0x4E00 && c <= 0x9FA5) return 0x4E00 - kReachNeg2;
-  if (c >= 0xAC00 && c <= 0xD7A3) return (0xD7A3 + 0xAC00) / 2;
-  return (c & ~0x7F) + kAsciiPrev;
+  if (static_cast<uint64_t>(c - 0x3040) <= 0x309F - 0x3040) return 0x3070;
+  if (static_cast<uint64_t>(c - 0x4E00) <= 0x9FA5 - 0x4E00) return 0x4E00 - kReachNeg2;
+  if (static_cast<uint64_t>(c - 0xAC00) <= 0xD7A3 - 0xAC00) return (0xD7A3 + 0xAC00) / 2;
+  return (c & ~int64_t{0x7F}) + kAsciiPrev;
 }
 
 }  // namespace
@@ -79,29 +79,32 @@ size_t DecodeBOCU1Into(const uint8_t* bytes, size_t n, char16_t* out, bool* nega
   size_t i = 0;
   while (i < n) {
     const uint8_t b = bytes[i++];
-    const Lead lead = kLeads[b];
-    if (lead.kind != kDiff) {
-      if (lead.kind == kControl) {
-        *out++ = b;
-        prev = kAsciiPrev;
-      } else if (lead.kind == kSpace) {
-        *out++ = u' ';
-      } else {
-        prev = kAsciiPrev;
+    int64_t c;
+    if (static_cast<uint8_t>(b - 0x50) < 0x80) {
+      // The one-byte forms, most of any text. The state is never below 0x40,
+      // so these never go below 0.
+      c = prev + (b - kMiddle);
+    } else {
+      const Lead lead = kLeads[b];
+      if (lead.kind != kDiff) {
+        if (lead.kind == kControl) {
+          *out++ = b;
+          prev = kAsciiPrev;
+        } else if (lead.kind == kSpace) {
+          *out++ = u' ';
+        } else {
+          prev = kAsciiPrev;
+        }
+        continue;
       }
-      continue;
-    }
-    int32_t diff = lead.base;
-    if (lead.trails) {
       if (n - i < lead.trails) break;
-      int32_t t = 0;
-      for (int k = 0; k < lead.trails; ++k) t = t * kTrailCount + kTrails[bytes[i++]];
-      diff += t;
-    }
-    const int64_t c = prev + diff;
-    if (c < 0) {
-      *negative = true;
-      break;
+      int32_t t = kTrails[bytes[i++]];
+      for (int k = 1; k < lead.trails; ++k) t = t * kTrailCount + kTrails[bytes[i++]];
+      c = prev + lead.base + t;
+      if (c < 0) {
+        *negative = true;
+        break;
+      }
     }
     if (c <= 0xFFFF) *out++ = static_cast<char16_t>(c);
     prev = NextPrev(c);

@@ -1,5 +1,6 @@
 #include "importers/pdic_record.h"
 
+#include <algorithm>
 #include <array>
 
 #include "importers/bocu1.h"
@@ -82,25 +83,27 @@ PdicTextDecoder::PdicTextDecoder(int majorVersion, bool bocu1, int32_t wordLocal
   codePages_[kPronunciation] = kPronunciationCodePage;
 }
 
-void PdicTextDecoder::Decode(Text text, std::string_view bytes, std::u16string& out) const {
-  out.resize(bytes.size());
-  if (bytes.empty()) return;
+std::u16string_view PdicTextDecoder::Decode(Text text, std::string_view bytes,
+                                            std::u16string& scratch) const {
+  if (bytes.empty()) return {};
+  // Every byte gives at most one code unit, in BOCU-1 and for plain bytes.
+  if (scratch.size() < bytes.size()) scratch.resize(bytes.size());
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   if (bocu1_) {
     bool negative;
-    out.resize(DecodeBOCU1Into(b, bytes.size(), out.data(), &negative));
-    return;
+    return {scratch.data(), DecodeBOCU1Into(b, bytes.size(), scratch.data(), &negative)};
   }
   // Most texts are plain ASCII; widening them directly saves the converter call.
-  bool ascii = true;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (!kPlainByte[b[i]]) {
-      ascii = false;
-      break;
+      std::u16string decoded = platform::Decode(bytes, codePages_[text]);
+      if (scratch.size() < decoded.size()) scratch.resize(decoded.size());
+      std::copy(decoded.begin(), decoded.end(), scratch.begin());
+      return {scratch.data(), decoded.size()};
     }
-    out[i] = b[i];
+    scratch[i] = b[i];
   }
-  if (!ascii) out = platform::Decode(bytes, codePages_[text]);
+  return {scratch.data(), bytes.size()};
 }
 
 std::u16string_view PdicWordOfHeadword(std::u16string_view headword) {
@@ -110,20 +113,24 @@ std::u16string_view PdicWordOfHeadword(std::u16string_view headword) {
 
 namespace {
 
-void AppendQuoted(std::u16string& line, std::u16string_view text) {
-  line.push_back(u'"');
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
+// Writes the field's quoted form at p (room for twice its length plus two)
+// and returns the end.
+char16_t* PutQuoted(char16_t* p, std::u16string_view text) {
+  *p++ = u'"';
+  const char16_t* t = text.data();
+  const char16_t* const end = t + text.size();
+  while (t < end) {
+    char16_t c = *t++;
     if (c == u'"') {
-      line.append(2, u'"');
+      *p++ = u'"';
     } else if (c == u'\r') {
-      line.push_back(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      line.push_back(c);
+      c = u'\n';
+      if (t < end && *t == u'\n') ++t;
     }
+    *p++ = c;
   }
-  line.push_back(u'"');
+  *p++ = u'"';
+  return p;
 }
 
 }  // namespace
@@ -133,16 +140,19 @@ void WritePDICRecord(CsvWriter& csv, std::u16string_view word, std::u16string_vi
   // One buffer for the whole line, kept between calls: millions of records
   // then cost no allocation.
   thread_local std::u16string line;
-  line.clear();
-  AppendQuoted(line, word);
-  line.push_back(u',');
-  AppendQuoted(line, meaning);
-  line.push_back(u',');
-  AppendQuoted(line, sample);
-  line.push_back(u',');
-  AppendQuoted(line, phonetic);
-  line.append(u"\r\n");
-  csv.output().PutText(line);
+  const size_t room = 2 * (word.size() + meaning.size() + sample.size() + phonetic.size()) + 16;
+  if (line.size() < room) line.resize(room);
+  char16_t* p = line.data();
+  p = PutQuoted(p, word);
+  *p++ = u',';
+  p = PutQuoted(p, meaning);
+  *p++ = u',';
+  p = PutQuoted(p, sample);
+  *p++ = u',';
+  p = PutQuoted(p, phonetic);
+  *p++ = u'\r';
+  *p++ = u'\n';
+  csv.output().PutText(std::u16string_view(line.data(), static_cast<size_t>(p - line.data())));
 }
 
 }  // namespace mrv

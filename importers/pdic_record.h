@@ -63,8 +63,9 @@ class PdicTextDecoder {
   PdicTextDecoder(int majorVersion, bool bocu1, int32_t wordLocale, int32_t meaningLocale);
   // The code page of a text (0 for BOCU-1 texts).
   int CodePage(Text text) const { return codePages_[text]; }
-  // Replaces out by the decoded text.
-  void Decode(Text text, std::string_view bytes, std::u16string& out) const;
+  // The decoded text, held in scratch (which only ever grows, so that a
+  // scratch kept from text to text costs no allocation).
+  std::u16string_view Decode(Text text, std::string_view bytes, std::u16string& scratch) const;
 
  private:
   bool bocu1_;

@@ -138,11 +138,11 @@ class Walker {
                                             wide, &body);
       if (bf != PdicBodyFault::kNone) return Broken(fault, BodyFaultText(bf), record.pos());
 
-      decoder_.Decode(PdicTextDecoder::kHeadword, headword_, word_);
-      decoder_.Decode(PdicTextDecoder::kTranslation, body.translation, meaning_);
-      decoder_.Decode(PdicTextDecoder::kExample, body.example, example_);
-      decoder_.Decode(PdicTextDecoder::kPronunciation, body.pronunciation, pronunciation_);
-      WritePDICRecord(w_.csv, PdicWordOfHeadword(word_), meaning_, example_, pronunciation_);
+      WritePDICRecord(
+          w_.csv, PdicWordOfHeadword(decoder_.Decode(PdicTextDecoder::kHeadword, headword_, word_)),
+          decoder_.Decode(PdicTextDecoder::kTranslation, body.translation, meaning_),
+          decoder_.Decode(PdicTextDecoder::kExample, body.example, example_),
+          decoder_.Decode(PdicTextDecoder::kPronunciation, body.pronunciation, pronunciation_));
 
       if (version4_ && ++records_ % 1000 == 0)
         UpdateProgressBar(w_.bar, entry_, static_cast<int64_t>(h_.indexEntries));
