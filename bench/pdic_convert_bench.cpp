@@ -6,6 +6,7 @@
 //
 //   pdic_convert_bench [--entries N] [--dir DIR] [--tool PATH-TO-MRVTOOL]
 //                      [--step1-runs N]   (Step 1 repeated, the best run shown)
+//                      [--reuse 1]        (convert DIR/synthetic6.dic again, as it is)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
 int main(int argc, char** argv) {
   size_t entries = 2000000;
   int step1Runs = 1;
+  bool reuse = false;
   std::string dir = "bench/data";
   std::string tool = (std::filesystem::path(argv[0]).parent_path() / "mrvtool").string();
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     else if (a == "--dir") dir = argv[i + 1];
     else if (a == "--tool") tool = argv[i + 1];
     else if (a == "--step1-runs") step1Runs = std::stoi(argv[i + 1]);
+    else if (a == "--reuse") reuse = std::string(argv[i + 1]) != "0";
   }
   std::filesystem::create_directories(dir);
   const std::string source = dir + "/synthetic6.dic";
@@ -106,10 +109,17 @@ int main(int argc, char** argv) {
   options.headerSize = 1024;
   options.blockSize = 1024;
   options.wideBlockNumbers = true;
-  std::string file = mrv::testing::WritePdicTestFile(SyntheticRecords(entries), options).bytes;
-  std::ofstream(source, std::ios::binary) << file;
-  std::printf("source: %zu entries, %.1f MB, made in %.1f s\n", entries, file.size() / 1e6,
-              Seconds(t));
+  std::string file;
+  if (reuse && std::filesystem::exists(source)) {
+    std::ifstream in(source, std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), {});
+    std::printf("source: %s, %.1f MB\n", source.c_str(), file.size() / 1e6);
+  } else {
+    file = mrv::testing::WritePdicTestFile(SyntheticRecords(entries), options).bytes;
+    std::ofstream(source, std::ios::binary) << file;
+    std::printf("source: %zu entries, %.1f MB, made in %.1f s\n", entries, file.size() / 1e6,
+                Seconds(t));
+  }
 
   // Step 1 alone: read, decode and write the intermediate file (discarded).
   {
