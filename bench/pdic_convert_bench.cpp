@@ -49,10 +49,10 @@ std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
   // English-like headwords, sorted as a dictionary keeps them, so that
   // neighbours share their leading letters.
-  const char* syllables[] = {"a",  "ab", "ac", "al", "an", "ar", "be", "ca", "co", "de", "di",
-                             "en", "er", "ex", "in", "is", "la", "le", "ma", "mi", "mo", "ne",
-                             "on", "or", "pa", "pe", "pro", "re", "ri", "sa", "se", "st", "ta",
-                             "te", "ti", "to", "tr", "un", "ve", "y"};
+  const char* syllables[] = {"a",  "ab", "ac", "al", "an", "ar", "be",  "ca", "co", "de",
+                             "di", "en", "er", "ex", "in", "is", "la",  "le", "ma", "mi",
+                             "mo", "ne", "on", "or", "pa", "pe", "pro", "re", "ri", "sa",
+                             "se", "st", "ta", "te", "ti", "to", "tr",  "un", "ve", "y"};
   std::set<std::string> words;
   while (words.size() < count) {
     std::string w;
@@ -61,11 +61,11 @@ std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
     if (pick(10) == 0) w += std::string(" ") + syllables[pick(std::size(syllables))] + "s";
     words.insert(w);
   }
-  const char* meanings[] = {"意味",   "言葉",   "辞書",   "翻訳する", "説明",   "例文",
-                            "発音",   "名詞",   "動詞",   "形容詞",   "副詞",   "使う",
-                            "書く",   "読む",   "話す",   "聞く",     "考える", "作る",
-                            "大きい", "小さい", "新しい", "古い",     "速い",   "遅い",
-                            "ひらがな", "カタカナ", "漢字", "〔法律〕", "〔医学〕", "《古》"};
+  const char* meanings[] = {"意味",     "言葉",     "辞書",   "翻訳する", "説明",     "例文",
+                            "発音",     "名詞",     "動詞",   "形容詞",   "副詞",     "使う",
+                            "書く",     "読む",     "話す",   "聞く",     "考える",   "作る",
+                            "大きい",   "小さい",   "新しい", "古い",     "速い",     "遅い",
+                            "ひらがな", "カタカナ", "漢字",   "〔法律〕", "〔医学〕", "《古》"};
   std::vector<mrv::testing::PdicTestRecord> records;
   records.reserve(count);
   for (const std::string& w : words) {
@@ -73,7 +73,8 @@ std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
     r.headword = mrv::testing::Bocu1Bytes(w);
     std::string meaning;
     size_t n = 2 + pick(6);
-    for (size_t i = 0; i < n; ++i) meaning += std::string(i ? "、" : "") + meanings[pick(std::size(meanings))];
+    for (size_t i = 0; i < n; ++i)
+      meaning += std::string(i ? "、" : "") + meanings[pick(std::size(meanings))];
     r.translation = mrv::testing::Bocu1Bytes(meaning);
     if (pick(4) == 0) {
       r.items.push_back({1, mrv::testing::Bocu1Bytes("An example of " + w + " in a sentence.")});
@@ -94,11 +95,16 @@ int main(int argc, char** argv) {
   std::string tool = (std::filesystem::path(argv[0]).parent_path() / "mrvtool").string();
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--entries") entries = std::stoul(argv[i + 1]);
-    else if (a == "--dir") dir = argv[i + 1];
-    else if (a == "--tool") tool = argv[i + 1];
-    else if (a == "--step1-runs") step1Runs = std::stoi(argv[i + 1]);
-    else if (a == "--reuse") reuse = std::string(argv[i + 1]) != "0";
+    if (a == "--entries")
+      entries = std::stoul(argv[i + 1]);
+    else if (a == "--dir")
+      dir = argv[i + 1];
+    else if (a == "--tool")
+      tool = argv[i + 1];
+    else if (a == "--step1-runs")
+      step1Runs = std::stoi(argv[i + 1]);
+    else if (a == "--reuse")
+      reuse = std::string(argv[i + 1]) != "0";
   }
   std::filesystem::create_directories(dir);
   const std::string source = dir + "/synthetic6.dic";
@@ -161,10 +167,11 @@ int main(int argc, char** argv) {
   wait4(child, &status, 0, &usage);
   double wall = Seconds(t);
   bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  std::printf("mrvtool convert: %s, wall %.2f s, user %.2f s, system %.2f s, peak memory %.0f MB, "
-              "result %.1f MB\n",
-              ok ? "done" : "FAILED", wall, usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
-              usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, usage.ru_maxrss / 1024.0,
-              ok && std::filesystem::exists(dest) ? std::filesystem::file_size(dest) / 1e6 : 0.0);
+  std::printf(
+      "mrvtool convert: %s, wall %.2f s, user %.2f s, system %.2f s, peak memory %.0f MB, "
+      "result %.1f MB\n",
+      ok ? "done" : "FAILED", wall, usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6,
+      usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6, usage.ru_maxrss / 1024.0,
+      ok && std::filesystem::exists(dest) ? std::filesystem::file_size(dest) / 1e6 : 0.0);
   return ok ? 0 : 1;
 }

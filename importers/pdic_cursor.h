@@ -15,8 +15,7 @@ class PdicCursor {
  public:
   // The stretch [begin, limit) of a file of fileSize bytes at data; limit is
   // cut to the file, and begin outside the file gives an empty stretch.
-  PdicCursor(const uint8_t* data, int64_t fileSize, int64_t begin, int64_t limit)
-      : data_(data) {
+  PdicCursor(const uint8_t* data, int64_t fileSize, int64_t begin, int64_t limit) : data_(data) {
     if (limit > fileSize) limit = fileSize;
     if (begin < 0 || begin > limit) {
       pos_ = limit_ = begin < 0 ? 0 : (begin > fileSize ? fileSize : begin);

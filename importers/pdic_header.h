@@ -13,13 +13,13 @@ namespace mrv {
 inline constexpr int64_t kPdicHeaderTableBytes = 256;
 
 struct PdicHeader {
-  int16_t versionWord = 0;  // offset 140
-  int majorVersion = 0;     // versionWord / 255
-  int16_t blockSize = 0;    // B
-  int16_t indexBlocks = 0;  // I
-  int16_t headerSize = 0;   // H
-  uint32_t extHeaderSize = 0;   // X
-  int32_t indexEntries = 0;     // N
+  int16_t versionWord = 0;        // offset 140
+  int majorVersion = 0;           // versionWord / 255
+  int16_t blockSize = 0;          // B
+  int16_t indexBlocks = 0;        // I
+  int16_t headerSize = 0;         // H
+  uint32_t extHeaderSize = 0;     // X
+  int32_t indexEntries = 0;       // N
   bool wideBlockNumbers = false;  // 32-bit block numbers in the index
   // Versions 5 and 6 only.
   uint8_t flags = 0;

@@ -68,8 +68,8 @@ bool opePDIC(Step1Context& ctx, const Step1Request& request) {
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
   if (!s.ok()) return fail(s);
-  bool ok = ImportPDICDictionary(ctx, in, request.inPath, request.wordLocale,
-                                 request.meaningLocale, csv.writer());
+  bool ok = ImportPDICDictionary(ctx, in, request.inPath, request.wordLocale, request.meaningLocale,
+                                 csv.writer());
   s = csv.Close();
   if (!ok || ctx.cancel.IsSet()) return fail(Status::Ok());
   if (!s.ok()) return fail(s);

@@ -49,7 +49,8 @@ class Walker {
     if (r != PdicWalkResult::kComplete) return r;
     if (index.empty()) return PdicWalkResult::kComplete;
     if (h_.blockSize <= 0) {
-      *fault = Fault("ブロックの大きさが正しくありません (" + std::to_string(h_.blockSize) + ")", 146);
+      *fault =
+          Fault("ブロックの大きさが正しくありません (" + std::to_string(h_.blockSize) + ")", 146);
       return PdicWalkResult::kBroken;
     }
     if (h_.indexBlocks < 0 || h_.headerSize < 0) {
@@ -69,8 +70,9 @@ class Walker {
       const PdicIndexEntry& e = index[static_cast<size_t>(i)];
       const int64_t offset = h_.BlockOffset(e.block);
       if (offset < 0 || offset > size_ - 2) {
-        *fault = Fault("索引のブロック番号 " + std::to_string(e.block) + " がファイルの外を指しています",
-                       e.offset);
+        *fault =
+            Fault("索引のブロック番号 " + std::to_string(e.block) + " がファイルの外を指しています",
+                  e.offset);
         return PdicWalkResult::kBroken;
       }
       // offset lies in the file, so the block's number is below blocksInFile.
@@ -84,7 +86,8 @@ class Walker {
 
  private:
   PdicWalkResult ReadBlock(int64_t offset, Status* fault) {
-    const uint16_t word = static_cast<uint16_t>(data_[offset] | (data_[offset + 1] << 8));
+    uint16_t word = 0;
+    PdicCursor(data_, size_, offset, offset + 2).ReadUInt16(&word);
     const bool wide = (word & kWideBlockBit) != 0;
     // The word's other bits count the file blocks this block spans.
     const int64_t spans = (word & ~kWideBlockBit) == 0 ? 1 : (word & ~kWideBlockBit);
@@ -104,7 +107,8 @@ class Walker {
       }
       if (!got) return Broken(fault, "レコード長がブロックの終わりで切れています", at);
       if (length == 0) return PdicWalkResult::kComplete;
-      if (length < 0) return Broken(fault, "レコード長が負です (" + std::to_string(length) + ")", at);
+      if (length < 0)
+        return Broken(fault, "レコード長が負です (" + std::to_string(length) + ")", at);
 
       uint8_t shared = 0, attribute = 0;
       if (!block.ReadByte(&shared) ||
@@ -134,8 +138,8 @@ class Walker {
       headword_.append(tail);
 
       PdicRecordBody body;
-      PdicBodyFault bf = ReadPdicRecordBody(record, (attribute & kPdicExtendedAttribute) != 0,
-                                            wide, &body);
+      PdicBodyFault bf =
+          ReadPdicRecordBody(record, (attribute & kPdicExtendedAttribute) != 0, wide, &body);
       if (bf != PdicBodyFault::kNone) return Broken(fault, BodyFaultText(bf), record.pos());
 
       WritePDICRecord(

@@ -31,17 +31,21 @@ TEST(Bocu1Test, KnownByteStrings) {
     int16_t flag;
   };
   const Case cases[] = {
-      {"CJK state carries from one ideograph to the next", Bytes({0xB1, 0xFB, 0x56, 0x93, 0x33, 0x17, 0x24, 0xAE, 0x45}),
-       u"a漢字b", 0},
+      {"CJK state carries from one ideograph to the next",
+       Bytes({0xB1, 0xFB, 0x56, 0x93, 0x33, 0x17, 0x24, 0xAE, 0x45}), u"a漢字b", 0},
       {"space keeps the Hangul state",
-       Bytes({0xFB, 0xC2, 0x49, 0x3A, 0xCB, 0xD3, 0xD7, 0x20, 0x4F, 0x18, 0xD6, 0x4E}), u"한국어 사전", 0},
+       Bytes({0xFB, 0xC2, 0x49, 0x3A, 0xCB, 0xD3, 0xD7, 0x20, 0x4F, 0x18, 0xD6, 0x4E}),
+       u"한국어 사전", 0},
       {"hiragana", Bytes({0xFB, 0x11, 0x59, 0x64, 0x66}), u"あいう", 0},
-      {"plane-2 character dropped, state kept", Bytes({0xC8, 0xFD, 0x13, 0xDF, 0x22, 0xF6, 0x27}), u"xy", 0},
-      {"four-byte forms both ways", Bytes({0xFE, 0x16, 0x64, 0x81, 0x21, 0xF3, 0xA8, 0xAE}), u"a", 0},
+      {"plane-2 character dropped, state kept", Bytes({0xC8, 0xFD, 0x13, 0xDF, 0x22, 0xF6, 0x27}),
+       u"xy", 0},
+      {"four-byte forms both ways", Bytes({0xFE, 0x16, 0x64, 0x81, 0x21, 0xF3, 0xA8, 0xAE}), u"a",
+       0},
       {"reset byte outputs nothing", Bytes({0xB1, 0xFF, 0xB2}), u"ab", 0},
       {"invalid trail byte counts as 0", Bytes({0xD0, 0x20}), u"\u0080", 0},
       {"below zero stops with the flag", Bytes({0x22, 0x21, 0x21}), u"", -1},
-      {"text before a negative code point is kept", Bytes({0xB1, 0x22, 0x21, 0x21, 0xB2}), u"a", -1},
+      {"text before a negative code point is kept", Bytes({0xB1, 0x22, 0x21, 0x21, 0xB2}), u"a",
+       -1},
       {"form cut short after its lead byte", Bytes({0xB1, 0xB2, 0xFB}), u"ab", 0},
       {"form cut short inside its trail bytes", Bytes({0xB1, 0xFE, 0x16, 0x64}), u"a", 0},
       {"control bytes reset the state", Bytes({0xFB, 0x11, 0x59, 0x0D, 0x0A, 0xB1}), u"あ\r\na", 0},
@@ -83,7 +87,9 @@ TEST(Bocu1Test, AgreesWithIcuOnScriptsAndControls) {
     std::u16string text;
   };
   const Case cases[] = {
-      {"ASCII", u"The quick brown fox jumps over the lazy dog. 0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
+      {"ASCII",
+       u"The quick brown fox jumps over the lazy dog. 0123456789 "
+       u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
       {"CR LF and tabs", u"line one\r\nline two\r\n\tindented\r\n"},
       {"Latin", u"Ça été déjà vu: Straße, Øresund, Łódź, Ærøskøbing, naïve café"},
       {"kana", u"ひらがなとカタカナ、ゐゑをん。ァィゥェォヴヵヶ ｶﾀｶﾅ"},
@@ -111,9 +117,12 @@ TEST(Bocu1Test, AgreesWithIcuOnRandomText) {
     while (static_cast<int>(text.size()) < length) {
       int p = pick(rng);
       char32_t c;
-      if (p < 50) c = static_cast<char32_t>(base + std::uniform_int_distribution<int>(0, 200)(rng));
-      else if (p < 95) c = std::uniform_int_distribution<char32_t>(1, 0xFFFF)(rng);
-      else c = std::uniform_int_distribution<char32_t>(0x10000, 0x10FFFF)(rng);
+      if (p < 50)
+        c = static_cast<char32_t>(base + std::uniform_int_distribution<int>(0, 200)(rng));
+      else if (p < 95)
+        c = std::uniform_int_distribution<char32_t>(1, 0xFFFF)(rng);
+      else
+        c = std::uniform_int_distribution<char32_t>(0x10000, 0x10FFFF)(rng);
       if (c >= 0xD800 && c <= 0xDFFF) continue;
       if (c > 0xFFFF) {
         c -= 0x10000;

@@ -24,7 +24,8 @@ void Set16(std::string& s, int64_t at, int v) {
   s[static_cast<size_t>(at) + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 void Set32(std::string& s, int64_t at, int64_t v) {
-  for (int i = 0; i < 4; ++i) s[static_cast<size_t>(at) + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    s[static_cast<size_t>(at) + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
 // Version 6, format B: a plain record, an extended one with a data item, a
@@ -64,7 +65,10 @@ TEST(PdicBrokenFileTest, EachFaultIsNamed) {
       {"index past the end", [](std::string& s, auto&) { Set32(s, 184, 0x7FFFFFF0); },
        "索引の位置"},
       {"entry count larger than the index",
-       [](std::string& s, auto& f) { s.resize(static_cast<size_t>(f.indexOffset) + 9); Set32(s, 192, 1000); },
+       [](std::string& s, auto& f) {
+         s.resize(static_cast<size_t>(f.indexOffset) + 9);
+         Set32(s, 192, 1000);
+       },
        "索引が途中で切れています"},
       {"block number outside the file",
        [](std::string& s, auto& f) { Set16(s, f.indexOffset, 0x7000); },
@@ -102,7 +106,9 @@ TEST(PdicBrokenFileTest, EachFaultIsNamed) {
        },
        "拡張項目がレコードの終わりを越えています"},
       {"negative data item length",
-       [](std::string& s, const PdicTestFile& f) { Set16(s, f.recordOffsets[1] + 4 + 4 + 7 + 1, 0xFFFF); },
+       [](std::string& s, const PdicTestFile& f) {
+         Set16(s, f.recordOffsets[1] + 4 + 4 + 7 + 1, 0xFFFF);
+       },
        "拡張項目の長さが負です"},
       {"item list without its end",
        [](std::string& s, const PdicTestFile& f) {
@@ -121,7 +127,8 @@ TEST(PdicBrokenFileTest, EachFaultIsNamed) {
     auto r = ConvertPdicBytes(bytes);
     EXPECT_FALSE(r.ok) << c.what;
     ASSERT_EQ(r.messages.size(), 1u) << c.what;
-    EXPECT_EQ(r.messages[0].rfind(kBroken + "\r\n" + c.detail, 0), 0u) << c.what << "\n" << r.messages[0];
+    EXPECT_EQ(r.messages[0].rfind(kBroken + "\r\n" + c.detail, 0), 0u) << c.what << "\n"
+                                                                       << r.messages[0];
     EXPECT_NE(r.messages[0].find("(位置 "), std::string::npos) << c.what;
   }
 }

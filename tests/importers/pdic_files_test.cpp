@@ -18,8 +18,9 @@ namespace fs = std::filesystem;
 class PdicFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("mrv_pdic_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("mrv_pdic_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -52,7 +53,9 @@ class PdicFilesTest : public ::testing::Test {
     Step1Operation op = FindStep1Operation(kModePdic);
     EXPECT_NE(op, nullptr);
     bool ok = op(ctx, request);
-    if (ok) EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
+    if (ok) {
+      EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
+    }
     return {ok, messages.shown};
   }
 

@@ -35,17 +35,26 @@ std::vector<TextEntry> Entries() {
       {"apply", "適用する", {}, false, {u"apply", u"適用する", u"", u""}},
       {"applied\tApplied", "応用の", {}, false, {u"Applied", u"応用の", u"", u""}},
       {"b\t", "タブで終わる", {}, false, {u"", u"タブで終わる", u"", u""}},
-      {"quote", "\"引用\"\r\n二行目\r三行目", {}, false,
+      {"quote",
+       "\"引用\"\r\n二行目\r三行目",
+       {},
+       false,
        {u"quote", u"\"引用\"\n二行目\n三行目", u"", u""}},
       {"run",
        "走る",
        {{1, "I run."}, {0x10, std::string("\x00\x01\x80\xFF", 4)}, {3, "skipped"}, {2, "[rʌn]"}},
        false,
        {u"run", u"走る", u"I run.", u""}},  // ʌ is not Latin-1: replaced below
-      {"runner", "走者", {{1, "first"}, {1, ""}, {2, "[ræner]"}, {1, "last"}}, false,
+      {"runner",
+       "走者",
+       {{1, "first"}, {1, ""}, {2, "[ræner]"}, {1, "last"}},
+       false,
        {u"runner", u"走者", u"last", u"[ræner]"}},
       {"runway", "", {}, true, {u"runway", u"", u"", u""}},
-      {"running", "", {{0x11, std::string(300, 'x')}, {2, "[æ]"}}, true,
+      {"running",
+       "",
+       {{0x11, std::string(300, 'x')}, {2, "[æ]"}},
+       true,
        {u"running", u"", u"", u"[æ]"}},
   };
   e[5].items[3].bytes = "[run]";
@@ -53,14 +62,17 @@ std::vector<TextEntry> Entries() {
   // Enough words with long common prefixes to fill several blocks, so that
   // prefixes are shared across block boundaries.
   for (int i = 0; i < 40; ++i) {
-    std::string word = "international" + std::string(1, static_cast<char>('a' + i % 26)) +
-                       std::to_string(i);
+    std::string word =
+        "international" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i);
     std::string meaning = "国際的な意味その" + std::to_string(i);
     e.push_back({word, meaning, {}, false, {U(word), U(meaning), u"", u""}});
   }
   std::string longMeaning;
   for (int i = 0; i < 60; ++i) longMeaning += "長い訳語";
-  e.push_back({"internationalz", longMeaning, {{1, "in its own block"}, {0x10, "data"}}, true,
+  e.push_back({"internationalz",
+               longMeaning,
+               {{1, "in its own block"}, {0x10, "data"}},
+               true,
                {u"internationalz", U(longMeaning), u"in its own block", u""}});
   e.push_back({"zebra", "しまうま", {}, false, {u"zebra", u"しまうま", u"", u""}});
   return e;
@@ -85,8 +97,11 @@ std::vector<PdicTestRecord> Encode(const std::vector<TextEntry>& entries, const 
     r.headword = enc.Text(t.headword, enc.wordCodePage);
     r.translation = enc.Text(t.translation, enc.meaningCodePage);
     for (const PdicItem& item : t.items) {
-      if (item.type & 0x10) r.items.push_back(item);
-      else r.items.push_back({item.type, enc.Text(item.bytes, item.type == 2 ? 1252 : enc.wordCodePage)});
+      if (item.type & 0x10)
+        r.items.push_back(item);
+      else
+        r.items.push_back(
+            {item.type, enc.Text(item.bytes, item.type == 2 ? 1252 : enc.wordCodePage)});
     }
     r.extended = t.wide || !t.items.empty();
     r.ownWideBlock = t.wide;
@@ -195,12 +210,21 @@ TEST(PdicImportTest, CodePagesFollowVersionAndLanguages) {
     CsvEntry expected;
   };
   const Case cases[] = {
-      {"version 4 reads English headwords as Shift_JIS", 4 * 256, 1033, 1049,
+      {"version 4 reads English headwords as Shift_JIS",
+       4 * 256,
+       1033,
+       1049,
        {u"日本", u"да", u"日本", u"æ"}},
-      {"version 5 reads English headwords as code page 1252", 5 * 256, 1033, 1049,
+      {"version 5 reads English headwords as code page 1252",
+       5 * 256,
+       1033,
+       1049,
        {u"\u201C\u00FA\u2013{", u"да", u"\u201C\u00FA\u2013{", u"æ"}},
       {"version 6 with Japanese headwords", 6 * 256, 1041, 1049, {u"日本", u"да", u"日本", u"æ"}},
-      {"a language without a code page reads as the system's", 6 * 256, 1067, 1049,
+      {"a language without a code page reads as the system's",
+       6 * 256,
+       1067,
+       1049,
        {u"日本", u"да", u"日本", u"æ"}},
   };
   for (const Case& c : cases) {
@@ -281,8 +305,8 @@ TEST(PdicImportTest, CancelStopsWithoutMessage) {
 }
 
 TEST(PdicImportTest, WritePDICRecordQuotesLikeTheCsvWriter) {
-  const std::u16string texts[] = {u"", u"plain", u"\"", u"a\"\"b", u"x\r\ny", u"\r\r\n\n",
-                                  u"end\r", u"tab\tin", u"日本語,カンマ"};
+  const std::u16string texts[] = {u"",         u"plain", u"\"",      u"a\"\"b",       u"x\r\ny",
+                                  u"\r\r\n\n", u"end\r", u"tab\tin", u"日本語,カンマ"};
   for (const auto& a : texts) {
     for (const auto& b : texts) {
       std::string viaPdic, viaCsv;

@@ -126,8 +126,10 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
       for (const PdicItem& item : r.items) {
         counted.push_back(static_cast<char>(item.type));
         if (item.type & 0x10) {
-          if (wide) Put32(counted, static_cast<int64_t>(item.bytes.size()));
-          else Put16(counted, static_cast<int64_t>(item.bytes.size()));
+          if (wide)
+            Put32(counted, static_cast<int64_t>(item.bytes.size()));
+          else
+            Put16(counted, static_cast<int64_t>(item.bytes.size()));
           counted += item.bytes;
         } else {
           counted += item.bytes;
@@ -137,8 +139,10 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
       counted.push_back(static_cast<char>(0x80));
     }
     std::string out;
-    if (wide) Put32(out, static_cast<int64_t>(counted.size()));
-    else Put16(out, static_cast<int64_t>(counted.size()));
+    if (wide)
+      Put32(out, static_cast<int64_t>(counted.size()));
+    else
+      Put16(out, static_cast<int64_t>(counted.size()));
     return out + head + counted;
   };
 
@@ -203,8 +207,10 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
     for (size_t j = 0; j < blocks.size(); ++j) listed.push_back(j);
   std::string index;
   for (size_t j : listed) {
-    if (o.wideBlockNumbers) Put32(index, number[j]);
-    else Put16(index, number[j]);
+    if (o.wideBlockNumbers)
+      Put32(index, number[j]);
+    else
+      Put16(index, number[j]);
     index += blocks[j].firstHeadword;
     index.push_back('\0');
   }
