@@ -5,6 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# libFuzzer comes with clang; only this script needs it, so it is not in the
+# package lists that every set-up installs.
+if ! command -v clang++ >/dev/null || ! clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep -q /; then
+  echo "fuzz-pdic: needs the Debian packages clang and libclang-rt-14-dev" >&2
+  exit 1
+fi
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DMRV_SANITIZE=ON -DMRV_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target mrvcore -j8 >/dev/null
