@@ -14,6 +14,7 @@
 #include "cli/terminal_messages.h"
 #include "pipeline/conversion_run.h"
 #include "shell/conversion_options.h"
+#include "shell/dispatcher_rules.h"
 #include "shell/path_checks.h"
 #include "shell/temp_files.h"
 
@@ -23,8 +24,11 @@ namespace {
 constexpr const char* kUsage =
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
-    "                SOURCE DEST\n"
-    "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)";
+    "                SOURCE [DEST]\n"
+    "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
+    "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
+    "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
+    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.";
 
 CancelFlag* gCancel = nullptr;
 
@@ -43,9 +47,9 @@ void ShowProgress(const RunState& state) {
 int Run(const std::vector<std::string>& argv) {
   Args args(argv, {"format", "word-lang", "meaning-lang"}, {"readings", "no-readings", "quiet"});
   if (!args.ok()) return UsageError("convert", args.error());
-  if (args.positionals().size() != 2) return UsageError("convert", "SOURCE and DEST are needed");
+  if (args.positionals().empty() || args.positionals().size() > 2)
+    return UsageError("convert", "give SOURCE and, optionally, DEST");
   const std::string source = args.positionals()[0];
-  std::string dest = args.positionals()[1];
 
   std::optional<int> mode;
   if (auto f = args.Value("format")) {
@@ -53,6 +57,11 @@ int Run(const std::vector<std::string>& argv) {
     if (!mode) return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
   } else {
     mode = GuessModeFromSourceName(source);
+    if (!mode && NeedsTextFormatChoice(source)) {
+      return UsageError("convert",
+                        "a .txt source may be in either PDIC text format; give "
+                        "--format pdic-1line or --format pdic-2line");
+    }
     if (!mode) {
       return UsageError("convert", "cannot tell the format from the name '" + source +
                                        "'; give --format (" + kFormatNames + ")");
@@ -64,6 +73,21 @@ int Run(const std::vector<std::string>& argv) {
   if (!check.empty()) {
     messages.Show(check);
     return kExitFailure;
+  }
+  check = CheckTextSourceEncoding(*mode, source);
+  if (!check.empty()) {
+    messages.Show(check);
+    return kExitFailure;
+  }
+  std::string dest;
+  if (args.positionals().size() == 2) {
+    dest = args.positionals()[1];
+  } else {
+    dest = DefaultResultName(*mode, source);
+    if (dest.empty()) {
+      return UsageError(
+          "convert", "no default name for the result can be made from '" + source + "'; give DEST");
+    }
   }
   dest = WithExtension(dest, ".mrv");
   check = CheckFilePath(dest, false);

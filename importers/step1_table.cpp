@@ -2,6 +2,8 @@
 
 #include "importers/edict_import.h"
 #include "importers/pdic_import.h"
+#include "importers/pdic_text_import.h"
+#include "importers/xdxf_import.h"
 
 namespace mrv {
 
@@ -12,6 +14,12 @@ Step1Operation FindStep1Operation(int mode) {
     case kModeEdict:
     case kModeCedict:
       return &opeEDICT;
+    case kModePdic1Line:
+      return &opePDIC1Line;
+    case kModePdic2Line:
+      return &opePDIC2Line;
+    case kModeXdxf:
+      return &opeXDXF;
     default:
       return nullptr;
   }

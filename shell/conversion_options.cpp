@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "importers/known_dictionaries.h"
+#include "importers/xdxf_header.h"
 
 namespace mrv {
 namespace {
@@ -50,6 +51,7 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
   wordLocale = 1033;
   meaningLocale = 1041;
   if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
+  if (mode == 5) ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale);
 }
 
 bool ReadingsDefaultFor(int32_t wordLocale) {

@@ -20,8 +20,8 @@ inline constexpr const char* kFormatNames = "pdic, pdic-1line, pdic-2line, edict
 std::optional<int> GuessModeFromSourceName(const std::string& path);
 
 // The preset languages for a mode and source: 1033 and 1041, replaced by the
-// well-known dictionary names for modes 0 to 4 (and by the file's own
-// languages for XDXF, where that reader exists).
+// well-known dictionary names for modes 0 to 4 and by the file's own
+// languages for XDXF (each where the language table knows the file's code).
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale);
 

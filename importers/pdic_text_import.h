@@ -1,0 +1,34 @@
+// Step 1 for PDIC text files: mode 1 (one-line format) and mode 2 (two-line
+// format, also GENE text). Formats in importers/pdic_text_scan.h; each span
+// is decoded with the code page of its language (importers/pdic_text_record.h).
+//
+// The dispatcher has refused UTF-16LE files before (shell/dispatcher_rules.h);
+// any leading bytes here belong to the first line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "importers/pdic_text_scan.h"
+#include "importers/step1.h"
+
+namespace mrv {
+
+// Both read LF-only files as one single line, as the formats say; a warning
+// tells the user so before the conversion goes on.
+bool opePDIC1Line(Step1Context& ctx, const Step1Request& request);
+bool opePDIC2Line(Step1Context& ctx, const Step1Request& request);
+
+// Converts the file at inPath into the CSV file at csvPath (made from its
+// first byte, byte-order mark included). An error names the file that could
+// not be read or written. A cancelled run returns OK with cancel set; the
+// CSV file is then incomplete and the caller deletes it.
+Status ImportPDIC1LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
+                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
+Status ImportPDIC2LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
+                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
+
+// The warning for a source that has LF line ends but no CR LF at all, or "".
+std::string PDICLineEndWarning(std::string_view source);
+
+}  // namespace mrv

@@ -1,0 +1,49 @@
+#include "shell/dispatcher_rules.h"
+
+#include <cctype>
+
+#include "importers/step1.h"
+#include "importers/xdxf_header.h"
+#include "platform/text_codec.h"
+#include "shell/path_checks.h"
+
+namespace mrv {
+
+std::string Utf16TextRefusal(int mode) {
+  switch (mode) {
+    case kModePdic1Line:
+      return "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。";
+    case kModePdic2Line:
+      return "UNICODEのPDICテキスト形式ファイルには対応できていません。";
+    default:
+      return std::string();
+  }
+}
+
+std::string CheckTextSourceEncoding(int mode, const std::string& path) {
+  std::string refusal = Utf16TextRefusal(mode);
+  if (refusal.empty() || !IsUtf16LeFile(path)) return std::string();
+  return refusal;
+}
+
+std::string DefaultNameFrom(std::string_view name) {
+  size_t sep = name.find_last_of("\\/");
+  if (sep != std::string_view::npos) name.remove_prefix(sep + 1);
+  size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return std::string(name);
+}
+
+std::string DefaultResultName(int mode, const std::string& sourcePath) {
+  if (mode == kModeXdxf) return DefaultNameFrom(platform::Utf16ToUtf8(GetXDXFFullName(sourcePath)));
+  return DefaultNameFrom(sourcePath);
+}
+
+bool NeedsTextFormatChoice(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".txt";
+}
+
+}  // namespace mrv

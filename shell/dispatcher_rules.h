@@ -1,0 +1,31 @@
+// Decisions the dispatcher makes before a conversion starts, as plain
+// functions for every front end: the refusal of UTF-16LE text sources and
+// the default name of the result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mrv {
+
+// The message refusing a UTF-16LE (FF FE) source in the text modes 1 and 2;
+// "" for any other mode.
+std::string Utf16TextRefusal(int mode);
+// Utf16TextRefusal(mode) when the file at path starts with FF FE, else "".
+std::string CheckTextSourceEncoding(int mode, const std::string& path);
+
+// The default name of the result, without extension: the file name of the
+// source, or in mode 5 the dictionary's full name from the XDXF file,
+// treated by DefaultNameFrom. May be empty.
+std::string DefaultResultName(int mode, const std::string& sourcePath);
+// Drops everything up to and including the last "\" or "/", then the last
+// "." and what follows it, if a "." is left: "C:\dic\sample.old.dic" gives
+// "sample.old", "My Dict 1.5" gives "My Dict 1". UTF-8 in and out.
+std::string DefaultNameFrom(std::string_view name);
+
+// True for a ".txt" source (any case), which may be in either PDIC text
+// format: the user has to say which.
+bool NeedsTextFormatChoice(const std::string& path);
+
+}  // namespace mrv

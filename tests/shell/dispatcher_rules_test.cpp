@@ -1,0 +1,81 @@
+#include "shell/dispatcher_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "importers/step1.h"
+#include "shell/conversion_options.h"
+#include "tests/support/text_import_support.h"
+
+namespace mrv {
+namespace {
+
+TEST(DispatcherRulesTest, DefaultNameDropsFolderAndLastExtension) {
+  struct Case {
+    const char* name;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"C:\\dic\\sample.old.dic", "sample.old"},
+      {"/home/u/dic/sample.old.dic", "sample.old"},
+      {"My Dict 1.5", "My Dict 1"},
+      {"EDICT", "EDICT"},
+      {"dir.v2/EDICT", "EDICT"},
+      {"English/Russian", "Russian"},
+      {".hidden", ""},
+      {"", ""},
+      {"dir/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultNameFrom(c.name), c.result) << c.name;
+}
+
+TEST(DispatcherRulesTest, XdxfDefaultNameComesFromTheFullName) {
+  testing::TestFolder folder;
+  std::string named = folder.Write("dict.xdxf", "<xdxf><full_name>My Dict 1.5</full_name>");
+  std::string unnamed = folder.Write("other.xdxf", "<xdxf><ar><k>a</k>b</ar></xdxf>");
+  EXPECT_EQ(DefaultResultName(kModeXdxf, named), "My Dict 1");
+  EXPECT_EQ(DefaultResultName(kModeXdxf, unnamed), "");
+  EXPECT_EQ(DefaultResultName(kModePdic2Line, named), "dict");
+}
+
+TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
+  testing::TestFolder folder;
+  std::string utf16 = folder.Write("u.txt", std::string("\xFF\xFE"
+                                                        "a\0 \0/\0",
+                                                        8));
+  std::string sjis = folder.Write("s.txt", "a /// b\r\n");
+  EXPECT_EQ(CheckTextSourceEncoding(kModePdic1Line, utf16),
+            "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。");
+  EXPECT_EQ(CheckTextSourceEncoding(kModePdic2Line, utf16),
+            "UNICODEのPDICテキスト形式ファイルには対応できていません。");
+  EXPECT_EQ(CheckTextSourceEncoding(kModePdic1Line, sjis), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kModeEdict, utf16), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kModeXdxf, utf16), "");
+}
+
+TEST(DispatcherRulesTest, TextSourcesNeedAFormat) {
+  EXPECT_TRUE(NeedsTextFormatChoice("dict.txt"));
+  EXPECT_TRUE(NeedsTextFormatChoice("/x/GENE.TXT"));
+  EXPECT_FALSE(NeedsTextFormatChoice("dict.xdxf"));
+  EXPECT_FALSE(NeedsTextFormatChoice("txt"));
+  EXPECT_FALSE(GuessModeFromSourceName("dict.txt").has_value());
+}
+
+TEST(DispatcherRulesTest, XdxfLanguagesPresetTheConversion) {
+  testing::TestFolder folder;
+  std::string ruEn = folder.Write("dict.xdxf", "<xdxf lang_from=\"RUS\" lang_to=\"ENG\">");
+  std::string bare = folder.Write("bare.xdxf", "<xdxf><ar><k>a</k>b</ar></xdxf>");
+  int32_t word = 0, meaning = 0;
+  PresetLocales(kModeXdxf, ruEn, word, meaning);
+  EXPECT_EQ(word, 1049);
+  EXPECT_EQ(meaning, 1033);
+  // Without language attributes both codes are empty and find 1111.
+  PresetLocales(kModeXdxf, bare, word, meaning);
+  EXPECT_EQ(word, 1111);
+  EXPECT_EQ(meaning, 1111);
+  PresetLocales(kModePdic1Line, ruEn, word, meaning);
+  EXPECT_EQ(word, 1033);
+  EXPECT_EQ(meaning, 1041);
+}
+
+}  // namespace
+}  // namespace mrv
