@@ -7,6 +7,8 @@
 //   pdic_convert_bench [--entries N] [--dir DIR] [--tool PATH-TO-MRVTOOL]
 //                      [--step1-runs N]   (Step 1 repeated, the best run shown)
 //                      [--reuse 1]        (convert DIR/synthetic6.dic again, as it is)
+//                      [--version 4]      (a version-4 file with Shift_JIS texts instead)
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +46,13 @@ class CountingFile : public mrv::platform::WritableFile {
   size_t bytes = 0;
 };
 
-std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
+// BOCU-1, or Shift_JIS for a version-4 dictionary.
+std::string TextBytes(const std::string& utf8, bool bocu1) {
+  if (bocu1) return mrv::testing::Bocu1Bytes(utf8);
+  return mrv::platform::Encode(mrv::platform::Utf8ToUtf16(utf8), 932).bytes;
+}
+
+std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count, bool bocu1) {
   std::mt19937 rng(6);
   auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
   // English-like headwords, sorted as a dictionary keeps them, so that
@@ -70,15 +78,15 @@ std::vector<mrv::testing::PdicTestRecord> SyntheticRecords(size_t count) {
   records.reserve(count);
   for (const std::string& w : words) {
     mrv::testing::PdicTestRecord r;
-    r.headword = mrv::testing::Bocu1Bytes(w);
+    r.headword = TextBytes(w, bocu1);
     std::string meaning;
     size_t n = 2 + pick(6);
     for (size_t i = 0; i < n; ++i)
       meaning += std::string(i ? "、" : "") + meanings[pick(std::size(meanings))];
-    r.translation = mrv::testing::Bocu1Bytes(meaning);
+    r.translation = TextBytes(meaning, bocu1);
     if (pick(4) == 0) {
-      r.items.push_back({1, mrv::testing::Bocu1Bytes("An example of " + w + " in a sentence.")});
-      r.items.push_back({2, mrv::testing::Bocu1Bytes("[" + w + "]")});
+      r.items.push_back({1, TextBytes("An example of " + w + " in a sentence.", bocu1)});
+      r.items.push_back({2, TextBytes("[" + w + "]", bocu1)});
     }
     records.push_back(std::move(r));
   }
@@ -91,6 +99,7 @@ int main(int argc, char** argv) {
   size_t entries = 2000000;
   int step1Runs = 1;
   bool reuse = false;
+  int version = 6;
   std::string dir = "bench/data";
   std::string tool = (std::filesystem::path(argv[0]).parent_path() / "mrvtool").string();
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -105,23 +114,50 @@ int main(int argc, char** argv) {
       step1Runs = std::stoi(argv[i + 1]);
     else if (a == "--reuse")
       reuse = std::string(argv[i + 1]) != "0";
+    else if (a == "--version")
+      version = std::stoi(argv[i + 1]);
+    else {
+      std::fprintf(stderr, "unknown option %s\n", a.c_str());
+      return 2;
+    }
   }
   std::filesystem::create_directories(dir);
-  const std::string source = dir + "/synthetic6.dic";
-  const std::string dest = dir + "/synthetic6.mrv";
+  const std::string name = "synthetic" + std::to_string(version);
+  const std::string source = dir + "/" + name + ".dic";
+  const std::string dest = dir + "/" + name + ".mrv";
 
+  // The converting child is forked now, while this process is small: a
+  // child's peak memory counts what it shared with its parent before exec.
+  int go[2];
+  if (pipe(go) != 0) return 1;
+  pid_t child = fork();
+  if (child == 0) {
+    close(go[1]);
+    char byte;
+    if (read(go[0], &byte, 1) != 1) _exit(126);
+    execl(tool.c_str(), tool.c_str(), "convert", "--quiet", source.c_str(), dest.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(go[0]);
   auto t = Clock::now();
   mrv::testing::PdicTestOptions options;
-  options.headerSize = 1024;
-  options.blockSize = 1024;
-  options.wideBlockNumbers = true;
+  if (version == 4) {
+    options.versionWord = 4 * 256;
+    options.bocu1 = false;
+    options.wideBlockNumbers = true;
+  } else {
+    options.headerSize = 1024;
+    options.blockSize = 1024;
+    options.wideBlockNumbers = true;
+  }
   std::string file;
   if (reuse && std::filesystem::exists(source)) {
     std::ifstream in(source, std::ios::binary);
     file.assign(std::istreambuf_iterator<char>(in), {});
     std::printf("source: %s, %.1f MB\n", source.c_str(), file.size() / 1e6);
   } else {
-    file = mrv::testing::WritePdicTestFile(SyntheticRecords(entries), options).bytes;
+    file = mrv::testing::WritePdicTestFile(SyntheticRecords(entries, version != 4), options).bytes;
     std::ofstream(source, std::ios::binary) << file;
     std::printf("source: %zu entries, %.1f MB, made in %.1f s\n", entries, file.size() / 1e6,
                 Seconds(t));
@@ -150,18 +186,17 @@ int main(int argc, char** argv) {
     std::printf("step 1: %s in %.2f s: %.0f MB/s read, %.0f MB/s of CSV written (%.1f MB)\n",
                 ok ? "done" : "FAILED", s, in.SizeOfFile() / 1e6 / s, sink.bytes / 1e6 / s,
                 sink.bytes / 1e6);
-    if (!ok) return 1;
+    if (!ok) {
+      kill(child, SIGKILL);
+      return 1;
+    }
   }
 
   // End to end, as a user runs it.
   std::filesystem::remove(dest);
   t = Clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    execl(tool.c_str(), tool.c_str(), "convert", "--quiet", source.c_str(), dest.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  if (write(go[1], "g", 1) != 1) return 1;
+  close(go[1]);
   int status = 0;
   struct rusage usage {};
   wait4(child, &status, 0, &usage);

@@ -207,6 +207,8 @@ inline PdicTestFile WritePdicTestFile(const std::vector<PdicTestRecord>& records
     for (size_t j = 0; j < blocks.size(); ++j) listed.push_back(j);
   std::string index;
   for (size_t j : listed) {
+    if (!o.wideBlockNumbers && number[j] > 0xFFFF)
+      throw std::runtime_error("block numbers past 65535 need wideBlockNumbers");
     if (o.wideBlockNumbers)
       Put32(index, number[j]);
     else
