@@ -1,8 +1,5 @@
 #include "importers/pdic_record.h"
 
-#include <algorithm>
-#include <array>
-
 #include "importers/bocu1.h"
 #include "languages/language_table.h"
 #include "platform/text_codec.h"
@@ -48,16 +45,6 @@ constexpr int kEnglish = 1033;
 constexpr int kJapanese = 1041;
 constexpr int kPronunciationCodePage = 1252;
 
-// Bytes every converter here turns into the same code unit. The converter
-// for code page 932 maps the control bytes 0x1A, 0x1C and 0x7F otherwise, so
-// texts holding them go to the converter like any other.
-constexpr std::array<bool, 256> PlainBytes() {
-  std::array<bool, 256> plain{};
-  for (int b = 0; b < 0x80; ++b) plain[b] = b != 0x1A && b != 0x1C && b != 0x7F;
-  return plain;
-}
-constexpr std::array<bool, 256> kPlainByte = PlainBytes();
-
 // A language without an ANSI code page stands for the system's own, as the
 // Windows conversions read code page 0.
 int AnsiCodePage(int32_t lcid) {
@@ -81,29 +68,21 @@ PdicTextDecoder::PdicTextDecoder(int majorVersion, bool bocu1, int32_t wordLocal
   codePages_[kTranslation] = AnsiCodePage(meaningLocale);
   codePages_[kExample] = word;
   codePages_[kPronunciation] = kPronunciationCodePage;
+  for (int t = 0; t < 4; ++t) spans_[t].emplace(codePages_[t]);
 }
 
 std::u16string_view PdicTextDecoder::Decode(Text text, std::string_view bytes,
                                             std::u16string& scratch) const {
   if (bytes.empty()) return {};
-  // Every byte gives at most one code unit, in BOCU-1 and for plain bytes.
+  if (!bocu1_) {
+    spans_[text]->Decode(bytes, scratch);
+    return scratch;
+  }
+  // Every byte gives at most one code unit.
   if (scratch.size() < bytes.size()) scratch.resize(bytes.size());
-  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (bocu1_) {
-    bool negative;
-    return {scratch.data(), DecodeBOCU1Into(b, bytes.size(), scratch.data(), &negative)};
-  }
-  // Most texts are plain ASCII; widening them directly saves the converter call.
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!kPlainByte[b[i]]) {
-      std::u16string decoded = platform::Decode(bytes, codePages_[text]);
-      if (scratch.size() < decoded.size()) scratch.resize(decoded.size());
-      std::copy(decoded.begin(), decoded.end(), scratch.begin());
-      return {scratch.data(), decoded.size()};
-    }
-    scratch[i] = b[i];
-  }
-  return {scratch.data(), bytes.size()};
+  bool negative;
+  return {scratch.data(), DecodeBOCU1Into(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                          bytes.size(), scratch.data(), &negative)};
 }
 
 std::u16string_view PdicWordOfHeadword(std::u16string_view headword) {

@@ -14,10 +14,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "importers/pdic_cursor.h"
+#include "importers/pdic_span_decoder.h"
 #include "pipeline/csv_file.h"
 
 namespace mrv {
@@ -63,13 +65,14 @@ class PdicTextDecoder {
   PdicTextDecoder(int majorVersion, bool bocu1, int32_t wordLocale, int32_t meaningLocale);
   // The code page of a text (0 for BOCU-1 texts).
   int CodePage(Text text) const { return codePages_[text]; }
-  // The decoded text, held in scratch (which only ever grows, so that a
-  // scratch kept from text to text costs no allocation).
+  // The decoded text, held in scratch (kept from text to text, it costs no
+  // allocation once it has grown).
   std::u16string_view Decode(Text text, std::string_view bytes, std::u16string& scratch) const;
 
  private:
   bool bocu1_;
   int codePages_[4];
+  std::optional<PDICSpanDecoder> spans_[4];
 };
 
 // The word of a headword: the part after its first tab, if it has one (a

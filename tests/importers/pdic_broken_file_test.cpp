@@ -7,6 +7,7 @@
 
 #include "tests/support/pdic_test_fixtures.h"
 #include "tests/support/pdic_test_writer.h"
+#include "tests/support/text_import_support.h"
 
 namespace mrv {
 namespace {

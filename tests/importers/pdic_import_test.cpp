@@ -6,6 +6,7 @@
 #include "platform/text_codec.h"
 #include "tests/support/pdic_test_fixtures.h"
 #include "tests/support/pdic_test_writer.h"
+#include "tests/support/text_import_support.h"
 
 namespace mrv {
 namespace {
@@ -324,20 +325,6 @@ TEST(PdicImportTest, WritePDICRecordQuotesLikeTheCsvWriter) {
       EXPECT_EQ(viaPdic, viaCsv);
     }
   }
-}
-
-TEST(PdicImportTest, AsciiReadsTheSameInEveryCodePage) {
-  // The reader widens ASCII-only texts itself instead of asking the converter;
-  // the three control bytes the converters map otherwise are left to them.
-  std::string ascii;
-  std::u16string widened;
-  for (int b = 1; b < 0x80; ++b) {
-    if (b == 0x1A || b == 0x1C || b == 0x7F) continue;
-    ascii.push_back(static_cast<char>(b));
-    widened.push_back(static_cast<char16_t>(b));
-  }
-  for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
-    EXPECT_EQ(platform::Decode(ascii, cp), widened) << cp;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,6 @@
 #include "pipeline/csv_output.h"
 #include "platform/fake_files.h"
 #include "platform/text_codec.h"
-
-namespace mrv {
-
-// Readable test failures for CSV records.
-inline void PrintTo(const CsvEntry& e, std::ostream* os) {
-  *os << "{\"" << platform::Utf16ToUtf8(e.word) << "\", \"" << platform::Utf16ToUtf8(e.meaning)
-      << "\", \"" << platform::Utf16ToUtf8(e.sample) << "\", \""
-      << platform::Utf16ToUtf8(e.phonetic) << "\"}";
-}
-
-}  // namespace mrv
 
 namespace mrv::testing {
 
