@@ -38,7 +38,7 @@ const char* FormatNameOfMode(int mode) { return mode >= 0 && mode < 7 ? kNames[m
 
 std::optional<int> GuessModeFromSourceName(const std::string& path) {
   std::string name = Lower(BaseName(path));
-  if (name == "edict" || name == "edict2") return 3;
+  if (name == "edict") return 3;
   if (name == "cedict_ts.u8") return 4;
   if (EndsWith(name, ".dic")) return 0;
   if (EndsWith(name, ".xdxf")) return 5;

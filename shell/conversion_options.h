@@ -19,9 +19,12 @@ inline constexpr const char* kFormatNames = "pdic, pdic-1line, pdic-2line, edict
 // be either PDIC text format).
 std::optional<int> GuessModeFromSourceName(const std::string& path);
 
-// The preset languages for a mode and source: 1033 and 1041, replaced by the
-// well-known dictionary names for modes 0 to 4 and by the file's own
-// languages for XDXF (each where the language table knows the file's code).
+// The preset languages for a mode and source, as the mode window proposes
+// them: 1033 and 1041, replaced by the well-known dictionary names (EDICT,
+// cedict_ts.u8, ...) for modes 0 to 4 and by the file's own languages for
+// XDXF (each where the language table knows the file's code). A renamed
+// EDICT file keeps 1033/1041: the language window, or --word-lang, says
+// otherwise.
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale);
 

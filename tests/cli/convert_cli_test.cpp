@@ -1,0 +1,351 @@
+// mrvtool convert, inspect and lookup as a user runs them: the built program
+// on the fixtures, judged by exit code, output and the files it leaves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/file_io.h"
+#include "platform/text_codec.h"
+#include "tests/support/dictionary_file_check.h"
+#include "tests/support/scratch_folder.h"
+
+extern char** environ;
+
+namespace mrv {
+namespace {
+
+using mrvtest::ReadFileBytes;
+using mrvtest::WriteFileBytes;
+
+struct ToolResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Starts mrvtool in folder with args; TMPDIR is the caller's (a test's own).
+class Tool {
+ public:
+  Tool(const std::string& folder, const std::vector<std::string>& args) : folder_(folder) {
+    std::vector<std::string> argv = {MRV_TOOL_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, OutPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, ErrPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_GT(pid_, 0) << "cannot start " << MRV_TOOL_PATH;
+  }
+
+  void Signal(int sig) { ::kill(pid_, sig); }
+
+  ToolResult Wait() {
+    ToolResult r;
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
+      r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFileBytes(OutPath());
+    r.err = ReadFileBytes(ErrPath());
+    std::filesystem::remove(OutPath());
+    std::filesystem::remove(ErrPath());
+    return r;
+  }
+
+ private:
+  std::string OutPath() const { return folder_ + "/.tool-stdout"; }
+  std::string ErrPath() const { return folder_ + "/.tool-stderr"; }
+  std::string folder_;
+  pid_t pid_ = -1;
+};
+
+std::string EucJp(std::u16string_view text) {
+  return platform::Encode(text, platform::kCodePageEucJp).bytes;
+}
+
+const char16_t kEdict[] =
+    u"？？？？ /EDICT test sample/\n"
+    u"漢字 [かんじ] /(n) kanji/Chinese characters/\n"
+    u"感じ [かんじ] /(n) feeling/sense/impression/\n"
+    u"日本 [にほん] /(n) Japan/\n"
+    u"カタカナ /(n) katakana/\n"
+    u"食べる [たべる] /(v1,vt) to eat/\n";
+
+const char kExists[] = "指定されたファイルは既に存在します。存在しないファイルを指定してください。";
+
+class ConvertCliTest : public ::testing::Test {
+ protected:
+  ToolResult Run(const std::vector<std::string>& args) { return Tool(work_.path(), args).Wait(); }
+
+  // The small EDICT sample under the name the format is guessed from.
+  void PutEdict() { WriteFileBytes(work_.File("edict"), EucJp(kEdict)); }
+  void PutCedict() {
+    std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"),
+                               work_.File("cedict_ts.u8"));
+  }
+  bool Exists(const std::string& name) const { return platform::FileExists(work_.File(name)); }
+  std::vector<std::string> Names() const { return work_.Names(); }
+
+  mrvtest::TempFolderOverride tmp_;
+  mrvtest::ScratchFolder work_;
+};
+
+TEST_F(ConvertCliTest, EdictGuessedFromItsNameWithReadings) {
+  PutEdict();
+  ToolResult r = Run({"convert", "edict", "out"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("以下の辞書変換処理を完了しました。\n変換元 : edict\n変換先 : out.mrv\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"edict", "out.mrv"}));
+  EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+
+  mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File("out.mrv"));
+  EXPECT_EQ(f.header[1], 1041);
+  EXPECT_EQ(f.header[2], 1033);
+  EXPECT_EQ(f.header[7], 10);  // 6 headwords, 4 readings
+  EXPECT_EQ(f.Find(u"かんじ - 漢字 ").size(), 1u);
+}
+
+TEST_F(ConvertCliTest, CedictGuessedFromItsName) {
+  PutCedict();
+  ToolResult r = Run({"convert", "--quiet", "cedict_ts.u8", "zh.mrv"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");  // --quiet
+  mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File("zh.mrv"));
+  EXPECT_EQ(f.header[1], 1028);
+  EXPECT_EQ(f.header[3], 950);
+  EXPECT_EQ(f.header[7], 603);
+  EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+}
+
+TEST_F(ConvertCliTest, DestDefaultsToTheSourceName) {
+  PutCedict();
+  ToolResult r = Run({"convert", "--quiet", "cedict_ts.u8"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"cedict_ts.mrv", "cedict_ts.u8"}));
+  EXPECT_EQ(mrvtest::LoadCheckedDictionary(work_.File("cedict_ts.mrv")).header[7], 603);
+}
+
+TEST_F(ConvertCliTest, FormatAndLanguagesGivenExplicitly) {
+  std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("words.u8"));
+  ToolResult r = Run({"convert", "--format", "cedict", "--word-lang", "2052", "--meaning-lang",
+                      "eng", "--no-readings", "words.u8", "zh"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File("zh.mrv"));
+  EXPECT_EQ(f.header[1], 2052);
+  EXPECT_EQ(f.header[2], 1033);
+  EXPECT_EQ(f.header[3], 936);
+  EXPECT_EQ(f.header[7], 302);
+}
+
+TEST_F(ConvertCliTest, PresetLanguagesFollowTheWellKnownNames) {
+  // Only the well-known names preset their languages; any other name gets the
+  // mode window's 1033/1041 unless the languages are given.
+  WriteFileBytes(work_.File("EDICT"), EucJp(kEdict));
+  WriteFileBytes(work_.File("jmdict"), EucJp(kEdict));
+  std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("cedict_ts.u8"));
+  std::filesystem::copy_file(mrvtest::FixturePath("cedict_sample.u8"), work_.File("words.u8"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* dest;
+    int32_t word, meaning, records;
+  } cases[] = {
+      {{"convert", "EDICT", "ja"}, "ja.mrv", 1041, 1033, 10},
+      {{"convert", "--format", "edict", "jmdict", "en"}, "en.mrv", 1033, 1041, 6},
+      {{"convert", "--format", "edict", "--word-lang", "jpn", "--meaning-lang", "eng", "jmdict",
+        "ja2"},
+       "ja2.mrv", 1041, 1033, 10},
+      {{"convert", "cedict_ts.u8", "zh"}, "zh.mrv", 1028, 1033, 603},
+      {{"convert", "--format", "cedict", "--word-lang", "2052", "words.u8", "zh2"}, "zh2.mrv",
+       2052, 1041, 603},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dest);
+    ToolResult r = Run(c.args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File(c.dest));
+    EXPECT_EQ(f.header[1], c.word);
+    EXPECT_EQ(f.header[2], c.meaning);
+    EXPECT_EQ(f.header[7], c.records);  // reading entries included
+  }
+}
+
+TEST_F(ConvertCliTest, ExistingDestinationRefusedAndLeftAlone) {
+  PutEdict();
+  WriteFileBytes(work_.File("out.mrv"), "keep me");
+  for (const char* dest : {"out", "out.mrv"}) {
+    SCOPED_TRACE(dest);
+    ToolResult r = Run({"convert", "edict", dest});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(kExists), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFileBytes(work_.File("out.mrv")), "keep me");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"edict", "out.mrv"}));
+  }
+}
+
+TEST_F(ConvertCliTest, UsageErrors) {
+  PutEdict();
+  WriteFileBytes(work_.File("words.txt"), "a/b/\n");
+  WriteFileBytes(work_.File("words.dat"), "a/b/\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"convert", "--format", "nosuch", "edict", "out"},  // unknown format
+      {"convert", "words.txt", "out"},                    // either PDIC text format
+      {"convert", "words.dat", "out"},                    // name tells no format
+      {"convert"},                                        // no SOURCE
+      {"convert", "edict", "out", "more"},                // one too many
+      {"convert", "--bogus", "edict", "out"},             // unknown option
+      {"convert", "--word-lang", "klingon", "edict", "out"},
+  };
+  for (const auto& args : cases) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    ToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("mrvtool convert"), std::string::npos) << "usage shown: " << r.err;
+    EXPECT_FALSE(Exists("out.mrv"));
+  }
+}
+
+TEST_F(ConvertCliTest, MissingSourceFails) {
+  ToolResult r = Run({"convert", "--format", "edict", "nothing-here", "out"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("ファイルが存在しません。"), std::string::npos) << r.err;
+  EXPECT_FALSE(Exists("out.mrv"));
+}
+
+TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
+  std::u16string text;
+  for (int i = 0; i < 300000; ++i) {
+    std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 300000);
+    std::u16string k16(k.begin(), k.end());
+    text += u"語" + k16 + u" [ご" + k16 + u"] /word/\n";
+  }
+  WriteFileBytes(work_.File("edict"), EucJp(text));
+  Tool tool(work_.path(), {"convert", "edict", "out"});
+  // Interrupt once the run has made its first temporary file.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (tmp_.Names().empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  tool.Signal(SIGINT);
+  ToolResult r = tool.Wait();
+  EXPECT_EQ(r.exitCode, 130) << r.err;
+  EXPECT_NE(r.err.find("処理を中止しました"), std::string::npos) << r.err;
+  EXPECT_FALSE(Exists("out.mrv"));
+  EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+}
+
+class LookupCliTest : public ConvertCliTest {
+ protected:
+  void SetUp() override {
+    PutEdict();
+    PutCedict();
+    ASSERT_EQ(Run({"convert", "edict", "ja"}).exitCode, 0);
+    ASSERT_EQ(Run({"convert", "cedict_ts.u8", "zh"}).exitCode, 0);
+  }
+};
+
+TEST_F(LookupCliTest, FindsHeadwordsAndReadingEntries) {
+  struct Case {
+    const char* file;
+    const char* word;
+    std::vector<std::string> lines;  // consecutive lines of the output
+  } cases[] = {
+      {"ja.mrv", "漢字", {"漢字 [かんじ] ", "  (n) kanji/Chinese characters/"}},
+      {"ja.mrv",
+       "かんじ",
+       {"かんじ - 感じ ", "  (n) feeling/sense/impression/", "かんじ - 漢字 ",
+        "  (n) kanji/Chinese characters/"}},
+      {"ja.mrv", "カンジ", {"かんじ - 感じ "}},  // katakana searches as hiragana
+      {"ja.mrv", "たべる", {"たべる - 食べる ", "  (v1,vt) to eat/"}},
+      {"zh.mrv", "中國", {"中國 中国 [Zhong1 guo2] ", "  China/"}},
+      {"zh.mrv", "𠮷", {"𠮷 𠮷 [ji2] "}},
+      {"zh.mrv", "Zhong1 guo2", {"Zhong1 guo2 - 中國 中国 ", "  China/"}},
+      {"zh.mrv", "zhong1 wen2", {"Zhong1 wen2 - 中文 中文 ", "  Chinese language/"}},
+      {"zh.mrv", "nu:3 - ", {"nu:3 - 女 女 ", "  female/woman/daughter/"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.word);
+    ToolResult r = Run({"lookup", c.file, c.word});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::string expected;
+    for (const auto& line : c.lines) expected += line + "\n";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(LookupCliTest, WordNotThere) {
+  ToolResult r = Run({"lookup", "ja.mrv", "zzz"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(LookupCliTest, InspectPrintsTheHeader) {
+  ToolResult r = Run({"inspect", "ja.mrv"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line :
+       {"headword language: 日本語 (1041), code page 932\n",
+        "meaning language:  英語 (1033), code page 1252\n", "records:           10\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+  r = Run({"inspect", "zh.mrv"});
+  EXPECT_NE(r.out.find("headword language: 中国語 (繁体字) (1028), code page 950\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("index:             4 entries"), std::string::npos) << r.out;
+
+  WriteFileBytes(work_.File("bad.mrv"), "not a dictionary");
+  r = Run({"inspect", "bad.mrv"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("bad.mrv"), std::string::npos);
+}
+
+// The EDICT file that Debian's edict package installs, when it is there.
+TEST_F(ConvertCliTest, RealEdictFile) {
+  const std::string source = "/usr/share/edict/edict";
+  if (!platform::FileExists(source)) GTEST_SKIP() << source << " is not installed";
+  ToolResult r = Run({"convert", "--quiet", source, "edict.mrv"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+
+  std::string bytes = ReadFileBytes(source);
+  int64_t lines = std::count(bytes.begin(), bytes.end(), '\n');
+  mrvtest::DictionaryFile f = mrvtest::LoadCheckedDictionary(work_.File("edict.mrv"));
+  EXPECT_EQ(f.header[1], 1041);
+  EXPECT_EQ(f.header[2], 1033);
+  // Nearly every line is an entry, and most have a reading besides.
+  EXPECT_GT(f.header[7], lines * 3 / 2);
+  EXPECT_LE(f.header[7], lines * 2 + 2);
+
+  struct Case {
+    const char* word;
+    const char* expected;
+  } cases[] = {
+      {"たべる", "たべる - 食べる "},
+      {"にほん", "にほん - 日本 "},
+      {"日本語", "日本語 [にほんご] "},
+      {"かんじ", "かんじ - 漢字 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    r = Run({"lookup", "--limit", "200", "edict.mrv", c.word});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(std::string(c.expected) + "\n"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace mrv
