@@ -1,0 +1,319 @@
+// mrvtool card: the viewer's management folders on the phone's card, adding
+// files to their archives and clearing them.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/terminal_messages.h"
+#include "platform/card_files.h"
+#include "platform/text_codec.h"
+#include "sdcard/archive_format.h"
+#include "sdcard/archive_update.h"
+#include "sdcard/card_messages.h"
+#include "sdcard/card_session.h"
+#include "sdcard/sd_bind.h"
+#include "shell/path_checks.h"
+
+namespace mrv::cli {
+namespace {
+
+const char* const kUsage =
+    "mrvtool card list [--card DIR]\n"
+    "mrvtool card add FILE... [--card DIR] [--folder N] [--yes]\n"
+    "mrvtool card clear [--card DIR] [--folder N] [--yes]\n"
+    "    The viewer's management folders on the connected cards (or on the card whose\n"
+    "    root is DIR), the files stored in each archive; adding files to an archive,\n"
+    "    clearing it. --folder N picks the N-th folder as listed; --yes answers yes to\n"
+    "    the questions (a file of a name already stored, deleting everything).";
+
+// The folder choice on the terminal: --folder N, or a question when there is
+// a terminal to answer on.
+class TerminalCardWindows : public CardWindows {
+ public:
+  TerminalCardWindows(std::optional<size_t> folderNumber, MessageSink& messages)
+      : folderNumber_(folderNumber), messages_(messages) {}
+
+  std::optional<size_t> ChooseManagementFolder(const std::string&, const std::string& label,
+                                               const std::vector<std::string>& rows) override {
+    if (folderNumber_) return folderNumber_;
+    std::cerr << ToTerminalLines(label) << "\n";
+    PrintRows(rows);
+    if (!IsInteractive()) {
+      needsFolderOption_ = true;
+      std::cerr << "mrvtool: several management folders; choose one with --folder N\n";
+      return std::nullopt;
+    }
+    for (;;) {
+      std::cerr << "number (empty to cancel): ";
+      std::string line;
+      if (!std::getline(std::cin, line) || line.empty()) {
+        messages_.Show(card_messages::kCancelled);
+        return std::nullopt;
+      }
+      std::optional<size_t> row;
+      try {
+        size_t used = 0;
+        unsigned long n = std::stoul(line, &used);
+        if (used == line.size() && n < rows.size()) row = n;
+      } catch (...) {
+      }
+      std::string refusal = CheckFolderChoice(row);
+      if (refusal.empty()) return row;
+      messages_.Show(refusal);
+    }
+  }
+
+  void ShowStoredFiles(const std::string& caption, const std::string&,
+                       const std::vector<std::string>& names) override {
+    std::cerr << caption << ":\n";
+    for (const auto& n : names) std::cerr << "  " << n << "\n";
+  }
+
+  bool needsFolderOption() const { return needsFolderOption_; }
+
+ private:
+  void PrintRows(const std::vector<std::string>& rows) {
+    std::cerr << "    " << rows.front() << "\n";
+    for (size_t i = 1; i < rows.size(); ++i) std::cerr << "[" << i << "] " << rows[i] << "\n";
+  }
+
+  std::optional<size_t> folderNumber_;
+  MessageSink& messages_;
+  bool needsFolderOption_ = false;
+};
+
+// The file named on the command line, once; choosing again means there is
+// nothing else to choose.
+class GivenFile : public FileChooser {
+ public:
+  explicit GivenFile(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> ChooseFile(const OpenFileRequest&) override {
+    if (given_) return std::nullopt;
+    given_ = true;
+    return path_;
+  }
+
+ private:
+  std::string path_;
+  bool given_ = false;
+};
+
+// Messages during the copy first clear the progress line.
+class ClearingLine : public MessageSink {
+ public:
+  ClearingLine(MessageSink& inner, bool clear) : inner_(inner), clear_(clear) {}
+  void Show(std::string_view text, MessageIcon icon) override {
+    if (clear_) std::cerr << "\r\033[K";
+    inner_.Show(text, icon);
+  }
+  Answer AskYesNo(std::string_view text) override { return inner_.AskYesNo(text); }
+  Answer AskYesNoCancel(std::string_view text) override { return inner_.AskYesNoCancel(text); }
+
+ private:
+  MessageSink& inner_;
+  bool clear_;
+};
+
+// The add with its progress on the terminal.
+bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
+                     MessageSink& messages) {
+  const bool showProgress = ::isatty(2);
+  ClearingLine sink(messages, showProgress);
+  ProgressBar bar;
+  std::atomic<bool> done{false};
+  bool added = false;
+  std::thread worker([&] {
+    added = AppendFileToArchive(inPath, archivePath, bar, sink);
+    done = true;
+  });
+  while (!done) {
+    if (showProgress && bar.FrameWidth() > 0)
+      std::cerr << "\r\033[Kcopying " << bar.FillWidth() * 100 / bar.FrameWidth() << "%"
+                << std::flush;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  worker.join();
+  if (showProgress) std::cerr << "\r\033[K" << std::flush;
+  return added;
+}
+
+// A card operation cannot be cancelled half-way: Ctrl-C and the like wait
+// until it is over, so that no torn record is left on the card.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stop, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ private:
+  sigset_t previous_;
+};
+
+std::vector<std::string> Folders(const Args& args) {
+  if (auto card = args.Value("card")) return FindManagementFolders({*card});
+  return FindManagementFolders();
+}
+
+int ExitCode(CardOutcome outcome) {
+  switch (outcome) {
+    case CardOutcome::kDone:
+      return kExitOk;
+    case CardOutcome::kCancelled:
+      return kExitCancelled;
+    case CardOutcome::kFailed:
+    case CardOutcome::kRefused:
+      break;
+  }
+  return kExitFailure;
+}
+
+void ListArchive(const std::string& archivePath) {
+  ArchiveScan scan;
+  if (!ReadArchive(archivePath, &scan)) {
+    std::cout << "    " << kArchiveFileName << ": cannot be read\n";
+    return;
+  }
+  if (scan.empty()) {
+    std::cout << "    " << kArchiveFileName << ": no files stored ("
+              << (platform::SystemCardFiles().LookUp(archivePath) == platform::PathLookup::kNotFound
+                      ? "not created yet"
+                      : std::to_string(scan.size) + " bytes")
+              << ")\n";
+    return;
+  }
+  std::cout << "    " << kArchiveFileName << ": " << scan.records.size() << " file(s), "
+            << scan.size << " bytes\n";
+  size_t i = 0;
+  for (const auto& r : scan.records)
+    std::cout << "      " << ++i << ". " << platform::Utf16ToUtf8(r.name) << " (" << r.ContentSize()
+              << " bytes)\n";
+  const ArchiveRecord& t = scan.tailRecord;
+  if (scan.tail == ArchiveTail::kTorn) {
+    std::cout << "      torn last record at byte " << t.offset;
+    if (scan.tailNameKnown) std::cout << ", " << platform::Utf16ToUtf8(t.name);
+    std::cout << ": " << (scan.size - t.offset) << " of "
+              << (t.length ? std::to_string(t.length) : "?")
+              << " bytes on the card; the next add or clear cuts it off\n";
+  } else if (scan.tail == ArchiveTail::kDamaged) {
+    std::cout << "      damaged from byte " << t.offset << " on (record length " << t.length
+              << ", name length " << t.nameUnits << "); clear the card to use it again\n";
+  }
+}
+
+int RunList(const Args& args) {
+  if (!args.positionals().empty()) return UsageError("card", "card list takes no files");
+  TerminalMessages messages;
+  std::vector<std::string> folders = Folders(args);
+  if (folders.empty()) {
+    messages.Show(card_messages::kNoManagementFile);
+    return kExitFailure;
+  }
+  std::cout << "    " << card_messages::kManagementHeader << "\n";
+  for (size_t i = 0; i < folders.size(); ++i) {
+    std::cout << "[" << i + 1 << "] " << folders[i] << "\n";
+    std::cout << "    " << ReadManagementText(folders[i]) << "\n";
+    ListArchive(folders[i] + kArchiveFileName);
+  }
+  return kExitOk;
+}
+
+bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
+  if (s.size() < end.size()) return false;
+  return std::equal(end.rbegin(), end.rend(), s.rbegin(),
+                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+int RunWrite(const std::string& verb, const Args& args) {
+  const bool adding = verb == "add";
+  if (adding && args.positionals().empty()) return UsageError("card", "card add needs a FILE");
+  if (!adding && !args.positionals().empty())
+    return UsageError("card", "card clear takes no files");
+
+  std::optional<size_t> folderNumber;
+  if (auto v = args.Value("folder")) {
+    try {
+      size_t used = 0;
+      unsigned long n = std::stoul(*v, &used);
+      if (used != v->size() || n == 0) throw 0;
+      folderNumber = n;
+    } catch (...) {
+      return UsageError("card", "--folder needs a number from 1");
+    }
+  }
+
+  TerminalMessages messages(args.Has("yes"));
+  if (RefuseWhenWriteProtected(IsUsbWriteProtected(), messages)) return kExitFailure;
+
+  std::vector<std::string> folders = Folders(args);
+  if (folderNumber && !folders.empty() && *folderNumber > folders.size()) {
+    std::cerr << "mrvtool: --folder " << *folderNumber << ": there are " << folders.size()
+              << " management folder(s)\n";
+    for (size_t i = 0; i < folders.size(); ++i)
+      std::cerr << "[" << i + 1 << "] " << folders[i] << "\n";
+    return kExitUsage;
+  }
+  TerminalCardWindows windows(folderNumber, messages);
+  const int firstOp = adding ? kOpAddDictionary : kOpClearCard;
+  std::optional<std::string> folder = SelectManagementFolder(firstOp, folders, windows, messages);
+  if (!folder) {
+    if (folders.empty()) return kExitFailure;
+    return windows.needsFolderOption() ? kExitUsage : kExitCancelled;
+  }
+
+  AddFileServices services = SystemAddFileServices();
+  services.addToCard = [&messages](const std::string& in, const std::string& arc) {
+    return AddWithProgress(in, arc, messages);
+  };
+  SignalsHeld held;
+  if (!adding) {
+    GivenFile none("");
+    return ExitCode(
+        RunOnManagementFolder(kOpClearCard, *folder, windows, none, messages, services));
+  }
+  int code = kExitOk;
+  for (const std::string& file : args.positionals()) {
+    GivenFile given(file);
+    int op = EndsWithIgnoringCase(file, ".mvf") ? kOpAddFont : kOpAddDictionary;
+    int c = ExitCode(RunOnManagementFolder(op, *folder, windows, given, messages, services));
+    if (c == kExitFailure || (c == kExitCancelled && code == kExitOk)) code = c;
+  }
+  return code;
+}
+
+int RunCard(const std::vector<std::string>& argv) {
+  if (argv.empty()) return UsageError("card", "card needs list, add or clear");
+  const std::string verb = argv.front();
+  std::vector<std::string> rest(argv.begin() + 1, argv.end());
+  if (verb == "list") {
+    Args args(rest, {"card"}, {});
+    if (!args.ok()) return UsageError("card", args.error());
+    return RunList(args);
+  }
+  if (verb == "add" || verb == "clear") {
+    Args args(rest, {"card", "folder"}, {"yes"});
+    if (!args.ok()) return UsageError("card", args.error());
+    return RunWrite(verb, args);
+  }
+  return UsageError("card", "unknown card command '" + verb + "'");
+}
+
+const CommandRegistration kRegistration({"card", kUsage, RunCard});
+
+}  // namespace
+}  // namespace mrv::cli

@@ -1,0 +1,96 @@
+#include "sdcard/archive_format.h"
+
+#include <algorithm>
+
+#include "platform/text_codec.h"
+
+namespace mrv {
+namespace {
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+void PutBigEndian32(std::string* out, uint32_t v) {
+  out->push_back(static_cast<char>(v >> 24));
+  out->push_back(static_cast<char>(v >> 16));
+  out->push_back(static_cast<char>(v >> 8));
+  out->push_back(static_cast<char>(v));
+}
+
+Status ReadName(platform::ArchiveFile& file, int64_t at, uint32_t units, std::u16string* name) {
+  std::string bytes(2 * static_cast<size_t>(units), '\0');
+  size_t got = 0;
+  Status s = file.ReadAt(at, bytes.data(), bytes.size(), &got);
+  if (!s.ok()) return s;
+  name->clear();
+  for (size_t i = 0; i + 1 < got; i += 2)
+    name->push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  return Status::Ok();
+}
+
+}  // namespace
+
+Status ScanArchive(platform::ArchiveFile& file, ArchiveScan* out) {
+  *out = ArchiveScan();
+  Status s = file.Size(&out->size);
+  if (!s.ok() || out->empty()) return s;
+
+  const int64_t size = out->size;
+  int64_t pos = 0;
+  while (pos < size) {
+    ArchiveRecord r;
+    r.offset = pos;
+    const int64_t left = size - pos;
+    if (left < kRecordHeaderSize) {
+      // Not even the lengths made it to the card.
+      out->tail = ArchiveTail::kTorn;
+      out->tailRecord = r;
+      return Status::Ok();
+    }
+    unsigned char header[kRecordHeaderSize];
+    size_t got = 0;
+    s = file.ReadAt(pos, header, sizeof header, &got);
+    if (!s.ok()) return s;
+    if (got < sizeof header) return Status::Error("unexpected end of file");
+    r.length = BigEndian32(header);
+    r.nameUnits = BigEndian32(header + 4);
+
+    const int64_t nameBytes = 2 * int64_t{r.nameUnits};
+    const bool nameInFile = nameBytes <= left - kRecordHeaderSize;
+    const uint32_t shown = std::min(r.nameUnits, kShownNameUnits);
+    if (nameInFile) {
+      s = ReadName(file, pos + kRecordHeaderSize, shown, &r.name);
+      if (!s.ok()) return s;
+    }
+    if (int64_t{r.length} < kRecordHeaderSize + nameBytes) {
+      out->tail = ArchiveTail::kDamaged;
+      out->tailRecord = r;
+      out->tailNameKnown = false;
+      return Status::Ok();
+    }
+    if (int64_t{r.length} > left) {
+      out->tail = ArchiveTail::kTorn;
+      out->tailRecord = r;
+      out->tailNameKnown = nameInFile;
+      return Status::Ok();
+    }
+    out->records.push_back(std::move(r));
+    pos += out->records.back().length;  // at least 8, so the walk moves on
+  }
+  return Status::Ok();
+}
+
+bool BuildRecordHeader(const std::u16string& name, int64_t contentSize, std::string* out) {
+  const int64_t length =
+      int64_t{kRecordHeaderSize} + 2 * static_cast<int64_t>(name.size()) + contentSize;
+  if (contentSize < 0 || length > int64_t{UINT32_MAX}) return false;
+  out->clear();
+  PutBigEndian32(out, static_cast<uint32_t>(length));
+  PutBigEndian32(out, static_cast<uint32_t>(name.size()));
+  out->append(platform::Utf16LeBytes(name));
+  return true;
+}
+
+}  // namespace mrv

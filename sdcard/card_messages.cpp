@@ -1,0 +1,84 @@
+#include "sdcard/card_messages.h"
+
+namespace mrv::card_messages {
+
+const char* const kUsbWriteProtected =
+    "USB経由でのデータ書き込みが禁止されているため\r\n"
+    "このPCではこの操作は行えません。\r\n"
+    "この状態は主に企業用PCで発生します。";
+
+const char* const kCancelled = "キャンセルされました";
+const char* const kCardAccessFailed = "SDカードにアクセスできませんでした。";
+const char* const kArchiveAccessFailed = "SDカード内の管理ファイルにアクセスできませんでした。";
+const char* const kCleared = "SDカードの辞書ファイルを削除しました";
+const char* const kNothingToDelete = "削除対象となるファイルは存在しません";
+const char* const kReallyDelete = "本当に削除しますか?";
+const char* const kDuplicateName =
+    "既に同名ファイルが追加されていますが、本当に追加しますか\r\n"
+    "上書きではなく、重複したファイル追加となります。";
+const char* const kChooseArchiveRow = "辞書格納先管理ファイルを選択してください。";
+const char* const kNoManagementFile =
+    "携帯電話用オフライン辞書ファイルの管理ファイルがSDカード上にみつかりませんでした\r\n"
+    "\r\n"
+    "携帯電話のSDカードをPCのSDカードスロットかUSB接続のSDカードリーダーに\r\n"
+    "接続していない場合は接続してください\r\n"
+    "\r\n"
+    "携帯電話上で一度もオフライン辞書の閲覧アプリを\r\n"
+    "実行していない場合は、SDカードを携帯電話に戻し\r\n"
+    "アプリを実行することで管理ファイルが作成されます";
+
+const char* const kOpenArchiveFailed = "SD内ファイルを書き込み用に開けませんでした";
+const char* const kWriteFailed = "SD内ファイルへの書き込みに失敗しました";
+const char* const kOpenSourceFailed = "追加対象mrvファイルを開くのに失敗しました";
+const char* const kReadSourceFailed = "追加対象ファイルの読み込みに失敗しました";
+const char* const kSourceTooLarge =
+    "追加対象ファイルが大きすぎるため、SDカードに追加できません。\r\n"
+    "(4GB未満のファイルのみ追加できます)";
+const char* const kCutBackFailed =
+    "SDカード内の管理ファイルを元に戻せませんでした。\r\n"
+    "次にSDカードへの追加・削除・一覧表示を行うと、途中まで書き込まれた辞書ファイルが取り除かれます"
+    "。";
+
+std::string ArchiveDamaged(long long offset) {
+  return "SDカード内の管理ファイルが壊れているため、処理できません。\r\n" + std::to_string(offset) +
+         " バイト目以降の記録が読めません。全削除してから追加し直してください。";
+}
+
+std::string TornRecordRemoved(const std::string& name) {
+  std::string what = name.empty() ? std::string("辞書ファイル") : "辞書ファイル(" + name + ")";
+  return "SDカード内の管理ファイルの末尾に、書き込みが途中で終わった" + what +
+         "がありました。\r\n"
+         "この途中までの記録を取り除きました。それより前の辞書ファイルはそのまま残っています。";
+}
+
+std::string Added(const std::string& path) { return path + " をSDカードに追加しました"; }
+
+const char* const kSelectArchiveCaption = "辞書管理ファイルの選択";
+
+std::string SelectArchiveLabel(int op) {
+  std::string first = op == 10 ? "複数の辞書管理ファイルが検出されました。辞書を全削除する辞書管理"
+                                 "ファイルを選択してください"
+                               : "複数の辞書管理ファイルが検出されました。辞書の追加先にする辞書管"
+                                 "理ファイルを選択してください";
+  return first +
+         "\r\n１つの辞書管理ファイルは１つの携帯電話アプリに対応しています\r\n"
+         "複数のアプリに覚えがない場合、１つのアプリを削除・インストールを\r\n"
+         "繰り返した結果のゴミかもしれません。";
+}
+
+const char* const kManagementHeader = "アプリ導入日\t携帯アプリ名\tダウンロード元URL";
+
+std::string ConfirmFilesCaption(int op) {
+  return op == 10 ? "SDカードの辞書の全削除" : "SDカードへ辞書の追加";
+}
+
+std::string ConfirmFilesLabel(int op) {
+  if (op == 10)
+    return "選択した辞書管理ファイルには以下の辞書が格納されています。\r\n"
+           "削除は全削除となります。個別にファイルを削除することはできません。";
+  return "選択した辞書管理ファイルには以下の辞書が格納されています。\r\n"
+         "同名ファイルを追加する場合も上書きされず追加されます。\r\n"
+         "以上にご注意の上、追加ファイルを指定してください";
+}
+
+}  // namespace mrv::card_messages

@@ -1,0 +1,87 @@
+#include "sdcard/card_session.h"
+
+#include "sdcard/archive_format.h"
+#include "sdcard/archive_update.h"
+#include "sdcard/card_messages.h"
+#include "sdcard/sd_bind.h"
+
+namespace mrv {
+namespace {
+namespace msg = card_messages;
+}
+
+std::vector<std::string> ManagementFolderRows(const std::vector<std::string>& folders) {
+  std::vector<std::string> rows{msg::kManagementHeader};
+  for (const std::string& f : folders) rows.push_back(ReadManagementText(f));
+  return rows;
+}
+
+std::string CheckFolderChoice(std::optional<size_t> selectedRow) {
+  return selectedRow && *selectedRow >= 1 ? std::string() : msg::kChooseArchiveRow;
+}
+
+std::optional<std::string> SelectManagementFolder(int op, const std::vector<std::string>& folders,
+                                                  CardWindows& windows, MessageSink& messages) {
+  if (folders.empty()) {
+    messages.Show(msg::kNoManagementFile);
+    return std::nullopt;
+  }
+  if (folders.size() == 1) return folders.front();
+  std::optional<size_t> row = windows.ChooseManagementFolder(
+      msg::kSelectArchiveCaption, msg::SelectArchiveLabel(op), ManagementFolderRows(folders));
+  if (!row || *row < 1 || *row > folders.size()) return std::nullopt;
+  return folders[*row - 1];
+}
+
+CardOutcome RunOnManagementFolder(int op, const std::string& folder, CardWindows& windows,
+                                  FileChooser& chooser, MessageSink& messages,
+                                  const AddFileServices& services) {
+  std::string path = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  platform::CardFiles& files = services.files ? *services.files : platform::SystemCardFiles();
+  std::vector<std::string> names = ReadArchiveNames(path + kArchiveFileName, files);
+
+  if (op == kOpClearCard) {
+    if (names.empty()) {
+      messages.Show(msg::kNothingToDelete);
+      return CardOutcome::kDone;
+    }
+    windows.ShowStoredFiles(msg::ConfirmFilesCaption(op), msg::ConfirmFilesLabel(op), names);
+    if (messages.AskYesNoCancel(msg::kReallyDelete) != Answer::kYes) {
+      messages.Show(msg::kCancelled);
+      return CardOutcome::kCancelled;
+    }
+    return ClearArchive(path, messages, files) ? CardOutcome::kDone : CardOutcome::kFailed;
+  }
+
+  if (!names.empty())
+    windows.ShowStoredFiles(msg::ConfirmFilesCaption(op), msg::ConfirmFilesLabel(op), names);
+  AddFileResult r = ChooseAndAddFile(op, path, names, chooser, messages, services);
+  switch (r.outcome) {
+    case AddOutcome::kAdded:
+      return CardOutcome::kDone;
+    case AddOutcome::kCancelled:
+      return r.pathRefused ? CardOutcome::kFailed : CardOutcome::kCancelled;
+    case AddOutcome::kFailed:
+      break;
+  }
+  return CardOutcome::kFailed;
+}
+
+bool RefuseWhenWriteProtected(bool writeProtected, MessageSink& messages) {
+  if (writeProtected) messages.Show(msg::kUsbWriteProtected, MessageIcon::kStop);
+  return writeProtected;
+}
+
+CardOutcome RunCardOperation(const CardOperation& operation, CardWindows& windows,
+                             FileChooser& chooser, MessageSink& messages,
+                             const AddFileServices& services) {
+  if (RefuseWhenWriteProtected(operation.writeProtected, messages)) return CardOutcome::kRefused;
+  std::vector<std::string> folders =
+      operation.findFolders ? operation.findFolders() : FindManagementFolders();
+  std::optional<std::string> folder =
+      SelectManagementFolder(operation.op, folders, windows, messages);
+  if (!folder) return folders.empty() ? CardOutcome::kFailed : CardOutcome::kCancelled;
+  return RunOnManagementFolder(operation.op, *folder, windows, chooser, messages, services);
+}
+
+}  // namespace mrv

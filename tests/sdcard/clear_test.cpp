@@ -1,0 +1,160 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/message_sink.h"
+#include "sdcard/archive_update.h"
+#include "sdcard/card_messages.h"
+#include "tests/sdcard/card_fixtures.h"
+#include "tests/sdcard/temp_tree.h"
+#include "tests/support/fake_card_files.h"
+
+namespace mrv {
+namespace {
+
+namespace msg = card_messages;
+using cardtest::ReadBytes;
+using cardtest::Record;
+using cardtest::TempTree;
+
+const std::string kEmpty(1, '\0');
+
+TEST(ClearTest, LeavesTheSingleZeroByteWhateverWasThere) {
+  const std::string records = Record("a.mrv", "first") + Record("b.mvf", "second");
+  struct Case {
+    const char* what;
+    std::optional<std::string> archive;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"records", records, {msg::kCleared}},
+      {"no archive yet", std::nullopt, {msg::kCleared}},
+      {"torn last record",
+       records + Record("c.mrv", "third").substr(0, 20),
+       {msg::TornRecordRemoved("c.mrv"), msg::kCleared}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree tree;
+    std::string folder = tree.Folder("SD_BIND/app");
+    if (c.archive) tree.File("SD_BIND/app/KVMFAF.ARF", *c.archive);
+    RecordingMessageSink sink;
+    EXPECT_TRUE(ClearArchive(folder, sink));
+    EXPECT_EQ(sink.shown, c.shown);
+    EXPECT_EQ(ReadBytes(folder + "KVMFAF.ARF"), kEmpty);
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+  }
+}
+
+bool SetImmutable(const std::string& path, bool on) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The folder is writable, so a rename would replace the file anyway: the
+// archive's own protection has to be asked.
+TEST(ClearTest, ReadOnlyArchiveStaysAsItWas) {
+  TempTree tree;
+  std::string folder = tree.Folder("SD_BIND/app");
+  const std::string records = Record("a.mrv", "first");
+  std::string archive = tree.File("SD_BIND/app/KVMFAF.ARF", records);
+  std::filesystem::permissions(archive, std::filesystem::perms::owner_read |
+                                            std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  RecordingMessageSink sink;
+  EXPECT_FALSE(ClearArchive(folder, sink));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  EXPECT_EQ(ReadBytes(archive), records);
+
+  // An add is refused the same way, before anything is written.
+  std::string source = tree.File("dict.mrv", "new");
+  ProgressBar bar;
+  RecordingMessageSink addSink;
+  EXPECT_FALSE(AppendFileToArchive(source, archive, bar, addSink));
+  ASSERT_EQ(addSink.shown.size(), 1u);
+  EXPECT_EQ(addSink.shown[0].rfind(msg::kOpenArchiveFailed, 0), 0u);
+  EXPECT_EQ(ReadBytes(archive), records);
+}
+
+TEST(ClearTest, ImmutableArchiveStaysAsItWas) {
+  TempTree tree;
+  std::string folder = tree.Folder("SD_BIND/app");
+  const std::string records = Record("a.mrv", "first");
+  std::string archive = tree.File("SD_BIND/app/KVMFAF.ARF", records);
+  if (!SetImmutable(archive, true))
+    GTEST_SKIP() << "this file system or user cannot set the immutable flag";
+  RecordingMessageSink sink;
+  bool cleared = ClearArchive(folder, sink);
+  std::string after = ReadBytes(archive);
+  SetImmutable(archive, false);
+  EXPECT_FALSE(cleared);
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  EXPECT_EQ(after, records);
+}
+
+TEST(ClearTest, PulledCardOrFailedReplaceChangesNothing) {
+  const std::string records = Record("a.mrv", "first");
+  for (bool pulled : {true, false}) {
+    SCOPED_TRACE(pulled ? "card pulled" : "replace fails");
+    fakes::FakeCardFiles card;
+    card.files["/c/KVMFAF.ARF"] = records;
+    card.folderReachable = !pulled;
+    card.failReplace = !pulled;
+    RecordingMessageSink sink;
+    EXPECT_FALSE(ClearArchive("/c/", sink, card));
+    EXPECT_EQ(sink.shown, std::vector<std::string>{pulled ? msg::kCardAccessFailed
+                                                          : msg::kArchiveAccessFailed});
+    EXPECT_EQ(card.files["/c/KVMFAF.ARF"], records);
+  }
+}
+
+TEST(ClearTest, MissingManagementFolderIsACardThatCannotBeReached) {
+  TempTree tree;
+  RecordingMessageSink sink;
+  EXPECT_FALSE(ClearArchive(tree.Path("gone/"), sink));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kCardAccessFailed});
+  EXPECT_FALSE(std::filesystem::exists(tree.Path("gone")));
+}
+
+// The real files on a plain folder: first add creates, later ones append,
+// an add after a clear overwrites the zero byte.
+TEST(LocalFolderAddTest, CreatesAppendsAndOverwritesTheClearedArchive) {
+  TempTree tree;
+  std::string folder = tree.Folder("SD_BIND/app");
+  std::string archive = folder + "KVMFAF.ARF";
+  std::string a = tree.File("src/a.mrv", "alpha");
+  std::string b = tree.File("src/B.MVF", std::string(3000, 'b'));
+  ProgressBar bar;
+  RecordingMessageSink sink;
+  ASSERT_TRUE(AppendFileToArchive(a, archive, bar, sink));
+  EXPECT_EQ(ReadBytes(archive), Record("a.mrv", "alpha"));
+  ASSERT_TRUE(AppendFileToArchive(b, archive, bar, sink));
+  ASSERT_TRUE(AppendFileToArchive(a, archive, bar, sink));
+  EXPECT_EQ(ReadBytes(archive), Record("a.mrv", "alpha") + Record("B.MVF", std::string(3000, 'b')) +
+                                    Record("a.mrv", "alpha"));
+  ASSERT_TRUE(ClearArchive(folder, sink));
+  ASSERT_TRUE(AppendFileToArchive(b, archive, bar, sink));
+  EXPECT_EQ(ReadBytes(archive), Record("B.MVF", std::string(3000, 'b')));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kCleared});
+
+  // A source that is gone never creates an archive.
+  std::string other = tree.Folder("SD_BIND/other") + "KVMFAF.ARF";
+  EXPECT_FALSE(AppendFileToArchive(tree.Path("src/gone.mrv"), other, bar, sink));
+  EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+}  // namespace
+}  // namespace mrv
