@@ -20,6 +20,7 @@
 
 #include "platform/pinyin_table.h"
 #include "platform/reading_provider.h"
+#include "platform/text_codec.h"
 
 #ifdef MRV_HAVE_LIBPINYIN
 #include <pinyin.h>
@@ -54,11 +55,6 @@ std::u32string Utf16ToUtf32(std::u16string_view s) {
     out += c;
   }
   return out;
-}
-
-std::u16string AsciiToUtf16(std::string_view utf8) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size()));
-  return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()), u.length());
 }
 
 bool ReadBz2File(const char* path, std::string& out) {
@@ -302,7 +298,7 @@ class PinyinSession : public ReadingSession {
   std::u16string Reading(std::u16string_view text) override {
     std::string reading =
         table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return Fallback(c); });
-    return AsciiToUtf16(reading);
+    return Utf8ToUtf16(reading);
   }
 
  private:
