@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "platform/reading_provider.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -63,6 +65,31 @@ TEST(ReadingsCommandTest, Failures) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
   }
+}
+
+// The search entries a conversion writes are the readings the command shows.
+TEST(ReadingsCommandTest, ConvertWritesTheSameReadings) {
+  if (!mrv::platform::FindReadingProvider(mrv::platform::kImeJapanese))
+    GTEST_SKIP() << "no Japanese reading provider installed";
+  std::string dir = ::testing::TempDir() + "readings_convert_" + std::to_string(getpid()) + "/";
+  ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
+  std::string source = dir + "words.txt", dest = dir + "words.mrv";
+  std::ofstream(source, std::ios::binary)
+      << mrv::platform::Encode(u"漢字 /// kanji\r\nひらがな /// hiragana\r\n", 932).bytes;
+  std::remove(dest.c_str());
+  ASSERT_EQ(RunTool("convert --quiet --format pdic-1line --word-lang jpn --meaning-lang eng "
+                    "--readings " +
+                    source + " " + dest)
+                .exitCode,
+            0);
+  EXPECT_EQ(RunTool("readings --word-lang ja 漢字").out, "かんじ\n");
+  Result lookup = RunTool("lookup " + dest + " かんじ");
+  EXPECT_NE(lookup.out.find("かんじ - 漢字"), std::string::npos) << lookup.out;
+  EXPECT_NE(lookup.out.find("kanji"), std::string::npos) << lookup.out;
+  // Two headwords and one reading record: ひらがな reads as itself.
+  Result inspect = RunTool("inspect " + dest);
+  EXPECT_NE(inspect.out.find("records:           3\n"), std::string::npos) << inspect.out;
+  std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
