@@ -1,6 +1,7 @@
 #include "importers/step1.h"
 
 #include "importers/edict_import.h"
+#include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
 #include "importers/xdxf_import.h"
 
@@ -8,6 +9,8 @@ namespace mrv {
 
 Step1Operation FindStep1Operation(int mode) {
   switch (mode) {
+    case kModePdic:
+      return &opePDIC;
     case kModeEdict:
     case kModeCedict:
       return &opeEDICT;

@@ -19,8 +19,19 @@ std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text) {
 
 void ReleaseImeInstance(ImeInstance& instance) { instance.reset(); }
 
+bool ImeInstancesRunConcurrently(std::string_view progId) {
+  platform::ReadingProvider* provider = platform::FindReadingProvider(progId);
+  return provider && provider->SessionsRunConcurrently();
+}
+
 const char* ImeProgIdForLocale(int32_t wordLocale) {
   return wordLocale == 1041 ? platform::kImeJapanese : platform::kImeChinese;
+}
+
+const char* ReadingProgIdForLanguage(int32_t lcid) {
+  if (lcid == 1041) return platform::kImeJapanese;
+  if ((lcid & 0x3FF) == 0x04) return platform::kImeChinese;
+  return nullptr;
 }
 
 }  // namespace mrv

@@ -23,7 +23,14 @@ std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text);
 // Releases the instance; nothing without one.
 void ReleaseImeInstance(ImeInstance& instance);
 
+// True when instances of progId may serve requests on several threads at
+// once with the readings one instance would give.
+bool ImeInstancesRunConcurrently(std::string_view progId);
+
 // The ProgID for a headword language: Japanese for 1041, Chinese otherwise.
 const char* ImeProgIdForLocale(int32_t wordLocale);
+// The ProgID whose readings belong to a language: Japanese for 1041, Chinese
+// for the Chinese LCIDs (primary language 0x04), nullptr for the others.
+const char* ReadingProgIdForLanguage(int32_t lcid);
 
 }  // namespace mrv

@@ -1,22 +1,98 @@
 #include "pipeline/ime_readings.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace mrv {
 
-ImeReadingSequence::ImeReadingSequence(const char* progId)
-    : progId_(progId), instance_(CreateImeInstance(progId)) {}
+ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
+    : progId_(progId), instance_(CreateImeInstance(progId)) {
+  if (threads <= 0) {
+    threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  }
+  if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
+  threads_ = threads;
+}
 
 ImeReadingSequence::~ImeReadingSequence() { ReleaseImeInstance(instance_); }
 
 std::u16string ImeReadingSequence::Next(std::u16string_view word) {
   if (!instance_) return std::u16string();
   std::u16string reading = GetImeReading(instance_, word);
-  if (++requests_ > 1000) {
+  if (++requests_ >= kImeRequestsPerInstance) {
     // Bounds what one instance accumulates over a long run.
     ReleaseImeInstance(instance_);
     instance_ = CreateImeInstance(progId_);
     requests_ = 0;
   }
   return reading;
+}
+
+std::vector<std::u16string> ImeReadingSequence::NextBatch(
+    const std::vector<std::u16string_view>& words) {
+  std::vector<std::u16string> readings(words.size());
+  // Small batches and single threads: one request after the other.
+  if (threads_ <= 1 || !instance_ || words.size() < 2 * kImeRequestsPerInstance) {
+    for (size_t i = 0; i < words.size(); ++i) readings[i] = Next(words[i]);
+    return readings;
+  }
+  // Segment k holds the requests one instance serves: the current instance
+  // finishes its 1,001 first, every later segment gets a new instance.
+  struct Segment {
+    size_t begin, end;
+    ImeInstance instance;
+    bool created = true;
+  };
+  std::vector<Segment> segments;
+  size_t first = std::min(words.size(), size_t(kImeRequestsPerInstance - requests_));
+  segments.push_back({0, first, std::move(instance_), true});
+  for (size_t b = first; b < words.size(); b += kImeRequestsPerInstance) {
+    segments.push_back({b, std::min(words.size(), b + kImeRequestsPerInstance), nullptr, true});
+  }
+  std::atomic<size_t> nextSegment{0};
+  auto work = [&] {
+    for (size_t k; (k = nextSegment.fetch_add(1)) < segments.size();) {
+      Segment& s = segments[k];
+      if (k > 0) {
+        s.instance = CreateImeInstance(progId_);
+        s.created = static_cast<bool>(s.instance);
+      }
+      for (size_t i = s.begin; i < s.end && s.instance; ++i) {
+        readings[i] = GetImeReading(s.instance, words[i]);
+      }
+      // A full segment's instance is done; the last one may serve on.
+      if (s.end - s.begin + (k == 0 ? requests_ : 0) >= size_t(kImeRequestsPerInstance)) {
+        ReleaseImeInstance(s.instance);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  size_t n = std::min(segments.size(), size_t(threads_));
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+
+  // Where one request after another would have met a failed creation, the
+  // rest of the run has no instance: drop what later instances read.
+  for (size_t k = 1; k < segments.size(); ++k) {
+    if (segments[k].created) continue;
+    for (size_t i = segments[k].begin; i < words.size(); ++i) readings[i].clear();
+    for (size_t j = k; j < segments.size(); ++j) ReleaseImeInstance(segments[j].instance);
+    instance_ = nullptr;
+    requests_ = 0;
+    return readings;
+  }
+  Segment& last = segments.back();
+  size_t served = last.end - last.begin + (segments.size() == 1 ? requests_ : 0);
+  if (served >= size_t(kImeRequestsPerInstance)) {
+    instance_ = CreateImeInstance(progId_);
+    requests_ = 0;
+  } else {
+    instance_ = std::move(last.instance);
+    requests_ = static_cast<int>(served);
+  }
+  return readings;
 }
 
 }  // namespace mrv

@@ -5,15 +5,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "languages/ifelang.h"
 
 namespace mrv {
 
+// Entries a batch holds: a whole number of instances' worth of requests, so
+// that batches keep the instances' bounds where one request after another
+// would put them.
+inline constexpr int kImeRequestsPerInstance = 1001;
+inline constexpr size_t kImeBatchSize = 16 * kImeRequestsPerInstance;
+
 class ImeReadingSequence {
  public:
   // Creates the first instance of progId (none when the IME is missing).
-  explicit ImeReadingSequence(const char* progId);
+  // threads: how many threads a batch may use; 0 for one per processor
+  // (at most 8). More than one only where the IME's instances run
+  // concurrently.
+  explicit ImeReadingSequence(const char* progId, int threads = 1);
   ~ImeReadingSequence();
   ImeReadingSequence(const ImeReadingSequence&) = delete;
   ImeReadingSequence& operator=(const ImeReadingSequence&) = delete;
@@ -21,11 +31,16 @@ class ImeReadingSequence {
   bool HasInstance() const { return static_cast<bool>(instance_); }
   // The reading of the next written entry's word ("" without an instance).
   std::u16string Next(std::u16string_view word);
+  // The readings of the next words, exactly as Next gives them one by one:
+  // request n goes to instance n / 1001, and once a creation gives no
+  // instance the rest get "". Each instance is used by one thread.
+  std::vector<std::u16string> NextBatch(const std::vector<std::u16string_view>& words);
 
  private:
   const char* progId_;
   ImeInstance instance_;
   int requests_ = 0;
+  int threads_;
 };
 
 }  // namespace mrv

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pipeline/buffered_output.h"
 #include "pipeline/csv_file.h"
@@ -42,9 +43,10 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 }
 
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
-                     const SplitOutputs& outputs, int32_t wordLocale, int64_t* recordCount) {
-  int64_t records = 0;
+                     const SplitOutputs& outputs, int32_t wordLocale, int readingThreads,
+                     int64_t* recordCount) {
   ResetProgressBar(bar);
+  int64_t records = 0;
   bufferedOutput headwords(outputs.headwords);
   bufferedOutput meanings(outputs.meanings);
   std::optional<bufferedOutput> readings;
@@ -53,50 +55,75 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
   const bool bracketReadings = mode == 3 || mode == 4;
   std::unique_ptr<ImeReadingSequence> ime;
   if (readings && !bracketReadings)
-    ime = std::make_unique<ImeReadingSequence>(ImeProgIdForLocale(wordLocale));
+    ime = std::make_unique<ImeReadingSequence>(ImeProgIdForLocale(wordLocale), readingThreads);
+  const bool imeReadings = ime && ime->HasInstance();
 
   CsvEntry previous;
   Status failure;
+  // Writes one entry; imeReading is its IME reading when IME readings are made.
+  auto write = [&](const CsvEntry& entry, const std::u16string& imeReading) {
+    if (!failure.ok()) return;
+    int64_t p = meanings.LOC();
+    if (p > kMaxFileOffset) {
+      failure = Status::Error(kTooLarge);
+      return;
+    }
+    PutHeadwordRecord(headwords, p, entry.word);
+    ++records;
+    if (readings) {
+      std::u16string_view bracketed, before;
+      if (bracketReadings) {
+        if (FindBracketReading(entry.word, bracketed, before)) {
+          // The record of bracketed + " - " + before, put in pieces.
+          readings->PutLongBE(static_cast<int32_t>(p));
+          readings->PutLongBE(static_cast<int32_t>((bracketed.size() + 3 + before.size()) * 2));
+          readings->PutText(bracketed);
+          readings->PutText(u" - ");
+          readings->PutText(before);
+          ++records;
+        }
+      } else if (!imeReading.empty() && imeReading != entry.word) {
+        std::u16string text = imeReading;
+        text.append(u" - ").append(entry.word);
+        PutHeadwordRecord(*readings, p, text);
+        ++records;
+      }
+    }
+    PutStringRecord(meanings, entry.meaning);
+    PutStringRecord(meanings, entry.sample);
+    PutStringRecord(meanings, entry.phonetic);
+  };
+  // With IME readings the written entries wait in a batch, whose readings
+  // are asked together (on several threads where the IME allows it), and
+  // are then written in their order.
+  std::vector<CsvEntry> pending;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    std::vector<std::u16string_view> words;
+    words.reserve(pending.size());
+    for (const CsvEntry& e : pending) words.push_back(e.word);
+    std::vector<std::u16string> batch = ime->NextBatch(words);
+    for (size_t i = 0; i < pending.size(); ++i) write(pending[i], batch[i]);
+    previous = std::move(pending.back());
+    pending.clear();
+  };
+  const std::u16string noReading;
   const int64_t length = static_cast<int64_t>(csv.size());
   ReadCsvRecords(
       csv, &cancel, [&](int64_t position) { UpdateProgressBar(bar, position, length); },
       [&](CsvEntry& entry) {
         if (!failure.ok()) return;
-        if (entry == previous) return;
-        int64_t p = meanings.LOC();
-        if (p > kMaxFileOffset) {
-          failure = Status::Error(kTooLarge);
+        if (entry == (pending.empty() ? previous : pending.back())) return;
+        if (imeReadings) {
+          pending.push_back(std::move(entry));
+          if (pending.size() >= kImeBatchSize) flush();
           return;
         }
-        PutHeadwordRecord(headwords, p, entry.word);
-        ++records;
-        if (readings) {
-          std::u16string_view bracketed, before;
-          if (bracketReadings) {
-            if (FindBracketReading(entry.word, bracketed, before)) {
-              // The record of reading + " - " + before, put in pieces.
-              readings->PutLongBE(static_cast<int32_t>(p));
-              readings->PutLongBE(static_cast<int32_t>((bracketed.size() + 3 + before.size()) * 2));
-              readings->PutText(bracketed);
-              readings->PutText(u" - ");
-              readings->PutText(before);
-              ++records;
-            }
-          } else if (ime && ime->HasInstance()) {
-            std::u16string reading = ime->Next(entry.word);
-            if (!reading.empty() && reading != entry.word) {
-              reading.append(u" - ").append(entry.word);
-              PutHeadwordRecord(*readings, p, reading);
-              ++records;
-            }
-          }
-        }
-        PutStringRecord(meanings, entry.meaning);
-        PutStringRecord(meanings, entry.sample);
-        PutStringRecord(meanings, entry.phonetic);
+        write(entry, noReading);
         // The reader clears entry next; swapping keeps both buffers' room.
         std::swap(previous, entry);
       });
+  flush();
 
   ime.reset();
   if (recordCount) *recordCount = records;
@@ -124,7 +151,7 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
       !(s = platform::OpenWritableFile(readingsPath, CreateMode::kTruncate, &readings)).ok())
     return s;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar,
-                    {headwords.get(), meanings.get(), readings.get()}, wordLocale, recordCount);
+                    {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -40,11 +40,12 @@ struct SplitOutputs {
 // Splits CSV bytes (the whole file, byte-order mark included). Readings come
 // from the brackets for modes 3 and 4, from the IME of the word language
 // otherwise. Fails when a write fails or a meaning offset would not fit the
-// dictionary file; a cancel shows in the flag only.
-// recordCount, when given, receives the number of headword and reading
-// records written.
+// dictionary file; a cancel shows in the flag only. readingThreads: how many
+// threads may ask the IME (0: one per processor, 1: one request after the
+// other); the files written are the same whatever the number. recordCount,
+// when given, receives the number of headword and reading records written.
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
-                     const SplitOutputs& outputs, int32_t wordLocale,
+                     const SplitOutputs& outputs, int32_t wordLocale, int readingThreads = 0,
                      int64_t* recordCount = nullptr);
 
 // The same on files; readingsPath "" means no readings.

@@ -23,6 +23,10 @@ class ReadingProvider {
   virtual ~ReadingProvider() = default;
   // A new session, or nullptr when none can be made.
   virtual std::unique_ptr<ReadingSession> OpenSession() = 0;
+  // True when sessions may be opened and used on several threads at once,
+  // and a reading depends on the text alone (not on the session or on what
+  // it read before).
+  virtual bool SessionsRunConcurrently() const { return false; }
 };
 
 inline constexpr const char* kImeJapanese = "MSIME.Japan";

@@ -1,6 +1,7 @@
 #include "platform/text_codec.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -41,6 +42,16 @@ struct ConverterCloser {
 };
 using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 
+// Bytes without a character become U+FFFD. IBM-derived tables would give
+// U+001A, which is also a real control character and cannot be told apart.
+void SubstituteReplacementCharacter(const void*, UConverterToUnicodeArgs* args, const char*,
+                                    int32_t, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;
+  static const UChar kReplacement = 0xFFFD;
+  *err = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, &kReplacement, 1, 0, err);
+}
+
 // Converters are not thread-safe; each thread keeps its own, opened once.
 UConverter* ConverterFor(int codePage) {
   thread_local std::map<int, ConverterPtr> cache;
@@ -51,8 +62,30 @@ UConverter* ConverterFor(int codePage) {
   UErrorCode status = U_ZERO_ERROR;
   UConverter* conv = ucnv_open(name, &status);
   if (U_FAILURE(status)) return nullptr;
+  ucnv_setToUCallBack(conv, SubstituteReplacementCharacter, nullptr, nullptr, nullptr, &status);
   cache.emplace(codePage, ConverterPtr(conv));
   return conv;
+}
+
+// ICU's windows-932 table is IBM's, which swaps three control codes (byte
+// 1A is U+001C, 1C is U+007F, 7F is U+001A); Windows maps all three to
+// themselves. No double-byte code gives a control character, so mapping the
+// code units after decoding (and before encoding) is exact.
+char16_t FromIbmControl(char16_t c) {
+  switch (c) {
+    case 0x1C: return 0x1A;
+    case 0x7F: return 0x1C;
+    case 0x1A: return 0x7F;
+    default: return c;
+  }
+}
+char16_t ToIbmControl(char16_t c) {
+  switch (c) {
+    case 0x1A: return 0x1C;
+    case 0x1C: return 0x7F;
+    case 0x7F: return 0x1A;
+    default: return c;
+  }
 }
 
 }  // namespace
@@ -77,6 +110,8 @@ std::u16string Decode(std::string_view bytes, int codePage) {
   }
   if (U_FAILURE(status)) return std::u16string();
   out.resize(n);
+  if (codePage == 932)
+    for (char16_t& c : out) c = FromIbmControl(c);
   return out;
 }
 
@@ -94,6 +129,13 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
     return result;
   }
   if (text.empty()) return result;
+  const std::u16string_view original = text;
+  std::u16string mapped;
+  if (codePage == 932) {
+    mapped.assign(text);
+    for (char16_t& c : mapped) c = ToIbmControl(c);
+    text = mapped;
+  }
   ucnv_reset(conv);
   // A substitution must be visible to the caller: stop at the first
   // character without a code, then encode again with substitutes.
@@ -118,7 +160,7 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
   out.resize(n);
   result.bytes = std::move(out);
   // Best-fit mappings encode without a callback but do not come back.
-  if (result.exact) result.exact = Decode(result.bytes, codePage) == text;
+  if (result.exact) result.exact = Decode(result.bytes, codePage) == original;
   return result;
 }
 

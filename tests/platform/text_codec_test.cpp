@@ -12,6 +12,7 @@ TEST(TextCodecTest, WindowsTablesNotIbmOnes) {
     std::u16string text;
   } cases[] = {
       {932, "\x82\xA0", u"あ"},
+      {932, std::string("\x1A\x1C\x7F" "a", 4), u"\x1A\x1C\x7F" "a"},  // controls as they are
       {932, "\x87\x40", u"①"},            // NEC special row
       {932, "\xFA\x5C", u"纊"},            // IBM extension kanji
       {932, "\x81\x60", u"\uFF5E"},        // Windows: full-width tilde
@@ -39,9 +40,10 @@ TEST(TextCodecTest, WindowsTablesNotIbmOnes) {
 
 TEST(TextCodecTest, DecodingNeverFails) {
   EXPECT_EQ(Decode("a\xFF" "b", 65001), u"a\uFFFD" "b");
-  std::u16string sjis = Decode("a\x82", 932);
-  EXPECT_EQ(sjis.substr(0, 1), u"a");
-  EXPECT_GE(sjis.size(), 2u);
+  // A byte without a character is U+FFFD, never U+001A, which a real SUB
+  // byte gives.
+  EXPECT_EQ(Decode("a\x82", 932), u"a\uFFFD");
+  EXPECT_EQ(Decode("\xA0\x1A", 932), u"\uFFFD\x1A");
   EXPECT_EQ(Decode("", 20932), u"");
   EXPECT_EQ(Decode("\xA4\xA2\x0A\xA4", 20932).substr(0, 2), u"あ\n");
 }

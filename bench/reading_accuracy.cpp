@@ -1,0 +1,189 @@
+// Helper of bench/reading_accuracy.sh: takes the measuring pairs out of the
+// dictionary files, scores what `mrvtool readings` made of them, and gives
+// ICU's character-by-character PinYin as the baseline.
+//
+//   reading_accuracy pairs-ja EDICT            word TAB reading TAB P|-
+//   reading_accuracy pairs-zh CEDICT           word TAB pinyin TAB -
+//   reading_accuracy pairs-zh-traditional CEDICT  (the traditional headwords)
+//   reading_accuracy score ja|zh PAIRS GOT [MISSES]
+//   reading_accuracy han-latin < words > pinyin
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/japanese_reading.h"
+#include "platform/pinyin_table.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+using mrv::platform::Utf16ToUtf8;
+using mrv::platform::Utf8ToUtf16;
+
+std::string ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool HasKanji(std::u16string_view s) {
+  for (char16_t c : s) {
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || c == u'々' ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xD800 && c <= 0xDBFF))
+      return true;
+  }
+  return false;
+}
+
+// EDICT: "headword [reading] /gloss/.../(P)/"; only headwords with kanji and
+// a bracketed reading.
+int PairsJa(const char* path) {
+  std::u16string text = mrv::platform::Decode(ReadFile(path), mrv::platform::kCodePageEucJp);
+  std::string utf8 = Utf16ToUtf8(text);
+  for (const std::string& line : Lines(utf8)) {
+    size_t space = line.find(' ');
+    if (space == std::string::npos || line.compare(space, 2, " [") != 0) continue;
+    size_t close = line.find(']', space);
+    if (close == std::string::npos) continue;
+    std::string word = line.substr(0, space);
+    std::string reading = line.substr(space + 2, close - space - 2);
+    if (!HasKanji(Utf8ToUtf16(word))) continue;
+    bool common = line.find("/(P)/") != std::string::npos;
+    std::cout << word << '\t' << reading << '\t' << (common ? "P" : "-") << '\n';
+  }
+  return 0;
+}
+
+// CC-CEDICT: "traditional simplified [pin1 yin1] /gloss/".
+int PairsZh(const char* path, bool traditional) {
+  for (const std::string& line : Lines(ReadFile(path))) {
+    if (line.empty() || line[0] == '#') continue;
+    size_t s1 = line.find(' ');
+    size_t s2 = s1 == std::string::npos ? s1 : line.find(' ', s1 + 1);
+    if (s2 == std::string::npos || line.compare(s2, 2, " [") != 0) continue;
+    size_t close = line.find(']', s2);
+    if (close == std::string::npos) continue;
+    std::string word = traditional ? line.substr(0, s1) : line.substr(s1 + 1, s2 - s1 - 1);
+    std::cout << word << '\t' << line.substr(s2 + 2, close - s2 - 2) << "\t-\n";
+  }
+  return 0;
+}
+
+std::string FoldJa(const std::string& s) {
+  return Utf16ToUtf8(mrv::platform::KatakanaToHiragana(Utf8ToUtf16(s)));
+}
+
+std::string FoldZh(const std::string& s) {
+  std::string out, word;
+  std::istringstream in(s);
+  while (in >> word) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!out.empty()) out += ' ';
+    out += word;
+  }
+  return out;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> f;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = line.find('\t', start);
+    f.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+    if (tab == std::string::npos) return f;
+    start = tab + 1;
+  }
+}
+
+int Score(const std::string& lang, const char* pairsPath, const char* gotPath,
+          const char* missesPath) {
+  std::vector<std::string> pairs = Lines(ReadFile(pairsPath));
+  std::vector<std::string> got = Lines(ReadFile(gotPath));
+  if (pairs.size() != got.size()) {
+    std::cerr << "reading_accuracy: " << pairs.size() << " pairs but " << got.size()
+              << " readings\n";
+    return 1;
+  }
+  std::unique_ptr<std::ofstream> misses;
+  if (missesPath) misses = std::make_unique<std::ofstream>(missesPath);
+  long all = 0, allOk = 0, common = 0, commonOk = 0;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    std::vector<std::string> f = Fields(pairs[i]);
+    if (f.size() < 3) continue;
+    bool ok = lang == "ja" ? FoldJa(f[1]) == FoldJa(got[i]) : FoldZh(f[1]) == FoldZh(got[i]);
+    ++all;
+    allOk += ok;
+    if (f[2] == "P") {
+      ++common;
+      commonOk += ok;
+    }
+    if (!ok && misses) *misses << f[0] << '\t' << f[1] << '\t' << got[i] << '\t' << f[2] << '\n';
+  }
+  auto rate = [](long ok, long n) { return n ? 100.0 * ok / n : 0.0; };
+  std::printf("%s: %ld of %ld exact (%.2f %%)\n", lang.c_str(), allOk, all, rate(allOk, all));
+  if (common)
+    std::printf("%s common (P): %ld of %ld exact (%.2f %%)\n", lang.c_str(), commonOk, common,
+                rate(commonOk, common));
+  return 0;
+}
+
+// Han-Latin on the whole text, tone marks turned into numbers syllable by
+// syllable.
+int HanLatin() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> t(
+      icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) return 1;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(line);
+    t->transliterate(u);
+    std::string latin;
+    u.toUTF8String(latin);
+    std::istringstream in(latin);
+    std::string word, out;
+    while (in >> word) {
+      icu::UnicodeString w = icu::UnicodeString::fromUTF8(word);
+      std::u32string cps;
+      for (int32_t i = 0; i < w.length(); i += U16_LENGTH(w.char32At(i))) cps += w.char32At(i);
+      std::string numbered = mrv::platform::NumberedPinyin(cps);
+      if (!out.empty()) out += ' ';
+      out += numbered.empty() ? word : numbered;
+    }
+    std::cout << out << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string cmd = argc > 1 ? argv[1] : "";
+  if (cmd == "pairs-ja" && argc == 3) return PairsJa(argv[2]);
+  if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2], false);
+  if (cmd == "pairs-zh-traditional" && argc == 3) return PairsZh(argv[2], true);
+  if (cmd == "score" && (argc == 5 || argc == 6))
+    return Score(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+  if (cmd == "han-latin" && argc == 2) return HanLatin();
+  std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-zh[-traditional] CEDICT | "
+               "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
+  return 2;
+}

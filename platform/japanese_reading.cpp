@@ -1,0 +1,554 @@
+#include "platform/japanese_reading.h"
+
+#include <optional>
+
+namespace mrv::platform {
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool IsNumeral(const Morpheme& m) { return StartsWith(m.feature, "名詞,数"); }
+
+// 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
+// 10, 100, 1000 for 十 百 千.
+int NumeralValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'０' && c <= u'９') return c - u'０';
+  switch (c) {
+    case u'〇':
+    case u'零':
+      return 0;
+    case u'一':
+      return 1;
+    case u'二':
+      return 2;
+    case u'三':
+      return 3;
+    case u'四':
+      return 4;
+    case u'五':
+      return 5;
+    case u'六':
+      return 6;
+    case u'七':
+      return 7;
+    case u'八':
+      return 8;
+    case u'九':
+      return 9;
+    case u'十':
+      return 10;
+    case u'百':
+      return 100;
+    case u'千':
+      return 1000;
+  }
+  return -1;
+}
+
+int64_t SectionValue(char16_t c) {
+  switch (c) {
+    case u'万':
+      return 10000;
+    case u'億':
+      return 100000000;
+    case u'兆':
+      return 1000000000000;
+  }
+  return 0;
+}
+
+// A written number: its value, and whether 一 stood before 千 (一千 is read
+// いっせん, 千 and 1000 せん).
+struct WrittenNumber {
+  int64_t value = 0;
+  bool explicitOneThousand = false;
+  bool inDigits = false;  // 1, １ rather than 一
+};
+
+std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  // 万人, 万年: the section word alone is not the number 10,000.
+  if (SectionValue(text[0])) return std::nullopt;
+  bool positional = true, kanji = false;
+  for (char16_t c : text) {
+    int v = NumeralValue(c);
+    if (v < 0 && !SectionValue(c)) return std::nullopt;
+    if (v >= 10 || SectionValue(c)) positional = false;
+    if (c >= 0x3000 && !(c >= u'０' && c <= u'９')) kanji = true;
+  }
+  WrittenNumber n;
+  // 一一 いちいち, 九九 くく: two kanji digits are words of their own.
+  if (positional && kanji && text.size() == 2) return std::nullopt;
+  if (positional) {
+    // Digits one after the other: 25, ２５, 一一九.
+    for (char16_t c : text) n.value = n.value * 10 + NumeralValue(c);
+    n.inDigits = !kanji;
+    return n;
+  }
+  int64_t total = 0, section = 0, digit = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (int64_t s = SectionValue(c)) {
+      if (digit >= 0) section += digit;
+      if (section == 0) section = 1;
+      total += section * s;
+      section = 0;
+      digit = -1;
+      continue;
+    }
+    int v = NumeralValue(c);
+    if (v < 10) {
+      bool arabic = c < 0x3000 || (c >= u'０' && c <= u'９');
+      bool afterArabic =
+          i > 0 && (text[i - 1] < 0x3000 || (text[i - 1] >= u'０' && text[i - 1] <= u'９'));
+      if (digit >= 0 && arabic && afterArabic) {
+        digit = digit * 10 + v;  // 1000万
+        if (digit > 9999) return std::nullopt;
+        continue;
+      }
+      if (digit >= 0) return std::nullopt;  // 二三百: not a number we read
+      digit = v;
+      continue;
+    }
+    if (v == 1000 && digit == 1) n.explicitOneThousand = true;
+    section += (digit >= 0 ? digit : 1) * v;
+    digit = -1;
+  }
+  if (digit >= 0) section += digit;
+  n.value = total + section;
+  return n;
+}
+
+const char16_t* const kDigitReadings[] = {u"ぜろ", u"いち", u"に",   u"さん", u"よん",
+                                          u"ご",   u"ろく", u"なな", u"はち", u"きゅう"};
+
+// A number's reading split before its last spoken element, which counters
+// change (いち → いっ, じゅう → じゅっ ...). lastUnit: the digit 1-9 of the
+// last element, or 10, 100, 1000, 10000 when that element is じゅう, a
+// hundreds, thousands or section word.
+struct NumberReading {
+  std::u16string head;
+  std::u16string last;
+  int64_t lastUnit = 0;
+};
+
+NumberReading ReadBelow10000(int64_t g, bool explicitOneThousand) {
+  NumberReading r;
+  auto emit = [&](std::u16string word, int64_t unit) {
+    r.head += r.last;
+    r.last = std::move(word);
+    r.lastUnit = unit;
+  };
+  int64_t th = g / 1000, hu = g / 100 % 10, te = g / 10 % 10, un = g % 10;
+  if (th) {
+    if (th == 1)
+      emit(explicitOneThousand ? u"いっせん" : u"せん", 1000);
+    else if (th == 3)
+      emit(u"さんぜん", 1000);
+    else if (th == 8)
+      emit(u"はっせん", 1000);
+    else
+      emit(std::u16string(kDigitReadings[th]) + u"せん", 1000);
+  }
+  if (hu) {
+    if (hu == 1)
+      emit(u"ひゃく", 100);
+    else if (hu == 3)
+      emit(u"さんびゃく", 100);
+    else if (hu == 6)
+      emit(u"ろっぴゃく", 100);
+    else if (hu == 8)
+      emit(u"はっぴゃく", 100);
+    else
+      emit(std::u16string(kDigitReadings[hu]) + u"ひゃく", 100);
+  }
+  if (te) {
+    if (te > 1) emit(kDigitReadings[te], te);
+    emit(u"じゅう", 10);
+  }
+  if (un) emit(kDigitReadings[un], un);
+  return r;
+}
+
+NumberReading ReadNumber(const WrittenNumber& n) {
+  if (n.value == 0) return {u"", u"ぜろ", 0};
+  static const std::pair<int64_t, const char16_t*> kSections[] = {
+      {1000000000000, u"ちょう"}, {100000000, u"おく"}, {10000, u"まん"}};
+  NumberReading r;
+  int64_t rest = n.value;
+  for (auto [size, word] : kSections) {
+    int64_t g = rest / size;
+    rest %= size;
+    if (!g || g >= 10000) continue;
+    // 千万 and 千億 want their 一: いっせんまん.
+    NumberReading part = ReadBelow10000(g, true);
+    r.head += r.last + part.head + part.last;
+    r.last = word;
+    r.lastUnit = 10000;
+  }
+  if (rest) {
+    NumberReading part = ReadBelow10000(rest, n.explicitOneThousand);
+    r.head += r.last + part.head;
+    r.last = part.last;
+    r.lastUnit = part.lastUnit;
+  }
+  return r;
+}
+
+// Counters whose first sound changes after a number. Row: the consonant
+// row of the counter's reading; b: the voiced form after さん (本 さんぼん),
+// if any.
+struct Counter {
+  const char16_t* surface;
+  const char16_t* reading;               // plain form
+  char row;                              // 'k', 's', 't', 'h', or 0 for none
+  const char16_t* afterThree = nullptr;  // form after さん, when it changes
+  const char16_t* geminated = nullptr;   // form after いっ, ろっ ... for 'h'
+  bool afterFourToo = false;             // 分: よんぷん
+};
+
+const Counter kCounters[] = {
+    {u"本", u"ほん", 'h', u"ぼん", u"ぽん"},
+    {u"匹", u"ひき", 'h', u"びき", u"ぴき"},
+    {u"杯", u"はい", 'h', u"ばい", u"ぱい"},
+    {u"発", u"はつ", 'h', u"ぱつ", u"ぱつ"},
+    {u"泊", u"はく", 'h', u"ぱく", u"ぱく"},
+    {u"票", u"ひょう", 'h', u"びょう", u"ぴょう"},
+    {u"歩", u"ほ", 'h', u"ぽ", u"ぽ"},
+    {u"分", u"ふん", 'h', u"ぷん", u"ぷん", true},
+    {u"敗", u"はい", 'h', u"ぱい", u"ぱい"},
+    {u"品", u"ひん", 'h', u"ぴん", u"ぴん"},
+    {u"編", u"へん", 'h', u"ぺん", u"ぺん"},
+    {u"版", u"はん", 'h', u"ぱん", u"ぱん"},
+    {u"回", u"かい", 'k'},
+    {u"階", u"かい", 'k', u"がい"},
+    {u"個", u"こ", 'k'},
+    {u"ヶ月", u"かげつ", 'k'},
+    {u"か月", u"かげつ", 'k'},
+    {u"カ月", u"かげつ", 'k'},
+    {u"ヵ月", u"かげつ", 'k'},
+    {u"箇月", u"かげつ", 'k'},
+    {u"件", u"けん", 'k'},
+    {u"軒", u"けん", 'k', u"げん"},
+    {u"曲", u"きょく", 'k'},
+    {u"局", u"きょく", 'k'},
+    {u"級", u"きゅう", 'k'},
+    {u"校", u"こう", 'k'},
+    {u"国", u"こく", 'k'},
+    {u"課", u"か", 'k'},
+    {u"巻", u"かん", 'k'},
+    {u"缶", u"かん", 'k'},
+    {u"機", u"き", 'k'},
+    {u"期", u"き", 'k'},
+    {u"ヶ国", u"かこく", 'k'},
+    {u"カ国", u"かこく", 'k'},
+    {u"ヶ所", u"かしょ", 'k'},
+    {u"カ所", u"かしょ", 'k'},
+    {u"ケ月", u"かげつ", 'k'},
+    {u"ケ所", u"かしょ", 'k'},
+    {u"ヵ所", u"かしょ", 'k'},
+    {u"か所", u"かしょ", 'k'},
+    {u"箇所", u"かしょ", 'k'},
+    {u"ケ国", u"かこく", 'k'},
+    {u"ヵ国", u"かこく", 'k'},
+    {u"か国", u"かこく", 'k'},
+    {u"冊", u"さつ", 's'},
+    {u"周", u"しゅう", 's'},
+    {u"周年", u"しゅうねん", 's'},
+    {u"週", u"しゅう", 's'},
+    {u"週間", u"しゅうかん", 's'},
+    {u"歳", u"さい", 's'},
+    {u"才", u"さい", 's'},
+    {u"足", u"そく", 's', u"ぞく"},
+    {u"首", u"しゅ", 's'},
+    {u"審", u"しん", 's'},
+    {u"戦", u"せん", 's'},
+    {u"石", u"せき", 's'},
+    {u"世紀", u"せいき", 's'},
+    {u"隻", u"せき", 's'},
+    {u"席", u"せき", 's'},
+    {u"種", u"しゅ", 's'},
+    {u"頭", u"とう", 't'},
+    {u"通", u"つう", 't'},
+    {u"点", u"てん", 't'},
+    {u"等", u"とう", 't'},
+    {u"着", u"ちゃく", 't'},
+    {u"丁", u"ちょう", 't'},
+    {u"党", u"とう", 't'},
+};
+
+const Counter* FindCounter(std::u16string_view surface) {
+  for (const Counter& c : kCounters) {
+    if (surface == c.surface) return &c;
+  }
+  return nullptr;
+}
+
+// いち ろく はち じゅう ひゃく lose their last mora before k s t h.
+std::u16string Geminated(const NumberReading& n) {
+  switch (n.lastUnit) {
+    case 1:
+      return u"いっ";
+    case 6:
+      return u"ろっ";
+    case 8:
+      return u"はっ";
+    case 10:
+      return u"じゅっ";
+    case 100:
+      return n.last.substr(0, n.last.size() - 1) + u"っ";
+  }
+  return n.last;
+}
+
+bool Geminates(const NumberReading& n, char row) {
+  switch (n.lastUnit) {
+    case 1:
+    case 8:
+    case 10:
+      return true;
+    case 6:
+    case 100:
+      return row == 'k' || row == 'h';
+  }
+  return false;
+}
+
+const char16_t* const kNativeCounts[] = {nullptr,   u"ひとつ", u"ふたつ", u"みっつ", u"よっつ",
+                                         u"いつつ", u"むっつ", u"ななつ", u"やっつ", u"ここのつ"};
+const char16_t* const kDaysOfMonth[] = {nullptr,   u"ついたち", u"ふつか", u"みっか",
+                                        u"よっか", u"いつか",   u"むいか", u"なのか",
+                                        u"ようか", u"ここのか", u"とおか"};
+
+// The reading of a number followed by a counter, or nullopt when the
+// counter has no special form.
+std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberReading& n,
+                                           std::u16string_view counter) {
+  int64_t v = w.value;
+  int64_t lastDigit = n.lastUnit < 10 ? n.lastUnit : 0;
+  std::u16string whole = n.head + n.last;
+  if (counter == u"つ" && v >= 1 && v <= 9) return std::u16string(kNativeCounts[v]);
+  if (counter == u"人") {
+    if (v == 1) return std::u16string(u"ひとり");
+    if (v == 2) return std::u16string(u"ふたり");
+    if (lastDigit == 4) return n.head + u"よにん";
+    if (lastDigit == 7) return n.head + u"しちにん";
+    return whole + u"にん";
+  }
+  if (counter == u"日") {
+    // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
+    if (v == 1 && !w.inDigits) return std::u16string(u"いちにち");
+    if (v >= 1 && v <= 10) return std::u16string(kDaysOfMonth[v]);
+    if (v == 20) return std::u16string(u"はつか");
+    if (lastDigit == 4 && v < 100) return n.head + u"よっか";
+    if (lastDigit == 7) return n.head + u"しちにち";
+    if (lastDigit == 9) return n.head + u"くにち";
+    return whole + u"にち";
+  }
+  if (counter == u"時" || counter == u"時間") {
+    std::u16string base = counter == u"時" ? u"じ" : u"じかん";
+    if (lastDigit == 4) return n.head + u"よ" + base;
+    if (lastDigit == 7) return n.head + u"しち" + base;
+    if (lastDigit == 9) return n.head + u"く" + base;
+    return whole + base;
+  }
+  if ((counter == u"歳" || counter == u"才") && v == 20) return std::u16string(u"はたち");
+  if (counter == u"年" && lastDigit == 4) return n.head + u"よねん";
+  if (counter == u"円" && lastDigit == 4) return n.head + u"よえん";
+  const Counter* c = FindCounter(counter);
+  if (!c) return std::nullopt;
+  if (Geminates(n, c->row)) {
+    return n.head + Geminated(n) + (c->row == 'h' ? c->geminated : c->reading);
+  }
+  if (c->afterThree && (lastDigit == 3 || (lastDigit == 4 && c->afterFourToo))) {
+    return whole + c->afterThree;
+  }
+  return whole + c->reading;
+}
+
+// The consonant row ('k', 's', 't', 'h') of a katakana reading's first
+// sound when it is unvoiced, or 0.
+char UnvoicedRow(std::u16string_view katakana) {
+  if (katakana.empty()) return 0;
+  char16_t c = katakana[0];
+  if (c == u'ヵ' || c == u'ヶ') return 'k';
+  const std::pair<std::u16string_view, char> rows[] = {
+      {u"カキクケコ", 'k'}, {u"サシスセソ", 's'}, {u"タチツテト", 't'}, {u"ハヒフヘホ", 'h'}};
+  for (auto [kana, row] : rows) {
+    if (kana.find(c) != std::u16string_view::npos) return row;
+  }
+  return 0;
+}
+
+// One Sino-Japanese syllable: a kana, a small ャ ュ ョ, then at most one of
+// ン ツ チ キ ク イ ウ ー (シツ, トク, ケン, テ); native words (キレ, トオリ)
+// do not have this shape.
+bool IsOneSinoSyllable(std::u16string_view katakana) {
+  size_t i = 0;
+  if (i >= katakana.size() || katakana[i] < u'ァ' || katakana[i] > u'ヶ') return false;
+  ++i;
+  if (i < katakana.size() && (katakana[i] == u'ャ' || katakana[i] == u'ュ' || katakana[i] == u'ョ'))
+    ++i;
+  if (i < katakana.size() &&
+      std::u16string_view(u"ンツチキクイウー").find(katakana[i]) != std::u16string_view::npos)
+    ++i;
+  return i == katakana.size();
+}
+
+// ハ ヒ フ ヘ ホ as パ ピ プ ペ ポ.
+std::u16string HalfVoiced(std::u16string katakana) {
+  if (UnvoicedRow(katakana) == 'h') katakana[0] = static_cast<char16_t>(katakana[0] + 2);
+  return katakana;
+}
+
+std::u16string MorphemeReading(const Morpheme& m) {
+  return m.reading.empty() ? m.surface : m.reading;
+}
+
+// Longest first where one spelling begins another.
+const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
+    {u"其処", u"そこ"},       {u"此処", u"ここ"},       {u"彼処", u"あそこ"}, {u"何処", u"どこ"},
+    {u"其方", u"そちら"},     {u"此方", u"こちら"},     {u"其奴", u"そいつ"}, {u"此奴", u"こいつ"},
+    {u"彼奴", u"あいつ"},     {u"其れ", u"それ"},       {u"此れ", u"これ"},   {u"其の", u"その"},
+    {u"此の", u"この"},       {u"斯う", u"こう"},       {u"然う", u"そう"},   {u"乍ら", u"ながら"},
+    {u"兎に角", u"とにかく"}, {u"兎も角", u"ともかく"}, {u"許り", u"ばかり"}, {u"可き", u"べき"},
+    {u"丈", u"だけ"},
+};
+
+// The voiced kana of t, d and n rows: what makes 何 なん.
+bool StartsWithTDN(std::u16string_view katakana) {
+  if (katakana.empty()) return false;
+  char16_t c = katakana[0];
+  return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
+}
+
+bool IsPronoun(const Morpheme& m) { return StartsWith(m.feature, "名詞,代名詞"); }
+bool IsDemonstrative(const Morpheme& m) {
+  return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
+         m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
+}
+
+// The reading of morpheme i as its neighbours make it, in katakana.
+std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
+  const Morpheme& m = ms[i];
+  const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
+  const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
+  if (m.surface == u"々" && before) return MorphemeReading(*before);
+  if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
+    return u"ナン";
+  }
+  if (before) {
+    if (m.surface == u"人" && m.reading == u"ジン" && StartsWith(before->feature, "名詞,サ変接続"))
+      return u"ニン";
+    if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
+    if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
+    if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";
+  }
+  return MorphemeReading(m);
+}
+
+}  // namespace
+
+std::u16string KatakanaToHiragana(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
+  }
+  return out;
+}
+
+std::u16string KanaForOldSpellings(std::u16string_view text) {
+  // The first characters of the old spellings; most texts have none.
+  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
+  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return std::u16string(text);
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [old, kana] : kOldSpellings) {
+      std::u16string_view o(old);
+      if (text.substr(i, o.size()) != o) continue;
+      // 丈 only after hiragana (それ丈); 丈夫, 背丈 keep their kanji.
+      if (o == u"丈" && !(i > 0 && text[i - 1] >= 0x3041 && text[i - 1] <= 0x3096)) continue;
+      out += kana;
+      i += o.size();
+      replaced = true;
+      break;
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+
+std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
+  std::u16string out;
+  for (size_t i = 0; i < morphemes.size(); ++i) {
+    const Morpheme& m = morphemes[i];
+    out += m.space;
+    if (!IsNumeral(m)) {
+      std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
+      // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
+      // everyday reading.
+      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
+        reading.replace(0, 4, u"にほん");
+      }
+      out += reading;
+      continue;
+    }
+    // A run of numeral morphemes is read as one number.
+    size_t end = i;
+    std::u16string written;
+    while (end < morphemes.size() && IsNumeral(morphemes[end]) &&
+           (end == i || morphemes[end].space.empty())) {
+      written += morphemes[end].surface;
+      ++end;
+    }
+    std::optional<WrittenNumber> number = ParseNumber(written);
+    if (!number) {
+      for (size_t k = i; k < end; ++k) {
+        if (k > i) out += morphemes[k].space;
+        out += KatakanaToHiragana(MorphemeReading(morphemes[k]));
+      }
+      i = end - 1;
+      continue;
+    }
+    NumberReading reading = ReadNumber(*number);
+    if (end < morphemes.size() && morphemes[end].space.empty()) {
+      std::u16string counter = morphemes[end].surface;
+      std::optional<std::u16string> counted = CountReading(*number, reading, counter);
+      // Two-morpheme counters (ヶ + 月, 時 + 間).
+      if (!counted && end + 1 < morphemes.size() && morphemes[end + 1].space.empty()) {
+        counter += morphemes[end + 1].surface;
+        counted = CountReading(*number, reading, counter);
+        if (counted) ++end;
+      }
+      if (counted) {
+        out += *counted;
+        i = end;
+        continue;
+      }
+      // Counters and words the table lacks: いち ろく はち じゅう ひゃく lose
+      // their last sound before a Sino-Japanese syllable in k s t h (一失
+      // いっしつ, 一手 いって); for words other than counters only after 一.
+      const Morpheme& next = morphemes[end];
+      char row = UnvoicedRow(next.reading);
+      bool isCounter = StartsWith(next.feature, "名詞,接尾,助数詞");
+      bool onlyOne = written == u"一";
+      if (row && StartsWith(next.feature, "名詞") && IsOneSinoSyllable(next.reading) &&
+          (isCounter ? Geminates(reading, row) : onlyOne)) {
+        out += reading.head + Geminated(reading) +
+               KatakanaToHiragana(row == 'h' ? HalfVoiced(next.reading) : next.reading);
+        i = end;
+        continue;
+      }
+    }
+    out += reading.head + reading.last;
+    i = end - 1;
+  }
+  return out;
+}
+
+}  // namespace mrv::platform

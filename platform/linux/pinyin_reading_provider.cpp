@@ -1,0 +1,367 @@
+// PinYin for "MSIME.China". Phrases and their toneless syllables come from
+// libpinyin's system data (the phrase tables of its input method), the
+// characters' readings with tones from the Unihan database of the
+// unicode-data package, and ICU's Han-Latin transliterator reads what both
+// lack. Everything is loaded once into a PinyinTable shared by all sessions;
+// libpinyin itself is closed again after the load, since its own
+// segmentation is far too slow for a dictionary's worth of headwords.
+#include <fcntl.h>
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/pinyin_table.h"
+#include "platform/reading_provider.h"
+#include "platform/text_codec.h"
+
+#ifdef MRV_HAVE_LIBPINYIN
+#include <pinyin.h>
+#endif
+#ifdef MRV_HAVE_BZIP2
+#include <bzlib.h>
+#endif
+
+namespace mrv::platform {
+namespace {
+
+std::u32string Utf8ToUtf32(std::string_view s) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), s.size()));
+  std::u32string out;
+  for (int32_t i = 0; i < u.length();) {
+    UChar32 c = u.char32At(i);
+    out += static_cast<char32_t>(c);
+    i += U16_LENGTH(c);
+  }
+  return out;
+}
+
+std::u32string Utf16ToUtf32(std::u16string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    out += c;
+  }
+  return out;
+}
+
+bool ReadBz2File(const char* path, std::string& out) {
+#ifdef MRV_HAVE_BZIP2
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  int error = BZ_OK;
+  BZFILE* bz = BZ2_bzReadOpen(&error, f, 0, 0, nullptr, 0);
+  bool ok = error == BZ_OK;
+  char buffer[1 << 16];
+  while (ok) {
+    int n = BZ2_bzRead(&error, bz, buffer, sizeof buffer);
+    if (error != BZ_OK && error != BZ_STREAM_END) ok = false;
+    if (n > 0) out.append(buffer, n);
+    if (error == BZ_STREAM_END) break;
+  }
+  BZ2_bzReadClose(&error, bz);
+  std::fclose(f);
+  return ok;
+#else
+  (void)path;
+  (void)out;
+  return false;
+#endif
+}
+
+// The Unihan fields with Mandarin readings, in the order their readings are
+// preferred: the usual reading, the readings by frequency of use, then the
+// standard dictionaries' readings.
+int UnihanFieldRank(std::string_view field) {
+  if (field == "kMandarin") return 0;
+  if (field == "kHanyuPinlu") return 1;
+  if (field == "kXHC1983") return 2;
+  if (field == "kTGHZ2013") return 3;
+  if (field == "kHanyuPinyin") return 4;
+  return -1;
+}
+
+// Splits a Unihan value into its readings: "xíng(2943) háng(218)",
+// "0442.080:háng 1290.030:xíng", "20811.060:háng,xìng".
+std::vector<std::string> UnihanReadings(std::string_view value) {
+  std::vector<std::string> readings;
+  size_t i = 0;
+  while (i < value.size()) {
+    size_t end = value.find(' ', i);
+    if (end == std::string_view::npos) end = value.size();
+    std::string_view item = value.substr(i, end - i);
+    i = end + 1;
+    size_t colon = item.find(':');
+    if (colon != std::string_view::npos) item = item.substr(colon + 1);
+    size_t paren = item.find('(');
+    if (paren != std::string_view::npos) item = item.substr(0, paren);
+    size_t p = 0;
+    while (p <= item.size()) {
+      size_t comma = item.find(',', p);
+      if (comma == std::string_view::npos) comma = item.size();
+      std::string numbered = NumberedPinyin(Utf8ToUtf32(item.substr(p, comma - p)));
+      if (!numbered.empty()) readings.push_back(std::move(numbered));
+      p = comma + 1;
+    }
+  }
+  return readings;
+}
+
+// Traditional characters with one simplified form (kSimplifiedVariant);
+// characters with several are left alone.
+void LoadSimplifiedForms(PinyinTable& table) {
+  std::string text;
+  if (!ReadBz2File("/usr/share/unicode/Unihan_Variants.txt.bz2", text)) {
+    std::ifstream in("/usr/share/unicode/Unihan_Variants.txt", std::ios::binary);
+    if (!in) return;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (line.rfind("U+", 0) != 0) continue;
+    size_t tab1 = line.find('\t');
+    if (tab1 == std::string::npos || line.compare(tab1 + 1, 19, "kSimplifiedVariant\t") != 0)
+      continue;
+    std::string value = line.substr(tab1 + 20);
+    if (value.find(' ') != std::string::npos || value.rfind("U+", 0) != 0) continue;
+    char32_t from = static_cast<char32_t>(std::strtoul(line.c_str() + 2, nullptr, 16));
+    char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
+    if (from != to) table.AddSimplifiedForm(from, to);
+  }
+}
+
+bool LoadUnihan(PinyinTable& table) {
+  std::string text;
+  if (!ReadBz2File("/usr/share/unicode/Unihan_Readings.txt.bz2", text)) {
+    std::ifstream in("/usr/share/unicode/Unihan_Readings.txt", std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  // Readings per character and rank, added in rank order at the end.
+  std::unordered_map<char32_t, std::vector<std::string>[5]> ranked;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    if (line.size() < 3 || line[0] != 'U' || line[1] != '+') continue;
+    size_t tab1 = line.find('\t');
+    size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos) continue;
+    int rank = UnihanFieldRank(line.substr(tab1 + 1, tab2 - tab1 - 1));
+    if (rank < 0) continue;
+    char32_t c = static_cast<char32_t>(
+        std::strtoul(std::string(line.substr(2, tab1 - 2)).c_str(), nullptr, 16));
+    std::string_view value = line.substr(tab2 + 1);
+    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    auto& slot = ranked[c][rank];
+    for (std::string& r : UnihanReadings(value)) slot.push_back(std::move(r));
+  }
+  for (auto& [c, ranks] : ranked) {
+    for (auto& readings : ranks) {
+      for (std::string& r : readings) table.AddCharacterReading(c, std::move(r));
+    }
+  }
+  return !ranked.empty();
+}
+
+#ifdef MRV_HAVE_LIBPINYIN
+// libpinyin reports a missing user folder on standard error; it has no user
+// data to read here, so the report is silenced for the one call.
+pinyin_context_t* OpenPinyinContext(const char* dataDir) {
+  static std::mutex stderrMutex;
+  std::lock_guard<std::mutex> lock(stderrMutex);
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+  pinyin_context_t* context = pinyin_init(dataDir, nullptr);
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (devNull >= 0) close(devNull);
+  return context;
+}
+
+// Every phrase of the system phrase libraries with its first pronunciation.
+bool LoadLibpinyinPhrases(PinyinTable& table) {
+  const char* dataDir = MRV_LIBPINYIN_DATADIR;
+  if (access((std::string(dataDir) + "/phrase_index.bin").c_str(), R_OK) != 0) return false;
+  pinyin_context_t* context = OpenPinyinContext(dataDir);
+  if (!context) return false;
+  pinyin_instance_t* instance = pinyin_alloc_instance(context);
+  if (!instance) {
+    pinyin_fini(context);
+    return false;
+  }
+  table.ReservePhrases(160000);
+  // A ChewingKey is one 16-bit word; the header keeps the type opaque.
+  constexpr guint kKeySize = 2;
+  GArray* keys = g_array_new(FALSE, TRUE, kKeySize);
+  // Libraries 1 to 4: the GB and GBK characters, the open-gram phrases and
+  // the merged phrases; tokens are numbered from 1 within each.
+  for (phrase_token_t library = 1; library <= 4; ++library) {
+    for (phrase_token_t n = 1; n < (1u << 24); ++n) {
+      phrase_token_t token = (library << 24) | n;
+      guint length = 0;
+      gchar* utf8 = nullptr;
+      if (!pinyin_token_get_phrase(instance, token, &length, &utf8) || !utf8) break;
+      std::u32string phrase = Utf8ToUtf32(utf8);
+      g_free(utf8);
+      if (phrase.size() < 2) continue;
+      guint count = 0, frequency = 0;
+      pinyin_token_get_n_pronunciation(instance, token, &count);
+      pinyin_token_get_unigram_frequency(instance, token, &frequency);
+      if (count == 0) continue;
+      g_array_set_size(keys, 0);
+      if (!pinyin_token_get_nth_pronunciation(instance, token, 0, keys)) continue;
+      std::vector<std::string> syllables;
+      for (guint k = 0; k < keys->len; ++k) {
+        gchar* pinyin = nullptr;
+        auto* key = reinterpret_cast<ChewingKey*>(keys->data + k * kKeySize);
+        if (pinyin_get_pinyin_string(instance, key, &pinyin) && pinyin) {
+          syllables.push_back(TonelessPinyin(pinyin));
+        }
+        g_free(pinyin);
+      }
+      table.AddPhrase(std::move(phrase), frequency, std::move(syllables));
+    }
+  }
+  g_array_free(keys, TRUE);
+  pinyin_free_instance(instance);
+  pinyin_fini(context);
+  return true;
+}
+#else
+bool LoadLibpinyinPhrases(PinyinTable&) { return false; }
+#endif
+
+std::unique_ptr<icu::Transliterator> MakeHanLatin() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Transliterator> t(
+      icu::Transliterator::createInstance("Han-Latin", UTRANS_FORWARD, status));
+  if (U_FAILURE(status)) return nullptr;
+  return t;
+}
+
+// ICU reads the few characters the data lacks; its transliterator is made
+// for a session only when one turns up, as cloning one costs more than a
+// thousand readings.
+class HanLatinSource {
+ public:
+  // nullptr when ICU has no Han-Latin transliterator.
+  std::unique_ptr<icu::Transliterator> Clone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!tried_) {
+      prototype_ = MakeHanLatin();
+      tried_ = true;
+    }
+    if (!prototype_) return nullptr;
+    return std::unique_ptr<icu::Transliterator>(prototype_->clone());
+  }
+  bool Available() { return Clone() != nullptr; }
+
+ private:
+  std::mutex mutex_;
+  bool tried_ = false;
+  std::unique_ptr<icu::Transliterator> prototype_;
+};
+
+class PinyinSession : public ReadingSession {
+ public:
+  PinyinSession(const PinyinTable& table, HanLatinSource& hanLatin)
+      : table_(table), source_(hanLatin) {}
+
+  std::u16string Reading(std::u16string_view text) override {
+    std::string reading =
+        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return Fallback(c); });
+    return Utf8ToUtf16(reading);
+  }
+
+ private:
+  std::string Fallback(char32_t c) {
+    auto it = fallbacks_.find(c);
+    if (it != fallbacks_.end()) return it->second;
+    if (!hanLatin_) hanLatin_ = source_.Clone();
+    std::string numbered;
+    if (hanLatin_) {
+      icu::UnicodeString u(static_cast<UChar32>(c));
+      hanLatin_->transliterate(u);
+      std::string utf8;
+      u.toUTF8String(utf8);
+      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+    }
+    fallbacks_[c] = numbered;
+    return numbered;
+  }
+
+  const PinyinTable& table_;
+  HanLatinSource& source_;
+  std::unique_ptr<icu::Transliterator> hanLatin_;
+  std::unordered_map<char32_t, std::string> fallbacks_;
+};
+
+class PinyinProvider : public ReadingProvider {
+ public:
+  // Loads the data; false when there is none, not even ICU's.
+  bool Load() {
+    // The two loads fill different parts of the table (characters; phrases
+    // and simplified forms) and take about as long each, so they run side
+    // by side.
+    bool phrasesLoaded = false;
+    std::thread phrases([&] {
+      LoadSimplifiedForms(table_);
+      phrasesLoaded = LoadLibpinyinPhrases(table_);
+    });
+    bool charactersLoaded = LoadUnihan(table_);
+    phrases.join();
+    return charactersLoaded || phrasesLoaded || hanLatin_.Available();
+  }
+
+  bool SessionsRunConcurrently() const override { return true; }
+
+  std::unique_ptr<ReadingSession> OpenSession() override {
+    return std::make_unique<PinyinSession>(table_, hanLatin_);
+  }
+
+ private:
+  HanLatinSource hanLatin_;
+  PinyinTable table_;
+};
+
+}  // namespace
+
+// libpinyin's BerkeleyDB keeps a few small blocks after pinyin_fini; they
+// are not ours to free, so leak checks of sanitized builds pass over them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdb-5.3.so\n"; }
+
+ReadingProvider* MakeChineseReadingProvider() {
+  auto provider = std::make_unique<PinyinProvider>();
+  if (!provider->Load()) return nullptr;
+  return provider.release();
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,287 @@
+#include "platform/pinyin_table.h"
+
+#include <unicode/uscript.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mrv::platform {
+namespace {
+
+struct MarkedVowel {
+  char32_t letter;
+  const char* base;
+  int tone;
+};
+
+constexpr MarkedVowel kMarkedVowels[] = {
+    {U'ā', "a", 1},  {U'á', "a", 2},  {U'ǎ', "a", 3},  {U'à', "a", 4},  {U'ē', "e", 1},
+    {U'é', "e", 2},  {U'ě', "e", 3},  {U'è', "e", 4},  {U'ī', "i", 1},  {U'í', "i", 2},
+    {U'ǐ', "i", 3},  {U'ì', "i", 4},  {U'ō', "o", 1},  {U'ó', "o", 2},  {U'ǒ', "o", 3},
+    {U'ò', "o", 4},  {U'ū', "u", 1},  {U'ú', "u", 2},  {U'ǔ', "u", 3},  {U'ù', "u", 4},
+    {U'ǖ', "u:", 1}, {U'ǘ', "u:", 2}, {U'ǚ', "u:", 3}, {U'ǜ', "u:", 4}, {U'ü', "u:", 0},
+    {U'ń', "n", 2},  {U'ň', "n", 3},  {U'ǹ', "n", 4},  {U'ḿ', "m", 2},  {U'ê', "e", 0},
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Ideographic punctuation in the ASCII form dictionary readings use.
+char32_t NarrowSign(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) return c - 0xFEE0;
+  switch (c) {
+    case U'、':
+      return U',';
+    case U'。':
+      return U'.';
+    case U'・':
+      return U'·';
+    case 0x3000:
+      return U' ';
+  }
+  return c;
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string NumberedPinyin(std::u32string_view marked) {
+  std::string out;
+  int tone = 0;
+  for (char32_t c : marked) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    switch (c) {
+      case 0x0304:
+        tone = 1;
+        continue;
+      case 0x0301:
+        tone = 2;
+        continue;
+      case 0x030C:
+        tone = 3;
+        continue;
+      case 0x0300:
+        tone = 4;
+        continue;
+      case 0x0302:  // the circumflex of ê
+        continue;
+      case 0x0308:
+        if (!out.empty() && out.back() == 'u') {
+          out += ':';
+          continue;
+        }
+        return std::string();
+    }
+    auto it = std::find_if(std::begin(kMarkedVowels), std::end(kMarkedVowels),
+                           [c](const MarkedVowel& v) { return v.letter == c; });
+    if (it == std::end(kMarkedVowels)) return std::string();
+    out += it->base;
+    if (it->tone) tone = it->tone;
+  }
+  if (out.empty()) return out;
+  out += static_cast<char>('0' + (tone ? tone : 5));
+  return out;
+}
+
+std::string TonelessPinyin(std::string_view syllable) {
+  std::string out;
+  for (char c : syllable) {
+    if (c >= '0' && c <= '9') continue;
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c == ':') {
+      if (!out.empty() && out.back() == 'u') out.back() = 'v';
+      continue;
+    }
+    out += c;
+  }
+  // After l and n only ü can stand before e, so "lue" is written "lve" too.
+  if (out.size() >= 3 && (out[0] == 'l' || out[0] == 'n') && out[1] == 'u' && out[2] == 'e') {
+    out[1] = 'v';
+  }
+  return out;
+}
+
+bool IsHanCharacter(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
+}
+
+void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified) {
+  if (traditional > 0x10FFFF) return;
+  if (simplified_.size() <= traditional) simplified_.resize(traditional + 1, 0);
+  simplified_[traditional] = simplified;
+}
+
+void PinyinTable::AddCharacterReading(char32_t c, std::string numbered) {
+  if (numbered.empty()) return;
+  auto& readings = characters_[c];
+  if (std::find(readings.begin(), readings.end(), numbered) == readings.end()) {
+    readings.push_back(std::move(numbered));
+  }
+}
+
+void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
+                            std::vector<std::string> toneless) {
+  if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
+  auto it = phrases_.find(phrase);
+  if (it != phrases_.end() && it->second.frequency >= frequency) return;
+  uint8_t& longest = longestFrom_[phrase[0]];
+  longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
+  phrases_[std::move(phrase)] = Phrase{frequency, std::move(toneless)};
+}
+
+std::string PinyinTable::CharacterReading(
+    char32_t c, std::string_view toneless, bool neutralAllowed,
+    const std::function<std::string(char32_t)>& fallback) const {
+  auto it = characters_.find(c);
+  if (it != characters_.end()) {
+    if (!toneless.empty()) {
+      const std::string* neutral = nullptr;
+      for (const std::string& r : it->second) {
+        if (TonelessPinyin(r) != toneless) continue;
+        if (neutralAllowed || r.back() != '5') return r;
+        if (!neutral) neutral = &r;
+      }
+      if (neutral) return *neutral;
+    }
+    return it->second.front();
+  }
+  std::string r = fallback ? fallback(c) : std::string();
+  if (!r.empty()) return r;
+  if (!toneless.empty()) {
+    // Only the phrase data knows the character: its syllable, tone unknown.
+    std::string s;
+    for (char ch : toneless) s += ch == 'v' ? std::string("u:") : std::string(1, ch);
+    return s + "5";
+  }
+  std::string self;
+  AppendUtf8(self, c);
+  return self;
+}
+
+std::string PinyinTable::Reading(std::u32string_view text,
+                                 const std::function<std::string(char32_t)>& fallback) const {
+  std::vector<std::string> tokens;
+  bool anyHan = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = NarrowSign(text[i]);
+    if (IsBlank(c)) {
+      ++i;
+      continue;
+    }
+    if (IsAsciiLetter(c)) {
+      tokens.emplace_back(1, static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (IsAsciiDigit(c)) {
+      std::string digits;
+      while (i < text.size() && IsAsciiDigit(NarrowSign(text[i]))) {
+        digits += static_cast<char>(NarrowSign(text[i]));
+        ++i;
+      }
+      tokens.push_back(std::move(digits));
+      continue;
+    }
+    if (!IsHanCharacter(c)) {
+      std::string sign;
+      AppendUtf8(sign, c);
+      tokens.push_back(std::move(sign));
+      ++i;
+      continue;
+    }
+    anyHan = true;
+    size_t end = i;
+    while (end < text.size() && IsHanCharacter(text[end])) ++end;
+    std::u32string_view run = text.substr(i, end - i);
+    // Phrases are looked up in simplified characters, readings taken for
+    // the characters as written.
+    std::u32string key(run);
+    for (char32_t& c : key) {
+      if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
+    }
+    // Fewest phrases first, then the larger sum of log frequencies.
+    struct Best {
+      size_t pieces = SIZE_MAX;
+      double score = 0;
+      size_t from = 0;
+      const Phrase* phrase = nullptr;
+    };
+    std::vector<Best> best(run.size() + 1);
+    best[0].pieces = 0;
+    auto offer = [&](size_t from, size_t to, const Phrase* phrase) {
+      size_t pieces = best[from].pieces + 1;
+      double score = best[from].score + (phrase ? std::log(1.0 + phrase->frequency) : 0.0);
+      Best& b = best[to];
+      if (pieces < b.pieces || (pieces == b.pieces && score > b.score)) {
+        b = Best{pieces, score, from, phrase};
+      }
+    };
+    for (size_t p = 0; p < run.size(); ++p) {
+      offer(p, p + 1, nullptr);
+      auto longest = longestFrom_.find(key[p]);
+      if (longest == longestFrom_.end()) continue;
+      size_t maxLen = std::min<size_t>(longest->second, run.size() - p);
+      for (size_t len = 2; len <= maxLen; ++len) {
+        auto it = phrases_.find(std::u32string_view(key).substr(p, len));
+        if (it != phrases_.end()) offer(p, p + len, &it->second);
+      }
+    }
+    std::vector<std::string> runTokens;
+    for (size_t to = run.size(); to > 0; to = best[to].from) {
+      const Best& b = best[to];
+      for (size_t k = to; k-- > b.from;) {
+        // 儿 after a word is the r of erhua (一点儿 yi1 dian3 r5): on its own,
+        // at the end of longer phrases, and after 哪 这 那. Two-character words
+        // keep er2 (女儿, 婴儿), and so does 儿 in front (儿子).
+        bool erhua = k > 0 && k + 1 == to && (run[k] == U'儿' || run[k] == U'兒') &&
+                     (!b.phrase || to - b.from >= 3 ||
+                      (to - b.from == 2 && (run[k - 1] == U'哪' || run[k - 1] == U'这' ||
+                                            run[k - 1] == U'那' || run[k - 1] == U'這')));
+        if (erhua) {
+          runTokens.push_back("r5");
+          continue;
+        }
+        std::string_view toneless =
+            b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
+        // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
+        // front and inside them the full tone is the likelier (子女, 原子弹).
+        runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
+      }
+    }
+    tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
+    i = end;
+  }
+  if (!anyHan) return std::string();
+  std::string out;
+  for (const std::string& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += t;
+  }
+  return out;
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,86 @@
+// Word-level PinYin of Chinese text, from two kinds of data: phrases with
+// their toneless syllables (which settle the reading of characters with
+// several readings, 银行 yin hang rather than yin xing), and every
+// character's readings with tones in order of preference (which give the
+// tones). Readings come out as the bracketed PinYin of dictionary files
+// write it: syllables separated by one blank, tone numbers 1 to 5, lower
+// case, ü written "u:".
+//
+// A table is filled once and then only read, so one table serves any
+// number of threads. Characters and phrases are kept apart: one thread may
+// add characters while another adds phrases and simplified forms.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mrv::platform {
+
+// One syllable with tone marks ("xíng", "lǜ", "men", "ḿ") in numbered form
+// ("xing2", "lu:4", "men5", "m2"); "" when the text holds anything but
+// Latin letters and the PinYin tone marks.
+std::string NumberedPinyin(std::u32string_view marked);
+
+// The syllable without its tone and with ü, "u:" and "v" all written "v",
+// the form phrase data and numbered readings are compared in.
+std::string TonelessPinyin(std::string_view syllable);
+
+// True for the characters read as Chinese syllables (the Han script).
+bool IsHanCharacter(char32_t c);
+
+class PinyinTable {
+ public:
+  // Adds a reading (numbered form) of a character; the first one added is
+  // the character's reading on its own. Duplicates are ignored.
+  void AddCharacterReading(char32_t c, std::string numbered);
+  // Adds a phrase of two or more characters with one toneless syllable per
+  // character and its frequency; of two entries for one phrase the more
+  // frequent one stays.
+  void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
+
+  void ReservePhrases(size_t count) { phrases_.reserve(count); }
+  // The simplified form of a traditional character, under which the phrases
+  // (kept in simplified characters) are looked up; characters without one
+  // are looked up as they are.
+  void AddSimplifiedForm(char32_t traditional, char32_t simplified);
+
+  bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
+  size_t PhraseCount() const { return phrases_.size(); }
+
+  // The PinYin of text, or "" when it has no Han character. The text is cut
+  // into the fewest phrases (ties go to the more frequent ones); each
+  // character takes the reading with tone that matches its phrase's
+  // syllable. Letters stand for themselves one by one, digit runs and other
+  // signs as they are (full-width forms in their ASCII form), blanks only
+  // separate. fallback gives the numbered reading of a Han character the
+  // table lacks ("" when it has none either; the character then stands for
+  // itself).
+  std::string Reading(std::u32string_view text,
+                      const std::function<std::string(char32_t)>& fallback) const;
+
+ private:
+  struct Phrase {
+    uint32_t frequency = 0;
+    std::vector<std::string> toneless;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::u32string_view s) const { return std::hash<std::u32string_view>()(s); }
+  };
+  std::string CharacterReading(char32_t c, std::string_view toneless, bool neutralAllowed,
+                               const std::function<std::string(char32_t)>& fallback) const;
+
+  std::unordered_map<char32_t, std::vector<std::string>> characters_;
+  // By code point; 0 where the character has no simplified form.
+  std::vector<char32_t> simplified_;
+  std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
+  // The longest phrase that starts with a character, so that the cut only
+  // looks up lengths that can exist.
+  std::unordered_map<char32_t, uint8_t> longestFrom_;
+};
+
+}  // namespace mrv::platform

@@ -1,0 +1,168 @@
+#include "platform/pinyin_table.h"
+
+#include <gtest/gtest.h>
+
+namespace mrv::platform {
+namespace {
+
+TEST(NumberedPinyinTest, ToneMarksBecomeNumbers) {
+  struct Case {
+    std::u32string marked;
+    std::string numbered;
+  } cases[] = {
+      {U"xíng", "xing2"},
+      {U"zhōng", "zhong1"},
+      {U"nǚ", "nu:3"},
+      {U"lǜ", "lu:4"},
+      {U"lü", "lu:5"},
+      {U"men", "men5"},
+      {U"Běi", "bei3"},
+      {U"ḿ", "m2"},
+      {U"ňg", "ng3"},
+      {U"ê̄", "e1"},
+      {U"lu\u0308\u0300", "lu:4"},
+      {U"", ""},
+      {U"x1", ""},
+      {U"中", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberedPinyin(c.marked), c.numbered) << c.numbered;
+  }
+}
+
+TEST(NumberedPinyinTest, TonelessFormMatchesAcrossSpellingsOfU) {
+  EXPECT_EQ(TonelessPinyin("lu:4"), "lv");
+  EXPECT_EQ(TonelessPinyin("lv"), "lv");
+  EXPECT_EQ(TonelessPinyin("lue"), "lve");
+  EXPECT_EQ(TonelessPinyin("nu:e4"), "nve");
+  EXPECT_EQ(TonelessPinyin("Zhong1"), "zhong");
+}
+
+class PinyinTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table_.AddCharacterReading(U'银', "yin2");
+    table_.AddCharacterReading(U'行', "xing2");
+    table_.AddCharacterReading(U'行', "hang2");
+    table_.AddCharacterReading(U'行', "xing2");  // duplicate, ignored
+    table_.AddCharacterReading(U'中', "zhong1");
+    table_.AddCharacterReading(U'中', "zhong4");
+    table_.AddCharacterReading(U'国', "guo2");
+    table_.AddCharacterReading(U'人', "ren2");
+    table_.AddCharacterReading(U'长', "zhang3");
+    table_.AddCharacterReading(U'长', "chang2");
+    table_.AddCharacterReading(U'大', "da4");
+    table_.AddCharacterReading(U'绿', "lu:4");
+    table_.AddPhrase(U"银行", 100, {"yin", "hang"});
+    table_.AddPhrase(U"中国", 500, {"zhong", "guo"});
+    table_.AddPhrase(U"国人", 10, {"guo", "ren"});
+    table_.AddPhrase(U"中国人", 50, {"zhong", "guo", "ren"});
+    table_.AddPhrase(U"长大", 80, {"zhang", "da"});
+    table_.AddPhrase(U"绿行", 5, {"lv", "xing"});
+  }
+  std::string Read(std::u32string_view text) {
+    return table_.Reading(text, [this](char32_t c) {
+      ++fallbackCalls_;
+      return c == U'龘' ? std::string("da2") : std::string();
+    });
+  }
+  PinyinTable table_;
+  int fallbackCalls_ = 0;
+};
+
+TEST_F(PinyinTableTest, PhrasesSettleCharactersWithSeveralReadings) {
+  EXPECT_EQ(Read(U"行"), "xing2");  // alone: the first reading
+  EXPECT_EQ(Read(U"银行"), "yin2 hang2");
+  EXPECT_EQ(Read(U"长大"), "zhang3 da4");
+  EXPECT_EQ(Read(U"绿行"), "lu:4 xing2");  // v in the phrase data, u: in the reading
+}
+
+TEST_F(PinyinTableTest, FewestPhrasesWinThenFrequency) {
+  EXPECT_EQ(Read(U"中国人"), "zhong1 guo2 ren2");
+  // 中国|银行 against nothing longer: two phrases.
+  EXPECT_EQ(Read(U"中国银行"), "zhong1 guo2 yin2 hang2");
+  PinyinTable t;
+  t.AddCharacterReading(U'a', "x1");
+  t.AddCharacterReading(U'中', "zhong1");
+  t.AddCharacterReading(U'中', "zhong4");
+  t.AddCharacterReading(U'国', "guo2");
+  t.AddCharacterReading(U'人', "ren2");
+  // 中国|人 and 中|国人 have two phrases each; the more frequent pair wins.
+  t.AddPhrase(U"中国", 1000, {"zhong", "guo"});
+  t.AddPhrase(U"国人", 10, {"guo", "ren"});
+  EXPECT_EQ(t.Reading(U"中国人", nullptr), "zhong1 guo2 ren2");
+  t.AddPhrase(U"中国", 1, {"zhong", "guo"});  // less frequent duplicate: ignored
+  t.AddPhrase(U"国人", 100000, {"guo", "ren"});
+  t.AddPhrase(U"中", 1, {"zhong"});  // single characters are not phrases
+  EXPECT_EQ(t.Reading(U"中国人", nullptr), "zhong1 guo2 ren2");
+}
+
+TEST_F(PinyinTableTest, SignsLettersAndDigitsAroundTheSyllables) {
+  struct Case {
+    std::u32string text;
+    std::string reading;
+  } cases[] = {
+      {U"AA中国", "A A zhong1 guo2"},
+      {U"ＡＡ中国", "A A zhong1 guo2"},
+      {U"996中国", "996 zhong1 guo2"},
+      {U"中国，银行", "zhong1 guo2 , yin2 hang2"},
+      {U"中国・银行", "zhong1 guo2 · yin2 hang2"},
+      {U" 中国 \t银行 ", "zhong1 guo2 yin2 hang2"},
+      {U"abc", ""},
+      {U"", ""},
+      {U"，", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.reading) << c.reading;
+}
+
+TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
+  PinyinTable t;
+  for (auto [c, r] : {std::pair{U'儿', "er2"},
+                      {U'点', "dian3"},
+                      {U'一', "yi1"},
+                      {U'女', "nu:3"},
+                      {U'哪', "na3"},
+                      {U'子', "zi5"},
+                      {U'子', "zi3"},
+                      {U'桌', "zhuo1"},
+                      {U'弹', "dan4"}}) {
+    t.AddCharacterReading(c, r);
+  }
+  t.AddPhrase(U"女儿", 10, {"nv", "er"});
+  t.AddPhrase(U"哪儿", 10, {"na", "er"});
+  t.AddPhrase(U"一点儿", 10, {"yi", "dian", "er"});
+  t.AddPhrase(U"桌子", 10, {"zhuo", "zi"});
+  t.AddPhrase(U"子弹", 10, {"zi", "dan"});
+  struct Case {
+    std::u32string text;
+    std::string reading;
+  } cases[] = {
+      {U"一点儿", "yi1 dian3 r5"}, {U"点儿", "dian3 r5"}, {U"哪儿", "na3 r5"},
+      {U"女儿", "nu:3 er2"},       {U"儿", "er2"},        {U"儿女", "er2 nu:3"},
+      {U"桌子", "zhuo1 zi5"},      {U"子弹", "zi3 dan4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
+TEST_F(PinyinTableTest, TraditionalTextFindsTheSimplifiedPhrases) {
+  table_.AddCharacterReading(U'銀', "yin2");
+  EXPECT_EQ(Read(U"銀行"), "yin2 xing2");  // no phrase 銀行
+  table_.AddSimplifiedForm(U'銀', U'银');
+  EXPECT_EQ(Read(U"銀行"), "yin2 hang2");
+  EXPECT_EQ(fallbackCalls_, 0);  // 銀 read as itself, which the table knows
+}
+
+TEST_F(PinyinTableTest, CharactersTheTableLacks) {
+  EXPECT_EQ(Read(U"龘"), "da2");  // from the fallback
+  EXPECT_EQ(fallbackCalls_, 1);
+  EXPECT_EQ(Read(U"中"), "zhong1");
+  EXPECT_EQ(fallbackCalls_, 1);  // known characters never ask it
+  EXPECT_EQ(Read(U"丂"), "丂");  // nobody knows it: the character itself
+  PinyinTable t;
+  t.AddPhrase(U"丂丂", 1, {"kao", "lv"});
+  // Only the phrase knows the syllables; the tone stays open.
+  EXPECT_EQ(t.Reading(U"丂丂", nullptr), "kao5 lu:5");
+}
+
+}  // namespace
+}  // namespace mrv::platform

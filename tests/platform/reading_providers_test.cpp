@@ -1,0 +1,89 @@
+// The installed reading providers (MeCab with the IPA dictionary, libpinyin
+// and Unihan data). Skipped where they are not installed.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/reading_provider.h"
+
+namespace mrv::platform {
+namespace {
+
+ReadingProvider* Installed(const char* progId) { return FindReadingProvider(progId); }
+
+TEST(ReadingProvidersTest, Japanese) {
+  ReadingProvider* p = Installed(kImeJapanese);
+  if (!p) GTEST_SKIP() << "no MeCab dictionary installed";
+  auto s = p->OpenSession();
+  ASSERT_TRUE(s);
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"漢字", u"かんじ"},
+      {u"ひらがな", u"ひらがな"},  // comes back unchanged: no reading record
+      {u"東京都に住む", u"とうきょうとにすむ"},
+      {u"コンピュータ", u"こんぴゅーた"},
+      {u"漢字 テスト", u"かんじ てすと"},
+      {u"三本", u"さんぼん"},
+      {u"金", u"きん"},  // not the personal name キム
+      {u"其れから", u"それから"},
+      {u"ABC", u"ABC"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
+}
+
+TEST(ReadingProvidersTest, Chinese) {
+  ReadingProvider* p = Installed(kImeChinese);
+  if (!p) GTEST_SKIP() << "no PinYin data installed";
+  auto s = p->OpenSession();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->Reading(u"中国"), u"zhong1 guo2");
+  EXPECT_EQ(s->Reading(u"中國"), u"zhong1 guo2");
+  EXPECT_EQ(s->Reading(u"ABC"), u"");
+  EXPECT_EQ(s->Reading(u""), u"");
+}
+
+TEST(ReadingProvidersTest, ChineseReadsWordsNotCharacters) {
+  ReadingProvider* p = Installed(kImeChinese);
+  if (!p) GTEST_SKIP() << "no PinYin data installed";
+  auto s = p->OpenSession();
+  // 行 alone is xing2; the phrase data makes it hang2 here. Without the
+  // phrase data (ICU or Unihan only) this reads yin2 xing2.
+  std::u16string bank = s->Reading(u"银行");
+  if (bank == u"yin2 xing2") GTEST_SKIP() << "libpinyin phrase data not installed";
+  EXPECT_EQ(bank, u"yin2 hang2");
+  EXPECT_EQ(s->Reading(u"长大"), u"zhang3 da4");
+  EXPECT_EQ(s->Reading(u"绿色"), u"lu:4 se4");
+  EXPECT_EQ(s->Reading(u"銀行"), u"yin2 hang2");  // traditional, through the simplified phrase
+}
+
+// Sessions of one provider on several threads read as one session alone.
+TEST(ReadingProvidersTest, SessionsOnThreadsAgreeWithOneSession) {
+  const std::vector<std::u16string> texts = {u"漢字", u"東京都", u"三百本",   u"中国",
+                                             u"银行", u"自行车", u"ひらがな", u"一人"};
+  for (const char* progId : {kImeJapanese, kImeChinese}) {
+    ReadingProvider* p = Installed(progId);
+    if (!p) continue;
+    std::vector<std::u16string> expected;
+    auto one = p->OpenSession();
+    for (const auto& t : texts) expected.push_back(one->Reading(t));
+    std::vector<std::vector<std::u16string>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& g : got) {
+      threads.emplace_back([&, p] {
+        auto s = p->OpenSession();
+        for (int round = 0; round < 200; ++round) {
+          for (const auto& t : texts) g.push_back(s->Reading(t));
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto& g : got) {
+      for (size_t i = 0; i < g.size(); ++i) ASSERT_EQ(g[i], expected[i % texts.size()]) << progId;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mrv::platform
