@@ -77,8 +77,12 @@ median_seconds() {
   local n=$1 prepare=$2 cmd=$3
   if ((have_hyperfine)); then
     local csv=$work/hyperfine.csv
-    hyperfine --style none --runs "$n" --warmup 1 --prepare "$prepare" \
-      --export-csv "$csv" "$cmd" >/dev/null
+    # Its warnings (outliers on a busy machine) would break up the report.
+    if ! hyperfine --style none --runs "$n" --warmup 1 --prepare "$prepare" \
+      --export-csv "$csv" "$cmd" >/dev/null 2>"$work/hyperfine.err"; then
+      cat "$work/hyperfine.err" >&2
+      return 1
+    fi
     # command,mean,stddev,median,user,system,min,max
     tail -n 1 "$csv" | awk -F, '{ print $(NF - 4) }'
   else
