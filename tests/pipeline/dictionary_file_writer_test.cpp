@@ -50,8 +50,8 @@ TEST(DictionaryFileWriterTest, TwoPartsMakeTheFileTheOneStepWriterMakes) {
     WriteFileBytes(meanings, src.meanings);
     DictionaryFileWriter writer;
     ASSERT_TRUE(writer
-                    .BeginWithMeanings(dest, src.records,
-                                       static_cast<int64_t>(src.unsorted.size()), meanings)
+                    .BeginWithMeanings(dest, src.records, static_cast<int64_t>(src.unsorted.size()),
+                                       meanings)
                     .ok());
     EXPECT_FALSE(platform::FileExists(dest));  // only when finished
     ASSERT_TRUE(writer.Finish(sorted, *table, 1041, 1033).ok());
@@ -76,8 +76,7 @@ TEST(DictionaryFileWriterTest, NothingAppearsUnlessFinished) {
   {
     DictionaryFileWriter writer;
     EXPECT_FALSE(
-        writer.BeginWithMeanings(folder.File("b.mrv"), src.records, kMaxFileOffset, meanings)
-            .ok());
+        writer.BeginWithMeanings(folder.File("b.mrv"), src.records, kMaxFileOffset, meanings).ok());
     EXPECT_FALSE(writer.Finish(sorted, *table, 1033, 1041).ok());
   }
   // A sorted file that lost a record does not pass for the counted one.
