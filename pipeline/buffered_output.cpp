@@ -46,13 +46,18 @@ void bufferedOutput::PutText(std::u16string_view text) {
   size_t n = text.size() * 2;
   if (!status_.ok()) return;
   if (pending_ + n > capacity_) Flush();
-  if (n >= capacity_) {
-    std::vector<uint8_t> bytes(n);
-    StoreLittleEndian(bytes.data(), text);
-    if (status_.ok()) status_ = file_->Append(bytes.data(), n);
-  } else {
+  if (n < capacity_) {
     StoreLittleEndian(buffer_.get() + pending_, text);
     pending_ += n;
+  } else if constexpr (std::endian::native == std::endian::little) {
+    // A long text is its own bytes: straight to the file.
+    if (status_.ok()) status_ = file_->Append(text.data(), n);
+  } else {
+    for (size_t at = 0; at < text.size() && status_.ok(); at += capacity_ / 2) {
+      std::u16string_view piece = text.substr(at, capacity_ / 2);
+      StoreLittleEndian(buffer_.get(), piece);
+      status_ = file_->Append(buffer_.get(), piece.size() * 2);
+    }
   }
   cursor_ += static_cast<int64_t>(n);
 }
