@@ -108,27 +108,12 @@ class GivenFile : public FileChooser {
   bool given_ = false;
 };
 
-// Messages during the copy first clear the progress line.
-class ClearingLine : public MessageSink {
- public:
-  ClearingLine(MessageSink& inner, bool clear) : inner_(inner), clear_(clear) {}
-  void Show(std::string_view text, MessageIcon icon) override {
-    if (clear_) std::cerr << "\r\033[K";
-    inner_.Show(text, icon);
-  }
-  Answer AskYesNo(std::string_view text) override { return inner_.AskYesNo(text); }
-  Answer AskYesNoCancel(std::string_view text) override { return inner_.AskYesNoCancel(text); }
-
- private:
-  MessageSink& inner_;
-  bool clear_;
-};
 
 // The add with its progress on the terminal.
 bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
                      MessageSink& messages) {
   const bool showProgress = ::isatty(2);
-  ClearingLine sink(messages, showProgress);
+  ProgressLineMessages sink(messages, showProgress);
   ProgressBar bar;
   std::atomic<bool> done{false};
   bool added = false;

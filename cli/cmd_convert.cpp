@@ -122,24 +122,7 @@ int Run(const std::vector<std::string>& argv) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
-  // Messages wait for the progress line to be cleared.
-  class QuietCompletion : public MessageSink {
-   public:
-    QuietCompletion(MessageSink& inner, bool quiet, bool clearLine)
-        : inner_(inner), quiet_(quiet), clearLine_(clearLine) {}
-    void Show(std::string_view text, MessageIcon icon) override {
-      if (quiet_ && icon == MessageIcon::kInformation) return;
-      if (clearLine_) std::cerr << "\r\033[K";
-      inner_.Show(text, icon);
-    }
-    Answer AskYesNo(std::string_view text) override { return inner_.AskYesNo(text); }
-    Answer AskYesNoCancel(std::string_view text) override { return inner_.AskYesNoCancel(text); }
-
-   private:
-    MessageSink& inner_;
-    bool quiet_;
-    bool clearLine_;
-  } sink(messages, quiet, showProgress);
+  ProgressLineMessages sink(messages, showProgress, quiet);
 
   // The progress line is redrawn every 100 ms; the end of the run is seen at
   // once, not at the next redraw.

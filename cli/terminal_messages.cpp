@@ -53,4 +53,24 @@ Answer TerminalMessages::Ask(std::string_view text, bool withCancel) {
   }
 }
 
+void ProgressLineMessages::ClearLine() {
+  if (clearLine_) std::cerr << "\r\033[K" << std::flush;
+}
+
+void ProgressLineMessages::Show(std::string_view text, MessageIcon icon) {
+  if (hideInformation_ && icon == MessageIcon::kInformation) return;
+  ClearLine();
+  inner_.Show(text, icon);
+}
+
+Answer ProgressLineMessages::AskYesNo(std::string_view text) {
+  ClearLine();
+  return inner_.AskYesNo(text);
+}
+
+Answer ProgressLineMessages::AskYesNoCancel(std::string_view text) {
+  ClearLine();
+  return inner_.AskYesNoCancel(text);
+}
+
 }  // namespace mrv::cli

@@ -25,6 +25,23 @@ class TerminalMessages : public MessageSink {
   std::ostream* out_ = nullptr;
 };
 
+// Passes messages on to inner, first clearing a progress line drawn on
+// stderr; with hideInformation, information messages are dropped (--quiet).
+class ProgressLineMessages : public MessageSink {
+ public:
+  ProgressLineMessages(MessageSink& inner, bool clearLine, bool hideInformation = false)
+      : inner_(inner), clearLine_(clearLine), hideInformation_(hideInformation) {}
+  void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
+  Answer AskYesNo(std::string_view text) override;
+  Answer AskYesNoCancel(std::string_view text) override;
+
+ private:
+  void ClearLine();
+  MessageSink& inner_;
+  bool clearLine_;
+  bool hideInformation_;
+};
+
 // CR LF and lone CR as LF, for the terminal.
 std::string ToTerminalLines(std::string_view text);
 

@@ -8,7 +8,6 @@
 #include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
-#include "shell/temp_files.h"
 
 namespace mrv {
 namespace {
@@ -78,32 +77,23 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
       });
 }
 
-bool opeEDICT(Step1Context& ctx, const Step1Request& request) {
+namespace {
+
+Status ImportEDICTFile(Step1Context& ctx, const Step1Request& request) {
   platform::FileBytes source;
   Status s = platform::ReadWholeFile(request.inPath, &source);
-  if (!s.ok()) {
-    ctx.messages.Show(s.message(), MessageIcon::kStop);
-    return false;
-  }
+  if (!s.ok()) return s;
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
-  if (!s.ok()) {
-    ctx.messages.Show(s.message(), MessageIcon::kStop);
-    return false;
-  }
+  if (!s.ok()) return s;
   ImportEDICTBytes(request.mode, source.view(), ctx.cancel, ctx.bar, csv.writer());
-  s = csv.Close();
-  if (ctx.cancel.IsSet()) {
-    DeleteFileQuietly(request.csvPath);
-    return false;
-  }
-  if (!s.ok()) {
-    ctx.messages.Show(s.message(), MessageIcon::kStop);
-    DeleteFileQuietly(request.csvPath);
-    return false;
-  }
-  CompleteProgressBar(ctx.bar);
-  return true;
+  return csv.Close();
+}
+
+}  // namespace
+
+bool opeEDICT(Step1Context& ctx, const Step1Request& request) {
+  return FinishStep1(ctx, request, ImportEDICTFile(ctx, request));
 }
 
 }  // namespace mrv

@@ -1,7 +1,6 @@
 #include "importers/pdic_text_import.h"
 
 #include "pipeline/csv_output.h"
-#include "shell/temp_files.h"
 
 namespace mrv {
 namespace {
@@ -24,18 +23,9 @@ Status ImportFile(PDICTextLayout layout, const CancelFlag& cancel, ProgressBar& 
 }
 
 bool RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& request) {
-  Status s = ImportFile(layout, ctx.cancel, ctx.bar, request.inPath, request.wordLocale,
-                        request.meaningLocale, request.csvPath, &ctx.messages);
-  if (ctx.cancel.IsSet()) {
-    DeleteFileQuietly(request.csvPath);
-    return false;
-  }
-  if (!s.ok()) {
-    ctx.messages.Show(s.message(), MessageIcon::kStop);
-    DeleteFileQuietly(request.csvPath);
-    return false;
-  }
-  return true;
+  return FinishStep1(ctx, request,
+                     ImportFile(layout, ctx.cancel, ctx.bar, request.inPath, request.wordLocale,
+                                request.meaningLocale, request.csvPath, &ctx.messages));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "pipeline/cancel_flag.h"
 #include "pipeline/progress_bar.h"
 #include "platform/message_sink.h"
+#include "platform/status.h"
 
 namespace mrv {
 
@@ -48,6 +49,11 @@ struct Step1Context {
 };
 
 using Step1Operation = bool (*)(Step1Context& ctx, const Step1Request& request);
+
+// How every operation ends: on a cancel the CSV file is deleted and the
+// result is false; on a failure its message is shown, the CSV file deleted
+// and the result false; otherwise the bar is completed and the result true.
+bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome);
 
 // The operation of a mode, or nullptr when the mode has none here.
 Step1Operation FindStep1Operation(int mode);

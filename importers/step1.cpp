@@ -1,0 +1,21 @@
+#include "importers/step1.h"
+
+#include "shell/temp_files.h"
+
+namespace mrv {
+
+bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome) {
+  if (ctx.cancel.IsSet()) {
+    DeleteFileQuietly(request.csvPath);
+    return false;
+  }
+  if (!outcome.ok()) {
+    ctx.messages.Show(outcome.message(), MessageIcon::kStop);
+    DeleteFileQuietly(request.csvPath);
+    return false;
+  }
+  CompleteProgressBar(ctx.bar);
+  return true;
+}
+
+}  // namespace mrv
