@@ -108,7 +108,6 @@ class GivenFile : public FileChooser {
   bool given_ = false;
 };
 
-
 // The add with its progress on the terminal.
 bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
                      MessageSink& messages) {

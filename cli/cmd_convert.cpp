@@ -53,7 +53,8 @@ int Run(const std::vector<std::string>& argv) {
   std::optional<int> mode;
   if (auto f = args.Value("format")) {
     mode = ModeFromFormatName(*f);
-    if (!mode) return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
+    if (!mode)
+      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
   } else {
     mode = GuessModeFromSourceName(source);
     if (!mode && NeedsTextFormatChoice(source)) {
@@ -136,9 +137,12 @@ int Run(const std::vector<std::string>& argv) {
   gCancel = nullptr;
   DeleteTempFiles();
   switch (outcome) {
-    case RunOutcome::kCompleted: return kExitOk;
-    case RunOutcome::kCancelled: return kExitCancelled;
-    default: return kExitFailure;
+    case RunOutcome::kCompleted:
+      return kExitOk;
+    case RunOutcome::kCancelled:
+      return kExitCancelled;
+    default:
+      return kExitFailure;
   }
 }
 
