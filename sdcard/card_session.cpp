@@ -38,10 +38,15 @@ CardOutcome RunOnManagementFolder(int op, const std::string& folder, CardWindows
                                   const AddFileServices& services) {
   std::string path = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   platform::CardFiles& files = services.files ? *services.files : platform::SystemCardFiles();
-  std::vector<std::string> names = ReadArchiveNames(path + kArchiveFileName, files);
+  ArchiveScan scan;
+  ReadArchive(path + kArchiveFileName, &scan, files);
+  std::vector<std::string> names = ArchiveNames(scan);
 
   if (op == kOpClearCard) {
-    if (names.empty()) {
+    // An archive whose records give no name but that is not empty (damaged
+    // or torn from its first record) still has something to delete: the add
+    // refuses a damaged archive and asks for exactly this clear.
+    if (names.empty() && scan.empty()) {
       messages.Show(msg::kNothingToDelete);
       return CardOutcome::kDone;
     }

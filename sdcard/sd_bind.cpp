@@ -114,6 +114,10 @@ std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
                                           platform::CardFiles& files) {
   ArchiveScan scan;
   ReadArchive(archivePath, &scan, files);
+  return ArchiveNames(scan);
+}
+
+std::vector<std::string> ArchiveNames(const ArchiveScan& scan) {
   std::vector<std::string> names;
   for (const auto& r : scan.records) names.push_back(platform::Utf16ToUtf8(r.name));
   if (scan.tail == ArchiveTail::kTorn && scan.tailNameKnown)

@@ -49,6 +49,9 @@ std::string ReadManagementText(const std::string& managementFolder);
 std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
                                           platform::CardFiles& files = platform::SystemCardFiles());
 
+// The names a walk found, as ReadArchiveNames gives them.
+std::vector<std::string> ArchiveNames(const ArchiveScan& scan);
+
 // The whole walk of an archive for listing; false when it cannot be opened
 // or read (a missing archive is an empty one and gives true).
 bool ReadArchive(const std::string& archivePath, ArchiveScan* scan,

@@ -231,6 +231,14 @@ TEST(CardOperationTest, ClearAsksFirstAndOnlyWhenSomethingIsStored) {
       {"yes clears", stored, {Answer::kYes}, {msg::kCleared}, true},
       {"no keeps", stored, {Answer::kNo}, {msg::kCancelled}, false},
       {"cancel keeps", stored, {Answer::kCancel}, {msg::kCancelled}, false},
+      // No name can be read, yet the bytes are no empty archive: the add
+      // refuses such an archive and asks for a clear, so the clear must work.
+      {"damaged first record", std::string(11, '\0'), {Answer::kYes}, {msg::kCleared}, true},
+      {"torn nameless record",
+       std::string("\0\x10\0\0\0\0\x10\0", 8) + "abc",
+       {Answer::kYes},
+       {msg::TornRecordRemoved(""), msg::kCleared},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
