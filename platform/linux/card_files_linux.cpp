@@ -110,6 +110,15 @@ bool HasProtectingFlags(const std::string& path) {
   return protectedFile;
 }
 
+// Whether path still names the open file fd.
+bool StillNamedBy(int fd, const std::string& path) {
+  struct stat open {
+  }, named{};
+  if (::fstat(fd, &open) != 0) return true;  // the writes will tell
+  if (::stat(path.c_str(), &named) != 0) return errno != ENOENT;
+  return open.st_ino == named.st_ino && open.st_dev == named.st_dev;
+}
+
 class SystemFiles : public CardFiles {
  public:
   Status OpenSource(const std::string& path, std::unique_ptr<SourceFile>* out) override {
@@ -132,29 +141,38 @@ class SystemFiles : public CardFiles {
 
   Status OpenArchive(const std::string& path, std::unique_ptr<ArchiveFile>* out,
                      bool* created) override {
-    *created = false;
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      *created = fd >= 0;
+    for (int attempt = 0;; ++attempt) {
+      *created = false;
+      int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        *created = fd >= 0;
+      }
+      if (fd < 0) return Errno(errno);
+      struct stat st {};
+      if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = !S_ISREG(st.st_mode) && st.st_mode != 0 ? EINVAL : errno;
+        ::close(fd);
+        return Errno(err);
+      }
+      // The read-only attribute of the card's file system shows as no write
+      // bit; root would write through it, the owner of the card asked not to.
+      if ((st.st_mode & 0222) == 0) {
+        ::close(fd);
+        return Errno(EACCES);
+      }
+      // Two runs adding at once would write over each other's record.
+      ::flock(fd, LOCK_EX);
+      // A clear renames the empty archive over the old one while it holds
+      // the old one's lock: a run that waited for that lock would write into
+      // a file no longer on the card, so it opens the archive again.
+      if (attempt < 100 && !StillNamedBy(fd, path)) {
+        ::close(fd);
+        continue;
+      }
+      *out = std::make_unique<PosixArchiveFile>(fd);
+      return Status::Ok();
     }
-    if (fd < 0) return Errno(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      int err = !S_ISREG(st.st_mode) && st.st_mode != 0 ? EINVAL : errno;
-      ::close(fd);
-      return Errno(err);
-    }
-    // The read-only attribute of the card's file system shows as no write
-    // bit; root would write through it, the owner of the card asked not to.
-    if ((st.st_mode & 0222) == 0) {
-      ::close(fd);
-      return Errno(EACCES);
-    }
-    // Two runs adding at once would write over each other's record.
-    ::flock(fd, LOCK_EX);
-    *out = std::make_unique<PosixArchiveFile>(fd);
-    return Status::Ok();
   }
 
   Status OpenForReading(const std::string& path, std::unique_ptr<ArchiveFile>* out) override {

@@ -1,10 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "platform/message_sink.h"
 #include "sdcard/archive_update.h"
@@ -154,6 +157,34 @@ TEST(LocalFolderAddTest, CreatesAppendsAndOverwritesTheClearedArchive) {
   std::string other = tree.Folder("SD_BIND/other") + "KVMFAF.ARF";
   EXPECT_FALSE(AppendFileToArchive(tree.Path("src/gone.mrv"), other, bar, sink));
   EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+// A clear renames the empty archive over the old one while holding the old
+// one's lock; an add that was waiting for that lock must store its record in
+// the archive that is there now, not in the file that was replaced.
+TEST(LocalFolderAddTest, AnAddWaitingForAClearStoresIntoTheNewArchive) {
+  TempTree tree;
+  std::string folder = tree.Folder("SD_BIND/app");
+  std::string archive = tree.File("SD_BIND/app/KVMFAF.ARF", Record("old.mrv", "x"));
+  std::string a = tree.File("src/a.mrv", "alpha");
+  int held = ::open(archive.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  bool added = false;
+  RecordingMessageSink sink;
+  std::thread adder([&] {
+    ProgressBar bar;
+    added = AppendFileToArchive(a, archive, bar, sink);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(platform::SystemCardFiles().ReplaceWhole(archive, kEmpty).ok());
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  adder.join();
+
+  EXPECT_TRUE(added);
+  EXPECT_EQ(ReadBytes(archive), Record("a.mrv", "alpha"));
 }
 
 }  // namespace
