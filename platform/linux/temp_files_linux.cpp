@@ -26,7 +26,7 @@ std::map<std::string, int>& HeldFiles() {
 }
 
 bool IsTempName(const std::string& name) {
-  if (name.size() < 3 + 4 + 1) return false;
+  if (name.size() < 3 + 4) return false;
   auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   std::string l;
   for (char c : name) l.push_back(lower(c));

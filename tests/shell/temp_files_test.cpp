@@ -51,12 +51,14 @@ TEST_F(TempFilesTest, CreatedFilesAreNewEmptyPrivateAndSwept) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
   Touch("MVE1A2.TMP");    // left by a run that ended: any case of the extension
+  Touch("mve.tmp");       // nothing between the prefix and the extension
   Touch(".MVE1.tmp");     // hidden
   Touch("MVEnotes.txt");  // not ours
   DeleteTempFiles();
   EXPECT_FALSE(fs::exists(a));
   EXPECT_FALSE(fs::exists(b));
   EXPECT_FALSE(fs::exists(dir_ / "MVE1A2.TMP"));
+  EXPECT_FALSE(fs::exists(dir_ / "mve.tmp"));
   EXPECT_TRUE(fs::exists(dir_ / ".MVE1.tmp"));
   EXPECT_TRUE(fs::exists(dir_ / "MVEnotes.txt"));
 }
