@@ -88,6 +88,23 @@ Status MrvFile::ReadMeaning(int32_t offset, MrvEntry* entry) const {
   return Status::Ok();
 }
 
+Status MrvFile::ReadAllEntries(std::vector<MrvEntry>* out) const {
+  out->clear();
+  int64_t offset = 0;
+  for (int32_t r = 0; r < header_.recordCount; ++r) {
+    MrvEntry e;
+    int64_t next = 0;
+    Status s = ReadHeadword(offset, &e, &next);
+    if (s.ok()) s = ReadMeaning(e.meaningOffset, &e);
+    if (!s.ok()) return s;
+    out->push_back(std::move(e));
+    offset = next;
+  }
+  if (offset != header_.headwordBlockSize)
+    return Damaged("見出し語ブロックの大きさが記録数と合いません", headStart_ + offset);
+  return Status::Ok();
+}
+
 int MrvFile::CompareWeights(const std::u16string& text, const std::u16string& key) const {
   size_t n = std::min(text.size(), key.size());
   for (size_t i = 0; i < n; ++i) {

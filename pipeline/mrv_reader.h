@@ -51,6 +51,9 @@ class MrvFile {
   // order, at most limit of them, with their meaning records.
   Status Lookup(const std::u16string& word, size_t limit, std::vector<MrvEntry>* out) const;
 
+  // Every headword record in file order, with its meaning record.
+  Status ReadAllEntries(std::vector<MrvEntry>* out) const;
+
   // The record at a 0-based offset in the headword block; on success next is
   // the offset of the following record.
   Status ReadHeadword(int64_t offset, MrvEntry* entry, int64_t* next) const;

@@ -42,17 +42,11 @@ class ConvertTextFormatsTest : public ::testing::Test {
     Status s = file.Open(folder.File(name));
     EXPECT_TRUE(s.ok()) << s.message();
     if (header) *header = file.header();
+    std::vector<MrvEntry> read;
+    if (s.ok()) s = file.ReadAllEntries(&read);
+    EXPECT_TRUE(s.ok()) << s.message();
     std::vector<Entry> entries;
-    int64_t offset = 0;
-    while (s.ok() && offset < file.header().headwordBlockSize) {
-      MrvEntry e;
-      int64_t next = 0;
-      s = file.ReadHeadword(offset, &e, &next);
-      if (s.ok()) s = file.ReadMeaning(e.meaningOffset, &e);
-      EXPECT_TRUE(s.ok()) << s.message();
-      entries.emplace_back(e.headword, e.meaning, e.sample, e.phonetic);
-      offset = next;
-    }
+    for (const auto& e : read) entries.emplace_back(e.headword, e.meaning, e.sample, e.phonetic);
     EXPECT_EQ(static_cast<int32_t>(entries.size()), file.header().recordCount);
     std::sort(entries.begin(), entries.end());
     return entries;

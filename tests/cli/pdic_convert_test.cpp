@@ -39,18 +39,13 @@ std::vector<Entry> ReadAll(const std::string& path, MrvHeader* header) {
   Status s = file.Open(path);
   EXPECT_TRUE(s.ok()) << s.message();
   *header = file.header();
+  std::vector<MrvEntry> read;
+  if (s.ok()) s = file.ReadAllEntries(&read);
+  EXPECT_TRUE(s.ok()) << s.message();
+  auto u8 = [](const std::u16string& t) { return platform::Utf16ToUtf8(t); };
   std::vector<Entry> entries;
-  int64_t offset = 0;
-  while (s.ok() && offset < file.header().headwordBlockSize) {
-    MrvEntry e;
-    int64_t next = 0;
-    s = file.ReadHeadword(offset, &e, &next);
-    if (s.ok()) s = file.ReadMeaning(e.meaningOffset, &e);
-    EXPECT_TRUE(s.ok()) << s.message();
-    auto u8 = [](const std::u16string& t) { return platform::Utf16ToUtf8(t); };
+  for (const auto& e : read)
     entries.emplace_back(u8(e.headword), u8(e.meaning), u8(e.sample), u8(e.phonetic));
-    offset = next;
-  }
   std::sort(entries.begin(), entries.end());
   return entries;
 }

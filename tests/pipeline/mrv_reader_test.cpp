@@ -75,6 +75,10 @@ TEST(MrvReaderTest, LooksUpAcrossIndexGroups) {
   EXPECT_EQ(found[0].meaning, u"W0001");
   EXPECT_EQ(found[0].phonetic, u"ph");
   EXPECT_EQ(Heads(f, u"").size(), 50u);
+  std::vector<MrvEntry> all;
+  ASSERT_TRUE(f.ReadAllEntries(&all).ok());
+  ASSERT_EQ(all.size(), 1207u);
+  EXPECT_EQ(all.front().meaning, u"AAAAX");
 }
 
 TEST(MrvReaderTest, EmptyAndDamagedFiles) {
