@@ -15,10 +15,10 @@ struct KnownDictionary {
 };
 
 constexpr KnownDictionary kKnown[] = {
-    {"PDEJ2005.DIC", 1033, 1041}, {"PDEDICT.DIC", 1041, 1033},    {"PDWD1913.DIC", 1033, 1033},
-    {"ELE.TXT", 1033, 1041},      {"ST.DIC", 1033, 1041},         {"STJE.DIC", 1041, 1033},
+    {"PDEJ2005.DIC", 1033, 1041},    {"PDEDICT.DIC", 1041, 1033},  {"PDWD1913.DIC", 1033, 1033},
+    {"ELE.TXT", 1033, 1041},         {"ST.DIC", 1033, 1041},       {"STJE.DIC", 1041, 1033},
     {"ARABICU初級.DIC", 1025, 1033}, {"INE28371.TXT", 1057, 1033}, {"EDICT", 1041, 1033},
-    {"CEDICT_TS.U8", 1028, 1033}, {"GENE.TXT", 1033, 1041},
+    {"CEDICT_TS.U8", 1028, 1033},    {"GENE.TXT", 1033, 1041},
 };
 
 }  // namespace

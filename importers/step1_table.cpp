@@ -1,8 +1,7 @@
-#include "importers/step1.h"
-
 #include "importers/edict_import.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
+#include "importers/step1.h"
 #include "importers/xdxf_import.h"
 
 namespace mrv {

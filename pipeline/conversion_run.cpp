@@ -62,8 +62,7 @@ RunOutcome Fail(MessageSink& messages, const Status& s) {
 
 }  // namespace
 
-RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
-                         MessageSink& messages) {
+RunOutcome RunConversion(const ConversionRequest& request, RunState& state, MessageSink& messages) {
   for (auto& bar : state.bars) ResetProgressBar(bar);
   RunTempFiles temps;
   const Status noTemp = Status::Error(run_texts::kNoTempFile);
@@ -78,7 +77,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
   if (csvPath.empty()) return Fail(messages, noTemp);
   state.SetStep(1);
   state.SetStatus(run_texts::kStep1);
-  Step1Request step1Request{request.mode,      request.inPath,        csvPath,
+  Step1Request step1Request{request.mode,       request.inPath,        csvPath,
                             request.wordLocale, request.meaningLocale, request.sheet};
   Step1Context ctx{state.cancel, state.bars[0], messages};
   bool imported = step1(ctx, step1Request);

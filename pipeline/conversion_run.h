@@ -61,8 +61,7 @@ enum class RunOutcome {
   kFailed,     // the failing step showed its message
 };
 
-RunOutcome RunConversion(const ConversionRequest& request, RunState& state,
-                         MessageSink& messages);
+RunOutcome RunConversion(const ConversionRequest& request, RunState& state, MessageSink& messages);
 
 // The status texts and the messages of a run.
 namespace run_texts {

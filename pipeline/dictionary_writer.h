@@ -27,8 +27,8 @@ int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meani
 // writing anything, a dictionary whose size or offsets would not fit the
 // format's 32-bit fields.
 Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
-                            const CollationTable& table, int32_t wordLocale,
-                            int32_t meaningLocale, platform::WritableFile* out);
+                            const CollationTable& table, int32_t wordLocale, int32_t meaningLocale,
+                            platform::WritableFile* out);
 
 // The same on files; the destination appears only when complete.
 Status WriteDictionaryFile(const std::string& sortedHeadwordPath, const std::string& meaningPath,

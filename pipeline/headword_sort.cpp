@@ -194,8 +194,8 @@ std::vector<SortItem> SortRecords(const CancelFlag& cancel, ProgressBar& bar, si
 }  // namespace
 
 void SortHeadwordIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector<int32_t>& order,
-                         const std::vector<std::u16string_view>& words,
-                         const CollationTable& table, unsigned threads) {
+                         const std::vector<std::u16string_view>& words, const CollationTable& table,
+                         unsigned threads) {
   const size_t n = order.size();
   if (n < 2) return;
   std::vector<SortItem> items =
@@ -241,9 +241,8 @@ Status SortHeadwordBytes(const CancelFlag& cancel, ProgressBar& bar, std::string
   return writer.Flush();
 }
 
-Status SortHeadwordFile(const CancelFlag& cancel, ProgressBar& bar,
-                        const std::string& headwordPath, const std::string& sortedPath,
-                        const CollationTable& table) {
+Status SortHeadwordFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& headwordPath,
+                        const std::string& sortedPath, const CollationTable& table) {
   platform::FileBytes headwords;
   Status s = platform::ReadWholeFile(headwordPath, &headwords);
   if (!s.ok()) return s;

@@ -35,8 +35,8 @@ void CombSortIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector<int
 // depends on the number of threads), fast on millions of records. threads 0:
 // one per usable processor.
 void SortHeadwordIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector<int32_t>& order,
-                         const std::vector<std::u16string_view>& words,
-                         const CollationTable& table, unsigned threads = 0);
+                         const std::vector<std::u16string_view>& words, const CollationTable& table,
+                         unsigned threads = 0);
 
 // Sorts the records of a headword record file (bytes in memory) into out.
 // Records whose length runs past the end are a fault of our own files and
@@ -44,8 +44,7 @@ void SortHeadwordIndices(const CancelFlag& cancel, ProgressBar& bar, std::vector
 Status SortHeadwordBytes(const CancelFlag& cancel, ProgressBar& bar, std::string_view headwords,
                          const CollationTable& table, platform::WritableFile* out);
 
-Status SortHeadwordFile(const CancelFlag& cancel, ProgressBar& bar,
-                        const std::string& headwordPath, const std::string& sortedPath,
-                        const CollationTable& table);
+Status SortHeadwordFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& headwordPath,
+                        const std::string& sortedPath, const CollationTable& table);
 
 }  // namespace mrv

@@ -27,9 +27,10 @@ Status MrvFile::OpenBytes(std::string bytes) {
 Status MrvFile::Parse() {
   if (!input_.InRange(1, kMrvHeaderSize + kMrvTableSize))
     return Damaged("ヘッダーが短すぎます", input_.SizeOfFile());
-  int32_t* fields[9] = {&header_.signature,     &header_.wordLocale,     &header_.meaningLocale,
-                        &header_.wordCodePage,  &header_.meaningCodePage, &header_.indexInterval,
-                        &header_.indexEntrySize, &header_.recordCount,    &header_.headwordBlockSize};
+  int32_t* fields[9] = {
+      &header_.signature,      &header_.wordLocale,      &header_.meaningLocale,
+      &header_.wordCodePage,   &header_.meaningCodePage, &header_.indexInterval,
+      &header_.indexEntrySize, &header_.recordCount,     &header_.headwordBlockSize};
   for (int i = 0; i < 9; ++i) *fields[i] = input_.GetLongBE(1 + 4 * i);
   if (header_.signature != kMrvSignature) return Damaged("識別値が100ではありません", 0);
   if (header_.indexInterval <= 0 || header_.indexEntrySize < 4 || header_.recordCount < 0 ||
@@ -45,7 +46,8 @@ Status MrvFile::Parse() {
   int64_t indexStart = kMrvHeaderSize + kMrvTableSize;
   headStart_ = indexStart + entries * header_.indexEntrySize;
   meaningStart_ = headStart_ + header_.headwordBlockSize;
-  if (meaningStart_ > input_.SizeOfFile()) return Damaged("ブロックがファイルの外にあります", headStart_);
+  if (meaningStart_ > input_.SizeOfFile())
+    return Damaged("ブロックがファイルの外にあります", headStart_);
   index_.clear();
   for (int64_t k = 0; k < entries; ++k) {
     int64_t pos = 1 + indexStart + k * header_.indexEntrySize;
@@ -115,8 +117,7 @@ int MrvFile::CompareWeights(const std::u16string& text, const std::u16string& ke
   return text.size() < key.size() ? -1 : 1;
 }
 
-Status MrvFile::Lookup(const std::u16string& word, size_t limit,
-                       std::vector<MrvEntry>* out) const {
+Status MrvFile::Lookup(const std::u16string& word, size_t limit, std::vector<MrvEntry>* out) const {
   out->clear();
   if (index_.empty()) return Status::Ok();
   // The index prefix is the first 10 code units of its record: the first

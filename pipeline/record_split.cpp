@@ -11,8 +11,7 @@
 namespace mrv {
 namespace {
 
-const char* const kTooLarge =
-    "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
+const char* const kTooLarge = "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
 
 void PutHeadwordRecord(bufferedOutput& out, int64_t meaningOffset, std::u16string_view text) {
   out.PutLongBE(static_cast<int32_t>(meaningOffset));

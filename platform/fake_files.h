@@ -38,7 +38,8 @@ class FailingWritableFile : public WritableFile {
     size_t take = n < left_ ? n : left_;
     sink_->append(static_cast<const char*>(data), take);
     left_ -= take;
-    if (take < n) return Status::Error("書き込みに失敗しました (ディスクの空き容量が不足しています)");
+    if (take < n)
+      return Status::Error("書き込みに失敗しました (ディスクの空き容量が不足しています)");
     return Status::Ok();
   }
   Status Sync() override { return Status::Ok(); }

@@ -17,23 +17,40 @@ namespace {
 // names are the Windows ones, which is what the files we meet were made with.
 const char* ConverterName(int codePage) {
   switch (codePage) {
-    case 874: return "windows-874-2000";
-    case 932: return "windows-932";
-    case 936: return "windows-936-2000";
-    case 949: return "windows-949-2000";
-    case 950: return "windows-950-2000";
-    case 1250: return "windows-1250";
-    case 1251: return "windows-1251";
-    case 1252: return "windows-1252";
-    case 1253: return "windows-1253";
-    case 1254: return "windows-1254";
-    case 1255: return "windows-1255";
-    case 1256: return "windows-1256";
-    case 1257: return "windows-1257";
-    case 1258: return "windows-1258";
-    case kCodePageEucJp: return "EUC-JP";
-    case kCodePageUtf8: return "UTF-8";
-    default: return nullptr;
+    case 874:
+      return "windows-874-2000";
+    case 932:
+      return "windows-932";
+    case 936:
+      return "windows-936-2000";
+    case 949:
+      return "windows-949-2000";
+    case 950:
+      return "windows-950-2000";
+    case 1250:
+      return "windows-1250";
+    case 1251:
+      return "windows-1251";
+    case 1252:
+      return "windows-1252";
+    case 1253:
+      return "windows-1253";
+    case 1254:
+      return "windows-1254";
+    case 1255:
+      return "windows-1255";
+    case 1256:
+      return "windows-1256";
+    case 1257:
+      return "windows-1257";
+    case 1258:
+      return "windows-1258";
+    case kCodePageEucJp:
+      return "EUC-JP";
+    case kCodePageUtf8:
+      return "UTF-8";
+    default:
+      return nullptr;
   }
 }
 
@@ -73,18 +90,26 @@ UConverter* ConverterFor(int codePage) {
 // code units after decoding (and before encoding) is exact.
 char16_t FromIbmControl(char16_t c) {
   switch (c) {
-    case 0x1C: return 0x1A;
-    case 0x7F: return 0x1C;
-    case 0x1A: return 0x7F;
-    default: return c;
+    case 0x1C:
+      return 0x1A;
+    case 0x7F:
+      return 0x1C;
+    case 0x1A:
+      return 0x7F;
+    default:
+      return c;
   }
 }
 char16_t ToIbmControl(char16_t c) {
   switch (c) {
-    case 0x1A: return 0x1C;
-    case 0x1C: return 0x7F;
-    case 0x7F: return 0x1A;
-    default: return c;
+    case 0x1A:
+      return 0x1C;
+    case 0x1C:
+      return 0x7F;
+    case 0x7F:
+      return 0x1A;
+    default:
+      return c;
   }
 }
 

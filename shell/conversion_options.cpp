@@ -23,8 +23,8 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-const char* const kNames[] = {"pdic", "pdic-1line", "pdic-2line", "edict",
-                              "cedict", "xdxf",      "excel"};
+const char* const kNames[] = {"pdic",   "pdic-1line", "pdic-2line", "edict",
+                              "cedict", "xdxf",       "excel"};
 
 }  // namespace
 

@@ -13,7 +13,8 @@ namespace mrv {
 // "edict", "cedict", "xdxf", "excel"), or nullopt.
 std::optional<int> ModeFromFormatName(const std::string& name);
 const char* FormatNameOfMode(int mode);
-inline constexpr const char* kFormatNames = "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel";
+inline constexpr const char* kFormatNames =
+    "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel";
 
 // The mode a source's name tells, or nullopt (".txt" tells nothing: it may
 // be either PDIC text format).

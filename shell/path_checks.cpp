@@ -9,10 +9,12 @@ namespace mrv {
 namespace path_messages {
 const char* const kFolderNotShiftJis =
     "フォルダ名にShiftJISにないUnicode文字を含むフォルダの中にあるファイルは処理できません。\r\n"
-    "フォルダ名が一般的な日本語の文字で構成されるフォルダにファイルをコピーしてから処理してください。";
+    "フォルダ名が一般的な日本語の文字で構成されるフォルダにファイルをコピーしてから処理してください"
+    "。";
 const char* const kFileNameNotShiftJis =
     "ファイル名にShiftJISにないUnicode文字を含むファイルは処理できません。\r\n"
-    "ファイルをコピーして、ファイル名が一般的な日本語の文字で構成されるように改名してから処理してください。";
+    "ファイルをコピーして、ファイル名が一般的な日本語の文字で構成されるように改名してから処理してく"
+    "ださい。";
 const char* const kLookupFailed =
     "ファイルまたはフォルダが存在しないか、扱えない状態にあります。\r\n"
     "詳細な原因が特定できませんでした。";

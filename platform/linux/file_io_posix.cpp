@@ -225,7 +225,8 @@ Status NewFileTransaction::Begin(const std::string& destination) {
   Abandon();
   destination_ = destination;
   size_t slash = destination.rfind('/');
-  std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+  std::string folder =
+      slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -260,8 +261,8 @@ Status NewFileTransaction::Commit() {
   }
   // renameat2 with RENAME_NOREPLACE never replaces a file that appeared
   // meanwhile; file systems without it get link + unlink, which also refuses.
-  long rc = ::syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD,
-                      destination_.c_str(), RENAME_NOREPLACE);
+  long rc = ::syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(),
+                      RENAME_NOREPLACE);
   if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
     rc = ::link(temporary_.c_str(), destination_.c_str());
     if (rc == 0) ::unlink(temporary_.c_str());
@@ -270,7 +271,8 @@ Status NewFileTransaction::Commit() {
     int err = errno;
     Abandon();
     if (err == EEXIST)
-      return Status::Error("指定されたファイルは既に存在します。存在しないファイルを指定してください。");
+      return Status::Error(
+          "指定されたファイルは既に存在します。存在しないファイルを指定してください。");
     return Status::Error("ファイルを作成できません: " + destination_ + " (" + ErrnoText(err) + ")");
   }
   temporary_.clear();

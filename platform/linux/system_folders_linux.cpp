@@ -34,8 +34,8 @@ std::string DesktopFolder() {
   const char* homeEnv = std::getenv("HOME");
   std::string home = homeEnv ? homeEnv : "";
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string dirsFile =
-      (config && *config) ? std::string(config) + "/user-dirs.dirs" : home + "/.config/user-dirs.dirs";
+  std::string dirsFile = (config && *config) ? std::string(config) + "/user-dirs.dirs"
+                                             : home + "/.config/user-dirs.dirs";
   std::ifstream in(dirsFile);
   std::string line;
   while (std::getline(in, line)) {

@@ -1,5 +1,3 @@
-#include "shell/temp_files.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "platform/system_folders.h"
+#include "shell/temp_files.h"
 
 namespace mrv {
 namespace {
@@ -27,7 +26,9 @@ std::map<std::string, int>& HeldFiles() {
 
 bool IsTempName(const std::string& name) {
   if (name.size() < 3 + 4) return false;
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
   std::string l;
   for (char c : name) l.push_back(lower(c));
   return l.compare(0, 3, "mve") == 0 && l.compare(l.size() - 4, 4, ".tmp") == 0;

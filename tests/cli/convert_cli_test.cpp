@@ -168,10 +168,16 @@ TEST_F(ConvertCliTest, PresetLanguagesFollowTheWellKnownNames) {
       {{"convert", "--format", "edict", "jmdict", "en"}, "en.mrv", 1033, 1041, 6},
       {{"convert", "--format", "edict", "--word-lang", "jpn", "--meaning-lang", "eng", "jmdict",
         "ja2"},
-       "ja2.mrv", 1041, 1033, 10},
+       "ja2.mrv",
+       1041,
+       1033,
+       10},
       {{"convert", "cedict_ts.u8", "zh"}, "zh.mrv", 1028, 1033, 603},
-      {{"convert", "--format", "cedict", "--word-lang", "2052", "words.u8", "zh2"}, "zh2.mrv",
-       2052, 1041, 603},
+      {{"convert", "--format", "cedict", "--word-lang", "2052", "words.u8", "zh2"},
+       "zh2.mrv",
+       2052,
+       1041,
+       603},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dest);

@@ -1,11 +1,10 @@
-#include <unistd.h>
+#include "importers/known_dictionaries.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "importers/known_dictionaries.h"
 
 namespace mrv {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "languages/language_table.h"
+
+#include <gtest/gtest.h>
 
 namespace mrv {
 namespace {
@@ -30,11 +30,10 @@ TEST(LanguageTableTest, Lookups) {
   EXPECT_EQ(GetLocaleByName("中国語（繁体字）"), 0);
   EXPECT_EQ(GetLocaleName(2052), "中国語 (簡体字)");
   EXPECT_EQ(GetLocaleName(0), "");
-  std::pair<const char*, int32_t> codes[] = {{"ger", 1031}, {"GER", 1031}, {"gEr", 1031},
-                                             {"aze", 2092}, {"uzb", 2115}, {"scc", 2074},
-                                             {"zho", 2052}, {"sme", 9275}, {"deu", 0},
-                                             {"fra", 0},    {"nld", 0},    {"fre", 1036},
-                                             {"dut", 1043}, {"", 1111}};
+  std::pair<const char*, int32_t> codes[] = {
+      {"ger", 1031}, {"GER", 1031}, {"gEr", 1031}, {"aze", 2092}, {"uzb", 2115},
+      {"scc", 2074}, {"zho", 2052}, {"sme", 9275}, {"deu", 0},    {"fra", 0},
+      {"nld", 0},    {"fre", 1036}, {"dut", 1043}, {"", 1111}};
   for (auto [code, lcid] : codes) EXPECT_EQ(GetLocaleByISO639(code), lcid) << code;
 }
 

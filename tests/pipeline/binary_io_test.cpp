@@ -25,11 +25,14 @@ TEST(CachedInputTest, NumbersAtTheirWidthAndSign) {
 }
 
 TEST(CachedInputTest, ReadsOutsideTheFileGiveZeroOrEmpty) {
-  auto in = FromBytes(std::string("\x00\x00\x00\x10" "A\0", 6));
+  auto in =
+      FromBytes(std::string("\x00\x00\x00\x10"
+                            "A\0",
+                            6));
   EXPECT_EQ(in.GetByte(0), 0);
   EXPECT_EQ(in.GetByte(7), 0);
   EXPECT_EQ(in.GetLongBE(5), 0x41000000);  // bytes past the end read as 0
-  EXPECT_EQ(in.GetString(1), u"A");         // count 16 clipped to the 2 bytes there
+  EXPECT_EQ(in.GetString(1), u"A");        // count 16 clipped to the 2 bytes there
   EXPECT_EQ(in.GetString(100), u"");
   EXPECT_EQ(in.GetString(-5), u"");
   EXPECT_EQ(in.GetStrLen(5), 1);
@@ -44,7 +47,10 @@ TEST(CachedInputTest, ReadsOutsideTheFileGiveZeroOrEmpty) {
 }
 
 TEST(CachedInputTest, EmptyStringRecordIsFourBytes) {
-  auto in = FromBytes(std::string("\0\0\0\0\0\0\0\x02" "B\0", 10));
+  auto in =
+      FromBytes(std::string("\0\0\0\0\0\0\0\x02"
+                            "B\0",
+                            10));
   EXPECT_EQ(in.GetString(1), u"");
   EXPECT_EQ(in.GetString(5), u"B");
 }
@@ -61,7 +67,10 @@ TEST(BufferedOutputTest, StringRecordsAndFixedWidth) {
     PutFixedWidthString(out, u"abcdefghijkl", 20);
     EXPECT_EQ(out.LOC(), 8 + 4 + 40);
   }
-  EXPECT_EQ(sink.substr(0, 12), std::string("\0\0\0\x04" "A\0B\0" "\0\0\0\0", 12));
+  EXPECT_EQ(sink.substr(0, 12), std::string("\0\0\0\x04"
+                                            "A\0B\0"
+                                            "\0\0\0\0",
+                                            12));
   EXPECT_EQ(sink.substr(12, 20), std::string("a\0b\0c\0", 6) + std::string(14, '\0'));
   EXPECT_EQ(sink.substr(32, 20), std::string("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0", 20));
 }

@@ -1,6 +1,7 @@
+#include "pipeline/csv_file.h"
+
 #include <gtest/gtest.h>
 
-#include "pipeline/csv_file.h"
 #include "platform/fake_files.h"
 #include "platform/text_codec.h"
 
@@ -29,8 +30,8 @@ TEST(UnquoteCsvFieldTest, Cases) {
   struct Case {
     std::u16string in, out;
   } cases[] = {
-      {u"", u""},          {u"\"", u"\""},           {u"\"\"", u""},
-      {u"\"a\"", u"a"},    {u"\"a\"\"b\"", u"a\"b"}, {u"\"\"\"\"\"\"", u"\"\""},
+      {u"", u""},           {u"\"", u"\""},           {u"\"\"", u""},
+      {u"\"a\"", u"a"},     {u"\"a\"\"b\"", u"a\"b"}, {u"\"\"\"\"\"\"", u"\"\""},
       {u"\"\"\"\"", u"\""},
   };
   for (const auto& c : cases) {

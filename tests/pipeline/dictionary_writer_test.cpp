@@ -1,6 +1,7 @@
+#include "pipeline/dictionary_writer.h"
+
 #include <gtest/gtest.h>
 
-#include "pipeline/dictionary_writer.h"
 #include "platform/fake_files.h"
 #include "tests/support/record_files.h"
 
@@ -32,9 +33,9 @@ std::vector<HeadwordRecord> Numbered(int n) {
 
 TEST(DictionaryWriterTest, HeaderBytes) {
   std::string file = Write({{0, u"a"}}, std::string(12, '\0'));
-  const unsigned char expected[] = {0, 0, 0, 0x64, 0, 0, 4, 0x11, 0, 0, 4, 0x09, 0, 0, 3, 0xA4,
-                                    0, 0, 4, 0xE4, 0, 0, 0, 0xC8, 0, 0, 0, 0x18, 0, 0, 0, 1,
-                                    0, 0, 0, 10};
+  const unsigned char expected[] = {0, 0, 0, 0x64, 0, 0, 4, 0x11, 0, 0, 4, 0x09,
+                                    0, 0, 3, 0xA4, 0, 0, 4, 0xE4, 0, 0, 0, 0xC8,
+                                    0, 0, 0, 0x18, 0, 0, 0, 1,    0, 0, 0, 10};
   ASSERT_GE(file.size(), sizeof expected);
   EXPECT_EQ(file.substr(0, sizeof expected),
             std::string(reinterpret_cast<const char*>(expected), sizeof expected));

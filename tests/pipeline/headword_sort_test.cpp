@@ -1,9 +1,10 @@
+#include "pipeline/headword_sort.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "pipeline/headword_sort.h"
 #include "platform/fake_files.h"
 #include "tests/support/record_files.h"
 
@@ -33,16 +34,24 @@ TEST(HeadwordSortTest, OrderRules) {
     int32_t lcid;
     std::vector<std::u16string> in, out;
   } cases[] = {
-      {"case-equal words by raw code units", 1033,
-       {u"apple", u"APPLE", u"Apple"}, {u"APPLE", u"Apple", u"apple"}},
-      {"shorter first; full-width after ASCII", 1033,
-       {u"ａｂ", u"abc", u"ab"}, {u"ab", u"ａｂ", u"abc"}},
+      {"case-equal words by raw code units",
+       1033,
+       {u"apple", u"APPLE", u"Apple"},
+       {u"APPLE", u"Apple", u"apple"}},
+      {"shorter first; full-width after ASCII",
+       1033,
+       {u"ａｂ", u"abc", u"ab"},
+       {u"ab", u"ａｂ", u"abc"}},
       {"hiragana before the same katakana", 1041, {u"カナ", u"かな"}, {u"かな", u"カナ"}},
-      {"kanji after kana and Latin; no code last", 1041,
-       {u"丂", u"漢", u"zz", u"かな", u"亜"}, {u"zz", u"かな", u"亜", u"漢", u"丂"}},
+      {"kanji after kana and Latin; no code last",
+       1041,
+       {u"丂", u"漢", u"zz", u"かな", u"亜"},
+       {u"zz", u"かな", u"亜", u"漢", u"丂"}},
       {"kanji by code point elsewhere", 2052, {u"漢", u"亜", u"丂"}, {u"丂", u"亜", u"漢"}},
-      {"reading records among headwords", 1041,
-       {u"漢字 [かんじ] ", u"かんじ - 漢字 ", u"かな"}, {u"かな", u"かんじ - 漢字 ", u"漢字 [かんじ] "}},
+      {"reading records among headwords",
+       1041,
+       {u"漢字 [かんじ] ", u"かんじ - 漢字 ", u"かな"},
+       {u"かな", u"かんじ - 漢字 ", u"漢字 [かんじ] "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,8 +76,8 @@ std::vector<std::u16string> RandomWords(std::mt19937& rng, size_t n, std::u16str
 TEST(HeadwordSortTest, FastSortAgreesWithCombSort) {
   std::mt19937 rng(7);
   const std::u16string alphabets[] = {
-      u"aAbB",                                       // case ties everywhere
-      u"aAｂＢかカｶ漢亜丂 \u3000\0",                 // width, kana, kanji, NUL, blanks
+      u"aAbB",                        // case ties everywhere
+      u"aAｂＢかカｶ漢亜丂 \u3000\0",  // width, kana, kanji, NUL, blanks
       std::u16string(u"ab") + u"\uFE8E\u0627\u3131\u1100\u0E31^\uFFFF",
   };
   for (int32_t lcid : {1041, 1033}) {
@@ -125,7 +134,8 @@ TEST(HeadwordSortTest, SortsRecordFilesAndKeepsMeaningOffsets) {
   CancelFlag cancel;
   ProgressBar bar;
   auto table = BuildCollationTable(1033);
-  ASSERT_TRUE(SortHeadwordBytes(cancel, bar, testing::MakeHeadwordRecords(records), *table, &out).ok());
+  ASSERT_TRUE(
+      SortHeadwordBytes(cancel, bar, testing::MakeHeadwordRecords(records), *table, &out).ok());
   EXPECT_EQ(testing::ParseHeadwordRecords(sorted),
             (std::vector<HeadwordRecord>{{99, u""}, {0, u"A"}, {12, u"a"}, {40, u"b"}}));
 

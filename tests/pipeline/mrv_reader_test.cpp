@@ -1,10 +1,11 @@
+#include "pipeline/mrv_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
-#include "pipeline/mrv_reader.h"
 #include "platform/fake_files.h"
 #include "platform/text_codec.h"
 #include "tests/support/record_files.h"
@@ -17,9 +18,8 @@ using testing::HeadwordRecord;
 // A dictionary whose every headword's meaning is the headword in capitals.
 std::string MakeDictionary(std::vector<std::u16string> words, int32_t lcid = 1033) {
   auto table = BuildCollationTable(lcid);
-  std::sort(words.begin(), words.end(), [&](const auto& a, const auto& b) {
-    return IsHeadwordGreater(b, a, *table);
-  });
+  std::sort(words.begin(), words.end(),
+            [&](const auto& a, const auto& b) { return IsHeadwordGreater(b, a, *table); });
   std::vector<HeadwordRecord> records;
   std::string meanings;
   platform::StringWritableFile mf(&meanings);

@@ -1,6 +1,7 @@
+#include "pipeline/record_split.h"
+
 #include <gtest/gtest.h>
 
-#include "pipeline/record_split.h"
 #include "platform/fake_files.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
@@ -109,8 +110,8 @@ class ImeSplitTest : public ::testing::Test {
 };
 
 TEST_F(ImeSplitTest, ReadingRecordsForImeModes) {
-  auto r = Split(0, {{u"ab", u"1", u"", u""}, {u"same", u"2", u"", u""}, {u"cd", u"3", u"", u""}},
-                 true);
+  auto r =
+      Split(0, {{u"ab", u"1", u"", u""}, {u"same", u"2", u"", u""}, {u"cd", u"3", u"", u""}}, true);
   ASSERT_EQ(r.readings.size(), 2u);
   EXPECT_EQ(r.readings[0], (HeadwordRecord{r.headwords[0].meaningOffset, u"ba - ab"}));
   EXPECT_EQ(r.readings[1], (HeadwordRecord{r.headwords[2].meaningOffset, u"dc - cd"}));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
 
 namespace mrv::platform {
 namespace {
@@ -12,21 +12,26 @@ TEST(TextCodecTest, WindowsTablesNotIbmOnes) {
     std::u16string text;
   } cases[] = {
       {932, "\x82\xA0", u"あ"},
-      {932, std::string("\x1A\x1C\x7F" "a", 4), u"\x1A\x1C\x7F" "a"},  // controls as they are
-      {932, "\x87\x40", u"①"},            // NEC special row
-      {932, "\xFA\x5C", u"纊"},            // IBM extension kanji
-      {932, "\x81\x60", u"\uFF5E"},        // Windows: full-width tilde
+      {932,
+       std::string("\x1A\x1C\x7F"
+                   "a",
+                   4),
+       u"\x1A\x1C\x7F"
+       "a"},                         // controls as they are
+      {932, "\x87\x40", u"①"},       // NEC special row
+      {932, "\xFA\x5C", u"纊"},      // IBM extension kanji
+      {932, "\x81\x60", u"\uFF5E"},  // Windows: full-width tilde
       {949, "\xB0\xA1", u"가"},
-      {949, "\x81\x41", u"갂"},            // UHC extension, not in plain EUC-KR
+      {949, "\x81\x41", u"갂"},  // UHC extension, not in plain EUC-KR
       {950, "\xA4\x40", u"一"},
-      {950, "\xA1\x45", u"\u2027"},        // the Windows table's hyphenation point
+      {950, "\xA1\x45", u"\u2027"},  // the Windows table's hyphenation point
       {936, "\xD6\xD0", u"中"},
-      {874, "\x80", u"\u20AC"},            // euro sign only in the Windows table
+      {874, "\x80", u"\u20AC"},  // euro sign only in the Windows table
       {1252, "\x80", u"\u20AC"},
       {1251, "\xC0", u"А"},
       {20932, "\xA4\xA2", u"あ"},
-      {20932, "\x8F\xB0\xA1", u"丂"},      // JIS X 0212 three-byte code
-      {20932, "\x8E\xB1", u"ｱ"},           // half-width katakana
+      {20932, "\x8F\xB0\xA1", u"丂"},  // JIS X 0212 three-byte code
+      {20932, "\x8E\xB1", u"ｱ"},       // half-width katakana
       {65001, "\xE6\xBC\xA2", u"漢"},
   };
   for (const auto& c : cases) {
@@ -39,7 +44,11 @@ TEST(TextCodecTest, WindowsTablesNotIbmOnes) {
 }
 
 TEST(TextCodecTest, DecodingNeverFails) {
-  EXPECT_EQ(Decode("a\xFF" "b", 65001), u"a\uFFFD" "b");
+  EXPECT_EQ(Decode("a\xFF"
+                   "b",
+                   65001),
+            u"a\uFFFD"
+            "b");
   // A byte without a character is U+FFFD, never U+001A, which a real SUB
   // byte gives.
   EXPECT_EQ(Decode("a\x82", 932), u"a\uFFFD");

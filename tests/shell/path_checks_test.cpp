@@ -1,14 +1,14 @@
-#include <sys/stat.h>
-#include <unistd.h>
+#include "shell/path_checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/system_folders.h"
 #include "shell/conversion_options.h"
-#include "shell/path_checks.h"
 
 namespace mrv {
 namespace {
@@ -105,8 +105,8 @@ TEST(ConversionOptionsTest, ResultNamesAndFormats) {
   struct Case {
     const char* path;
     std::optional<int> mode;
-  } cases[] = {{"/usr/share/edict/edict", 3}, {"x/EDICT", 3},    {"cedict_ts.u8", 4},
-               {"a/PDEJ2005.DIC", 0},         {"dict.xdxf", 5},  {"book.xls", 6},
+  } cases[] = {{"/usr/share/edict/edict", 3}, {"x/EDICT", 3},          {"cedict_ts.u8", 4},
+               {"a/PDEJ2005.DIC", 0},         {"dict.xdxf", 5},        {"book.xls", 6},
                {"words.txt", std::nullopt},   {"README", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(GuessModeFromSourceName(c.path), c.mode) << c.path;
   EXPECT_EQ(ModeFromFormatName("pdic-2line"), 2);

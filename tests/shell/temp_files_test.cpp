@@ -1,15 +1,14 @@
+#include "shell/temp_files.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "shell/temp_files.h"
 
 namespace mrv {
 namespace {
