@@ -1,15 +1,14 @@
 // libFuzzer target: any bytes as a PDIC dictionary file. The conversion must
 // end in records or in its one message, never in a crash or a read outside
 // the input (built with the address and undefined-behaviour sanitizers by
-// scripts/fuzz-pdic.sh).
-//
-// With MRV_PDIC_SEEDS=DIR set, the first run writes a few valid dictionaries
-// of every version and layout into DIR to start the corpus from.
+// scripts/fuzz.sh). Its seeds are valid dictionaries of every version and
+// layout.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz/fuzz_seeds.h"
 #include "tests/support/pdic_test_fixtures.h"
 #include "tests/support/pdic_test_writer.h"
 
@@ -17,7 +16,6 @@ namespace {
 
 void WriteSeeds(const std::string& dir) {
   using namespace mrv::testing;
-  std::filesystem::create_directories(dir);
   std::vector<PdicTestRecord> records;
   for (int i = 0; i < 12; ++i) {
     PdicTestRecord r;
@@ -52,7 +50,8 @@ void WriteSeeds(const std::string& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (const char* dir = std::getenv("MRV_PDIC_SEEDS")) WriteSeeds(dir);
+  std::string dir = mrv::fuzzing::SeedFolder();
+  if (!dir.empty()) WriteSeeds(dir);
   return 0;
 }
 
