@@ -55,9 +55,7 @@ void WriteSeeds(const std::string& dir) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string dir = mrv::fuzzing::SeedFolder();
-  if (!dir.empty()) WriteSeeds(dir);
-  return 0;
+  return mrv::fuzzing::WriteSeedsIfAsked(WriteSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

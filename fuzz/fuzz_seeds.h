@@ -23,4 +23,11 @@ inline void WriteSeed(const std::string& dir, const std::string& name, std::stri
   std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), bytes.size());
 }
 
+// The body of a target's LLVMFuzzerInitialize: writes its seeds when asked.
+inline int WriteSeedsIfAsked(void (*writeSeeds)(const std::string& dir)) {
+  std::string dir = SeedFolder();
+  if (!dir.empty()) writeSeeds(dir);
+  return 0;
+}
+
 }  // namespace mrv::fuzzing

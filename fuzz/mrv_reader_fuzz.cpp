@@ -59,9 +59,7 @@ void WriteSeeds(const std::string& dir) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string file = Dictionary({u"x"});
   g_table = file.substr(mrv::kMrvHeaderSize, mrv::kMrvTableSize);
-  std::string dir = mrv::fuzzing::SeedFolder();
-  if (!dir.empty()) WriteSeeds(dir);
-  return 0;
+  return mrv::fuzzing::WriteSeedsIfAsked(WriteSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
