@@ -38,10 +38,12 @@ struct CellValue {
   Kind kind = kEmpty;
   double number = 0;
   std::string text;
-  // The number format code the cell is shown with ("General", "0.00",
-  // "yyyy/m/d", ...): the reader resolves built-in format ids through
-  // BuiltInFormatCode (importers/number_format.h).
-  std::string format = "General";
+  // The number format the cell is shown with: `format` is the code the
+  // file gives for it ("0.00", "yyyy\"年\"m\"月\"d\"日\"", ...), or empty when the
+  // cell uses the built-in format `formatId` (0 is General) without a code
+  // of the file's own; importers/number_format.h resolves built-in ids.
+  std::string format;
+  int32_t formatId = 0;
 };
 
 struct SheetInfo {
@@ -72,5 +74,12 @@ class WorkbookReader {
 // xl/workbook.xml: .xlsx/.xlsm; zip with content.xml: .ods), whatever its
 // name. On failure `out` is left empty and the Status says why.
 Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out);
+
+// The readers behind OpenWorkbook. Their messages are one Japanese line that
+// says what is wrong and where (sheet, cell, record, byte position), without
+// the path: the caller names the file.
+Status OpenXlsWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out);
+Status OpenXlsxWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out);
+Status OpenOdsWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out);
 
 }  // namespace mrv
