@@ -188,16 +188,25 @@ void ListArchive(const std::string& archivePath) {
     std::cout << "      " << ++i << ". " << platform::Utf16ToUtf8(r.name) << " (" << r.ContentSize()
               << " bytes)\n";
   const ArchiveRecord& t = scan.tailRecord;
-  if (scan.tail == ArchiveTail::kTorn) {
-    std::cout << "      torn last record at byte " << t.offset;
+  if (scan.tail == ArchiveTail::kClean) return;
+  const int64_t left = scan.size - t.offset;
+  if (scan.interruptedAdd) {
+    std::cout << "      unfinished add at byte " << t.offset;
     if (scan.tailNameKnown) std::cout << ", " << platform::Utf16ToUtf8(t.name);
-    std::cout << ": " << (scan.size - t.offset) << " of "
-              << (t.length ? std::to_string(t.length) : "?")
-              << " bytes on the card; the next add or clear cuts it off\n";
-  } else if (scan.tail == ArchiveTail::kDamaged) {
-    std::cout << "      damaged from byte " << t.offset << " on (record length " << t.length
-              << ", name length " << t.nameUnits << "); clear the card to use it again\n";
+    std::cout << ": " << left << " of " << (t.length ? std::to_string(t.length) : "?")
+              << " bytes on the card; the next add removes it\n";
+    return;
   }
+  std::cout << "      damaged from byte " << t.offset << " on: record " << scan.records.size() + 1;
+  if (scan.tailNameKnown) std::cout << " (" << platform::Utf16ToUtf8(t.name) << ")";
+  if (left < kRecordHeaderSize)
+    std::cout << " has only " << left << " bytes of its lengths";
+  else if (scan.tail == ArchiveTail::kTorn)
+    std::cout << " declares " << t.length << " bytes, " << left << " are left in the file";
+  else
+    std::cout << " declares " << t.length << " bytes, too few for a name of " << t.nameUnits
+              << " units";
+  std::cout << "; add refuses this archive, clear empties it\n";
 }
 
 int RunList(const Args& args) {

@@ -7,6 +7,7 @@
 #include "platform/folder_listing.h"
 #include "platform/removable_volumes.h"
 #include "platform/text_codec.h"
+#include "sdcard/add_journal.h"
 
 namespace mrv {
 namespace {
@@ -107,7 +108,11 @@ bool ReadArchive(const std::string& archivePath, ArchiveScan* scan, platform::Ca
   std::unique_ptr<platform::ArchiveFile> file;
   if (!files.OpenForReading(archivePath, &file).ok())
     return files.LookUp(archivePath) == platform::PathLookup::kNotFound;
-  return ScanArchive(*file, scan).ok();
+  if (!ScanArchive(*file, scan).ok()) return false;
+  scan->interruptedAdd = scan->tail != ArchiveTail::kClean &&
+                         MatchAddJournal(ReadAddJournal(files, archivePath), *scan, *file) ==
+                             JournalMatch::kInterrupted;
+  return true;
 }
 
 std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
@@ -120,7 +125,7 @@ std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
 std::vector<std::string> ArchiveNames(const ArchiveScan& scan) {
   std::vector<std::string> names;
   for (const auto& r : scan.records) names.push_back(platform::Utf16ToUtf8(r.name));
-  if (scan.tail == ArchiveTail::kTorn && scan.tailNameKnown)
+  if (scan.tail == ArchiveTail::kTorn && scan.tailNameKnown && !scan.interruptedAdd)
     names.push_back(platform::Utf16ToUtf8(scan.tailRecord.name));
   return names;
 }

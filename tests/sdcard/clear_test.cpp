@@ -36,9 +36,9 @@ TEST(ClearTest, LeavesTheSingleZeroByteWhateverWasThere) {
   const std::vector<Case> cases = {
       {"records", records, {msg::kCleared}},
       {"no archive yet", std::nullopt, {msg::kCleared}},
-      {"torn last record",
+      {"last record past the end of the file",
        records + Record("c.mrv", "third").substr(0, 20),
-       {msg::TornRecordRemoved("c.mrv"), msg::kCleared}},
+       {msg::kCleared}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +79,9 @@ TEST(ClearTest, ReadOnlyArchiveStaysAsItWas) {
                                             std::filesystem::perms::others_read);
   RecordingMessageSink sink;
   EXPECT_FALSE(ClearArchive(folder, sink));
-  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  // The message names the archive itself, not the phone's management file.
+  EXPECT_EQ(sink.shown, std::vector<std::string>{std::string(msg::kArchiveAccessFailed) + "\r\n" +
+                                                 archive + ": Permission denied"});
   EXPECT_EQ(ReadBytes(archive), records);
 
   // An add is refused the same way, before anything is written.
@@ -104,7 +106,8 @@ TEST(ClearTest, ImmutableArchiveStaysAsItWas) {
   std::string after = ReadBytes(archive);
   SetImmutable(archive, false);
   EXPECT_FALSE(cleared);
-  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  ASSERT_EQ(sink.shown.size(), 1u);
+  EXPECT_EQ(sink.shown[0].rfind(std::string(msg::kArchiveAccessFailed) + "\r\n" + archive, 0), 0u);
   EXPECT_EQ(after, records);
 }
 
@@ -118,8 +121,10 @@ TEST(ClearTest, PulledCardOrFailedReplaceChangesNothing) {
     card.failReplace = !pulled;
     RecordingMessageSink sink;
     EXPECT_FALSE(ClearArchive("/c/", sink, card));
-    EXPECT_EQ(sink.shown, std::vector<std::string>{pulled ? msg::kCardAccessFailed
-                                                          : msg::kArchiveAccessFailed});
+    EXPECT_EQ(sink.shown,
+              std::vector<std::string>{pulled ? std::string(msg::kCardAccessFailed)
+                                              : std::string(msg::kArchiveAccessFailed) +
+                                                    "\r\n/c/KVMFAF.ARF: No space left on device"});
     EXPECT_EQ(card.files["/c/KVMFAF.ARF"], records);
   }
 }
