@@ -52,6 +52,7 @@ class Tool {
   }
 
   void Signal(int sig) { ::kill(pid_, sig); }
+  pid_t pid() const { return pid_; }
 
   ToolResult Wait() {
     ToolResult r;
@@ -253,6 +254,44 @@ TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
   EXPECT_NE(r.err.find("処理を中止しました"), std::string::npos) << r.err;
   EXPECT_FALSE(Exists("out.mrv"));
   EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+}
+
+// Whether the process has a file open whose path lies in folder (an unnamed
+// file shows as folder + "/#inode (deleted)").
+bool HasFileOpenIn(pid_t pid, const std::string& folder) {
+  std::error_code ec;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
+    std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (!ec && target.rfind(folder + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
+  std::u16string text;
+  for (int i = 0; i < 600000; ++i) {
+    std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 600000);
+    std::u16string k16(k.begin(), k.end());
+    text += u"語" + k16 + u" [ご" + k16 + u"] /word " + k16 + u"/another sense/\n";
+  }
+  WriteFileBytes(work_.File("edict"), EucJp(text));
+  const std::string out = work_.File("out");
+  std::filesystem::create_directory(out);
+  Tool tool(work_.path(), {"convert", "edict", "out/dict"});
+  // Killed while it writes the result.
+  bool writing = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(writing = HasFileOpenIn(tool.pid(), out)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  tool.Signal(SIGKILL);
+  ToolResult r = tool.Wait();
+  ASSERT_TRUE(writing) << "the run never opened its result";
+  ASSERT_EQ(r.exitCode, 128 + SIGKILL) << "the run ended before it was killed";
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 class LookupCliTest : public ConvertCliTest {
