@@ -49,12 +49,10 @@ TEST_F(RealisticSourcesTest, VisualXdxf) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.csv", "source"}));
 }
 
-TEST_F(RealisticSourcesTest, LogicalXdxfWarnsThatItsMeaningsAreBlank) {
+TEST_F(RealisticSourcesTest, LogicalXdxfTakesItsDefinitions) {
   testing::SourceFixture f = testing::LogicalXdxfFixture(300);
   EXPECT_EQ(RunStep1(kModeXdxf, f.bytes, 1033, 1049), f.records);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find("300 件の記事のうち 300 件は訳語が空"), std::string::npos)
-      << messages.shown[0];
+  EXPECT_EQ(messages.shown, std::vector<std::string>{});
 }
 
 }  // namespace
