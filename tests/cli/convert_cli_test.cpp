@@ -294,6 +294,36 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
   EXPECT_EQ(left, std::vector<std::string>{});
 }
 
+// A crafted dictionary cannot drive the terminal, and a damaged one is named
+// with the place of the damage.
+TEST_F(ConvertCliTest, LookupPrintsControlsVisiblyAndNamesFaults) {
+  WriteFileBytes(work_.File("dict.xdxf"),
+                 "<xdxf lang_from=\"ENG\" lang_to=\"ENG\"><ar><k>esc\x1b]0;title\x07</k>"
+                 "\x1b[2Jcleared\x9b</ar></xdxf>");
+  ASSERT_EQ(Run({"convert", "dict.xdxf", "esc"}).exitCode, 0);
+  ToolResult r = Run({"lookup", "esc.mrv", "esc"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("esc\\x1b]0;title\\x07"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\\x1b[2Jcleared"), std::string::npos) << r.out;
+
+  // The first meaning's length, the first 4 bytes of the meaning block,
+  // made to run past the file.
+  ToolResult inspect = Run({"inspect", "esc.mrv"});
+  const std::string key = "meaning block:";
+  size_t at = inspect.out.find(key);
+  ASSERT_NE(at, std::string::npos) << inspect.out;
+  size_t offsetAt = inspect.out.find("offset ", at) + 7;
+  const int64_t meanings = std::stoll(inspect.out.substr(offsetAt));
+  std::string bytes = ReadFileBytes(work_.File("esc.mrv"));
+  bytes.replace(static_cast<size_t>(meanings), 4, "\x7f\xff\xff\xff");
+  WriteFileBytes(work_.File("esc.mrv"), bytes);
+  r = Run({"lookup", "esc.mrv", "esc"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("mrvtool: esc.mrv: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(offset " + std::to_string(meanings) + ")"), std::string::npos) << r.err;
+}
+
 class LookupCliTest : public ConvertCliTest {
  protected:
   void SetUp() override {

@@ -107,6 +107,29 @@ TEST(CardCommandTest, ListShowsWhereTheDamageStarts) {
       << list.output;
 }
 
+// Names and management texts come from the card: none of their bytes may
+// reach the terminal as a control sequence.
+TEST(CardCommandTest, CardTextIsPrintedWithControlsVisible) {
+  TempTree tree;
+  std::string card = tree.Folder("card");
+  tree.File("card/SD_BIND/KVMFAF.MAF",
+            std::string("\xFF\xFE", 2) + cardtest::AsciiUtf16("2024\t\x1b[2Japp\turl"));
+  tree.File("card/SD_BIND/KVMFAF.ARF",
+            Record("\x1b]0;owned\x07.mrv", "x") + Record("b\x1b[1A.mrv", "y"));
+  ToolRun list = Tool(tree, "list --card " + card);
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.output.find('\x1b'), std::string::npos) << list.output;
+  EXPECT_TRUE(Has(list.output, "1. \\x1b]0;owned\\x07.mrv (1 bytes)")) << list.output;
+  EXPECT_TRUE(Has(list.output, "2. b\\x1b[1A.mrv")) << list.output;
+  EXPECT_TRUE(Has(list.output, "2024\t\\x1b[2Japp\turl")) << list.output;
+
+  // The questions and messages of an add quote the stored names too.
+  std::string source = tree.File("b\x1b[1A.mrv", "new");
+  ToolRun add = Tool(tree, "add --card " + card + " --yes " + source);
+  EXPECT_EQ(add.code, 0) << add.output;
+  EXPECT_EQ(add.output.find('\x1b'), std::string::npos) << add.output;
+}
+
 // One flipped bit in the first record's length used to make the next add
 // cut the archive back to nothing.
 TEST(CardCommandTest, DamagedFirstLengthKeepsEveryDictionary) {
