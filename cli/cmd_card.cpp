@@ -14,6 +14,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "platform/card_files.h"
 #include "platform/text_codec.h"
@@ -274,6 +275,7 @@ int RunWrite(const std::string& verb, const Args& args) {
   }
 
   AddFileServices services = SystemAddFileServices();
+  services.checkPath = [](const std::string& path) { return CheckPathForCommandLine(path, true); };
   services.addToCard = [&messages](const std::string& in, const std::string& arc) {
     return AddWithProgress(in, arc, messages);
   };

@@ -294,6 +294,72 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
   EXPECT_EQ(left, std::vector<std::string>{});
 }
 
+// What the run does is as asked, but what may surprise is said on stderr.
+TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
+  const std::string noLanguages = "<xdxf><full_name>N</full_name><ar><k>a</k>m</ar></xdxf>";
+  std::filesystem::create_directory(work_.File("folder.xdxf"));
+  struct Case {
+    const char* what;
+    std::string file, bytes;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> inErr, notInErr;
+  };
+  const Case cases[] = {
+      {"no entries",
+       "edict",
+       "no slash here\n",
+       {"convert", "edict", "empty"},
+       0,
+       {"警告: 変換元から辞書の項目を1件も取り出せなかった"},
+       {}},
+      {"XDXF without languages",
+       "a.xdxf",
+       noLanguages,
+       {"convert", "a.xdxf", "a"},
+       0,
+       {"a.xdxf declares no headword language (lang_from) and no meaning language (lang_to)",
+        "choose with --word-lang and --meaning-lang"},
+       {}},
+      {"XDXF without languages, both given",
+       "b.xdxf",
+       noLanguages,
+       {"convert", "--word-lang", "eng", "--meaning-lang", "rus", "b.xdxf", "b"},
+       0,
+       {},
+       {"declares no"}},
+      {"XDXF with lang_from only",
+       "c.xdxf",
+       "<xdxf lang_from=\"ENG\"><ar><k>a</k>m</ar></xdxf>",
+       {"convert", "c.xdxf", "c"},
+       0,
+       {"declares no meaning language (lang_to)", "choose with --meaning-lang"},
+       {"--word-lang"}},
+      {"a folder as the source",
+       "",
+       "",
+       {"convert", "--format", "xdxf", "folder.xdxf", "f"},
+       1,
+       {"ファイルが存在しません。\nfolder.xdxf: フォルダです"},
+       {}},
+      {"a missing source",
+       "",
+       "",
+       {"convert", "--format", "xdxf", "gone.xdxf", "g"},
+       1,
+       {"ファイルが存在しません。\ngone.xdxf"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.file.empty()) WriteFileBytes(work_.File(c.file), c.bytes);
+    ToolResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    for (const auto& part : c.inErr) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    for (const auto& part : c.notInErr) EXPECT_EQ(r.err.find(part), std::string::npos) << r.err;
+  }
+}
+
 // A crafted dictionary cannot drive the terminal, and a damaged one is named
 // with the place of the damage.
 TEST_F(ConvertCliTest, LookupPrintsControlsVisiblyAndNamesFaults) {
