@@ -308,6 +308,17 @@ Status NewFileTransaction::Commit() {
       rc = ::link(temporary_.c_str(), destination_.c_str());
       if (rc == 0) ::unlink(temporary_.c_str());
     }
+    // FAT and exFAT through FUSE have neither: the name is looked up just
+    // before the rename. Only a file made under that name in between would
+    // be replaced.
+    if (rc != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+      struct stat st {};
+      if (::lstat(destination_.c_str(), &st) == 0) {
+        errno = EEXIST;
+      } else if (errno == ENOENT) {
+        rc = ::rename(temporary_.c_str(), destination_.c_str());
+      }
+    }
   }
   if (rc != 0) {
     int err = errno;

@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "platform/card_files.h"
+#include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "sdcard/add_journal.h"
 #include "sdcard/archive_update.h"
@@ -482,6 +483,40 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
       << add.output;
   EXPECT_TRUE(SameBytes(ReadBytes(archive), first + first));
   EXPECT_FALSE(std::filesystem::exists(AddJournalPath(archive)));
+}
+
+// A dictionary converted straight onto the card: these file systems have no
+// unnamed files, so the result goes under a hidden name first, which the
+// commit renames and an abandoned write removes.
+TEST_P(CardFilesystem, ResultFilesWithoutUnnamedFiles) {
+  MOUNT_OR_RETURN(8);
+  const std::string folder = mountPoint_ + "dicts";
+  std::filesystem::create_directories(folder);
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      n.push_back(e.path().filename().string());
+    return n;
+  };
+  {
+    platform::NewFileTransaction t;
+    ASSERT_TRUE(t.Begin(folder + "/dict.mrv").ok());
+    ASSERT_TRUE(t.file()->Append("whole", 5).ok());
+    Status committed = t.Commit();
+    ASSERT_TRUE(committed.ok()) << committed.message();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"dict.mrv"});
+  EXPECT_EQ(ReadBytes(folder + "/dict.mrv"), "whole");
+  {
+    platform::NewFileTransaction t;
+    ASSERT_TRUE(t.Begin(folder + "/dict.mrv").ok());
+    ASSERT_TRUE(t.file()->Append("other", 5).ok());
+    EXPECT_FALSE(t.Commit().ok());
+    platform::NewFileTransaction abandoned;
+    ASSERT_TRUE(abandoned.Begin(folder + "/gone.mrv").ok());
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"dict.mrv"});
+  EXPECT_EQ(ReadBytes(folder + "/dict.mrv"), "whole");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardFilesystem, ::testing::Values(CardFs::kFat, CardFs::kExFat),
