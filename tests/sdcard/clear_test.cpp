@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/message_sink.h"
+#include "sdcard/add_journal.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "tests/sdcard/card_fixtures.h"
@@ -109,6 +110,27 @@ TEST(ClearTest, ImmutableArchiveStaysAsItWas) {
   ASSERT_EQ(sink.shown.size(), 1u);
   EXPECT_EQ(sink.shown[0].rfind(std::string(msg::kArchiveAccessFailed) + "\r\n" + archive, 0), 0u);
   EXPECT_EQ(after, records);
+}
+
+// A clear after an interrupted add takes the add's note with the records, so
+// that nothing later reads it against the new archive.
+TEST(ClearTest, InterruptedAddIsClearedWithItsNote) {
+  fakes::FakeCardFiles card;
+  card.files["/c/KVMFAF.ARF"] = Record("a.mrv", "first");
+  card.files["/h/big.mrv"] = std::string(5000, 'b');
+  card.pulledAfter = 100;
+  RecordingMessageSink addSink;
+  ProgressBar bar;
+  ASSERT_FALSE(AppendFileToArchive("/h/big.mrv", "/c/KVMFAF.ARF", bar, addSink, card));
+  card.folderReachable = true;
+  card.pulledAfter.reset();
+  ASSERT_TRUE(card.Exists(AddJournalPath("/c/KVMFAF.ARF")));
+
+  RecordingMessageSink sink;
+  EXPECT_TRUE(ClearArchive("/c/", sink, card));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kCleared});
+  EXPECT_EQ(card.files["/c/KVMFAF.ARF"], kEmpty);
+  EXPECT_FALSE(card.Exists(AddJournalPath("/c/KVMFAF.ARF")));
 }
 
 TEST(ClearTest, PulledCardOrFailedReplaceChangesNothing) {
