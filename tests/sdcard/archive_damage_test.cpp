@@ -3,8 +3,11 @@
 // the user a byte of the other records.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/message_sink.h"
 #include "platform/text_codec.h"
+#include "sdcard/add_journal.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/sd_bind.h"
@@ -102,6 +105,77 @@ TEST(ArchiveDamageTest, FlippedBitNeverCostsTheOtherRecords) {
   }
   // Every length flip and every name length that grew past its record.
   EXPECT_GE(refusedAdds, 3 * 32);
+}
+
+// Archives ending in every kind of tail, with notes that fit them, nearly
+// fit them or fit nothing: an add keeps every byte of every complete record,
+// and cuts only when a note lies beside the archive.
+TEST(ArchiveDamageTest, AddNeverCutsIntoCompleteRecords) {
+  std::mt19937 random(20240613);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::string archive;
+    for (int i = pick(3); i > 0; --i)
+      archive += Record("r" + std::to_string(i) + ".mrv", std::string(pick(40), 'a' + i));
+    const int64_t complete = static_cast<int64_t>(archive.size());
+    const std::string pending = Record("cut.mrv", std::string(20 + pick(60), 'c'));
+    std::string tail;
+    switch (pick(3)) {
+      case 0:
+        tail = pending.substr(0, pick(static_cast<int>(pending.size())));
+        break;
+      case 1:
+        tail = std::string(pick(30), '\0');
+        break;
+      default:
+        for (int i = pick(30); i > 0; --i) tail.push_back(static_cast<char>(random()));
+    }
+    archive += tail;
+
+    fakes::FakeCardFiles card;
+    card.files[kArchive] = archive;
+    card.files[kSource] = "new";
+    const bool noted = pick(4) != 0;
+    if (noted) {
+      AddJournal note;
+      note.recordStart = complete;
+      note.recordLength = static_cast<int64_t>(pending.size());
+      note.header = pending.substr(0, 22);
+      if (complete == 0) note.formerBytes = std::string(1, '\0');
+      switch (pick(4)) {  // a note off by a little
+        case 0:
+          note.recordStart += pick(3) - 1;
+          break;
+        case 1:
+          note.header[9] ^= 1;
+          break;
+        default:
+          break;
+      }
+      card.files[AddJournalPath(kArchive)] = EncodeAddJournal(note);
+    }
+    RecordingMessageSink sink;
+    ProgressBar bar;
+    const bool added = AppendFileToArchive(kSource, kArchive, bar, sink, card);
+    const std::string& after = card.files[kArchive];
+    if (!added) {
+      EXPECT_EQ(after, archive);
+      continue;
+    }
+    const std::string record = Record("new.mrv", "new");
+    ASSERT_GE(after.size(), record.size());
+    const std::string kept = after.substr(0, after.size() - record.size());
+    EXPECT_EQ(after.substr(kept.size()), record);
+    if (complete <= kEmptyArchiveLimit && kept.empty()) continue;  // over an empty archive
+    // What stays is the archive up to some point at or past its complete
+    // records, and anything shorter than the whole archive was cut by a note.
+    EXPECT_EQ(archive.substr(0, kept.size()), kept);
+    EXPECT_GE(static_cast<int64_t>(kept.size()), complete);
+    if (kept.size() < archive.size()) {
+      EXPECT_TRUE(noted);
+    }
+  }
 }
 
 }  // namespace
