@@ -48,7 +48,9 @@ std::vector<std::string> ListBindFolders(const std::vector<std::string>& roots) 
   for (const std::string& root : roots) {
     if (!platform::ListFolder(root, &entries)) continue;  // a reader without a card
     for (const auto& e : entries) {
-      if (!e.hidden && SameNameIgnoringCase(e.name, kBindFolderName)) {
+      // A link is not followed: one named SD_BIND could lead the search, and
+      // the add after it, anywhere on the machine.
+      if (!e.hidden && e.isFolder && SameNameIgnoringCase(e.name, kBindFolderName)) {
         folders.push_back(WithSlash(root) + e.name);
         break;
       }

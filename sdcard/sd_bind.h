@@ -21,8 +21,8 @@ inline constexpr const char* kBindFolderName = "SD_BIND";
 // Roots of the mounted removable volumes, in mount-point order.
 std::vector<std::string> ListRemovableDrives();
 
-// For each root in order, its SD_BIND entry (letter case ignored, hidden
-// entries not seen) when there is one. Roots that cannot be read are skipped.
+// For each root in order, its SD_BIND folder (letter case ignored, hidden
+// entries and links not seen) when there is one. Roots that cannot be read are skipped.
 std::vector<std::string> ListBindFolders(const std::vector<std::string>& roots);
 std::vector<std::string> ListBindFolders();
 
