@@ -6,36 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/bytes_archive.h"
 #include "fuzz/fuzz_seeds.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/sd_bind.h"
 
 namespace {
-
-// The archive over the fuzzer's own buffer: a read past its end is one the
-// address sanitizer sees.
-class BytesArchive : public mrv::platform::ArchiveFile {
- public:
-  BytesArchive(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  mrv::Status Size(int64_t* size) override {
-    *size = static_cast<int64_t>(size_);
-    return mrv::Status::Ok();
-  }
-  mrv::Status ReadAt(int64_t offset, void* data, size_t n, size_t* got) override {
-    if (offset < 0) std::abort();
-    size_t at = static_cast<size_t>(offset);
-    *got = at >= size_ ? 0 : std::min(n, size_ - at);
-    if (*got) std::memcpy(data, data_ + at, *got);
-    return mrv::Status::Ok();
-  }
-  mrv::Status WriteAt(int64_t, const void*, size_t) override { std::abort(); }
-  mrv::Status Truncate(int64_t) override { std::abort(); }
-  mrv::Status Sync() override { std::abort(); }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
 
 void WriteSeeds(const std::string& dir) {
   std::string archive;
@@ -59,7 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  BytesArchive file(data, size);
+  mrv::fuzzing::BytesArchive file(data, size);
   mrv::ArchiveScan scan;
   if (!mrv::ScanArchive(file, &scan).ok()) std::abort();
   if (scan.size != static_cast<int64_t>(size)) std::abort();
