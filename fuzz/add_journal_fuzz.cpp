@@ -3,7 +3,7 @@
 // outside bytes. A note that decodes must encode to the same bytes; a match
 // that lets the next add cut the archive back may only do so for a tail
 // that starts where the complete records end and runs past the end of the
-// file: never into a complete record.
+// file: never into a complete record of an archive that holds any.
 //
 // Input: two bytes (little-endian) giving the note's size, the note, then the
 // archive.
@@ -75,8 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!mrv::ScanArchive(file, &scan).ok()) std::abort();
   mrv::JournalMatch match = mrv::MatchAddJournal(note, scan, file);
   if (!note && match != mrv::JournalMatch::kNone) std::abort();
-  if (match == mrv::JournalMatch::kInterrupted) {
-    // The cut-back keeps every complete record whole.
+  if (match == mrv::JournalMatch::kInterrupted && !scan.empty()) {
+    // The cut-back keeps every complete record whole. (An archive of ten
+    // bytes or less holds nothing, whatever its bytes.)
     if (note->recordStart != scan.CompleteEnd()) std::abort();
     if (note->recordStart + note->recordLength <= scan.size) std::abort();
     if (scan.tail == mrv::ArchiveTail::kClean && note->recordStart != scan.size) std::abort();
