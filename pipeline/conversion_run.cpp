@@ -20,6 +20,7 @@ const char* const kStep3 = "Step3. 見出し語を並べ替え中";
 const char* const kStep4 = "Step4. 見出し語と訳語を辞書データとして統合中";
 const char* const kFinished = "処理を終了";
 const char* const kAborted = "処理を中止しました";
+const char* const kModeNotSupported = "この形式の辞書の変換にはまだ対応していません。";
 const char* const kNoTempFile =
     "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
 }  // namespace run_texts
@@ -70,7 +71,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   // Step 1.
   Step1Operation step1 = FindStep1Operation(request.mode);
   if (!step1) {
-    messages.Show("この形式の辞書の変換にはまだ対応していません。", MessageIcon::kStop);
+    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
     return RunOutcome::kFailed;
   }
   std::string csvPath = temps.Make();

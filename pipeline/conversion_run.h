@@ -72,6 +72,8 @@ extern const char* const kStep4;
 extern const char* const kFinished;
 extern const char* const kAborted;
 extern const char* const kNoTempFile;
+// A mode whose Step 1 is not built here.
+extern const char* const kModeNotSupported;
 }  // namespace run_texts
 
 // The completion message naming source and destination (lines CR LF).
