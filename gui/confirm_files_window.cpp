@@ -42,7 +42,6 @@ void ConfirmFilesWindow::ShowFiles(const std::string& caption, const std::string
                                    const std::vector<std::string>& names) {
   Fill(caption, label, names);
   show();
-  raise();
 }
 
 void ConfirmFilesWindow::closeEvent(QCloseEvent* event) { event->ignore(); }

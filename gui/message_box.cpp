@@ -57,9 +57,12 @@ std::vector<ShownMessage> MessageBox::TakeShown() {
 
 Answer MessageBox::Show(QWidget* parent, const std::string& text, MessageIcon icon,
                         Buttons buttons) {
+  // A box belongs over the window in front, whoever asked for it.
+  if (QWidget* modal = QApplication::activeModalWidget()) parent = modal;
+  if (!parent) parent = QApplication::activeWindow();
   Script& script = TheScript();
   if (script.scripted) {
-    script.shown.push_back({text, icon, buttons});
+    script.shown.push_back({text, icon, buttons, parent ? parent->objectName() : QString()});
     if (buttons == Buttons::kOk) return Answer::kOk;
     if (script.answers.empty()) return Answer::kCancel;
     Answer a = script.answers.front();
@@ -67,8 +70,6 @@ Answer MessageBox::Show(QWidget* parent, const std::string& text, MessageIcon ic
     return a;
   }
 
-  if (!parent) parent = QApplication::activeModalWidget();
-  if (!parent) parent = QApplication::activeWindow();
   QMessageBox box(BoxIcon(icon), QString::fromUtf8(kApplicationTitle), UiText(text),
                   QMessageBox::NoButton, parent);
   box.setFont(WindowFont());

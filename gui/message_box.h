@@ -22,6 +22,7 @@ struct ShownMessage {
   std::string text;  // as the core gave it (UTF-8, CR LF)
   MessageIcon icon = MessageIcon::kNone;
   Buttons buttons = Buttons::kOk;
+  QString over;  // object name of the window the box was shown over
 };
 
 class MessageBox {

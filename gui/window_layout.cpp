@@ -57,7 +57,7 @@ void BuildControls(QWidget* window, std::span<const ControlSpec> controls) {
     QWidget* w = MakeControl(window, spec);
     w->setObjectName(QString::fromLatin1(spec.name));
     w->setFont(WindowFont());
-    if (spec.width == 0) {
+    if (spec.width == 0 && spec.height == 0) {
       w->move(TwipsToPixels(spec.left), TwipsToPixels(spec.top));
       w->adjustSize();
     } else {

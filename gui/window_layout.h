@@ -28,7 +28,7 @@ enum class ControlKind {
 struct ControlSpec {
   const char* name;
   ControlKind kind;
-  int left, top, width, height;  // twips; width 0: the label is sized to its text
+  int left, top, width, height;  // twips; width and height 0: sized to its text
   const char* text;              // nullptr: set when the window opens
 };
 

@@ -77,9 +77,7 @@ void ConversionChainTest::edictConversionThroughTheWindows() {
   QVERIFY(confirm->done());
   QVERIFY(presetSeen);
   const std::string result = dir.File("edict-en.mrv");
-  const std::vector<std::string> shown = ShownTexts();
-  QCOMPARE(shown.size(), size_t(1));
-  QCOMPARE(shown[0], CompletionMessage(source, result));
+  QCOMPARE(ShownTexts(), QStringList{QString::fromStdString(CompletionMessage(source, result))});
 
   const std::vector<FileDialogRequest> dialogs = FileDialog::TakeRequests();
   QCOMPARE(dialogs.size(), size_t(2));
@@ -136,7 +134,7 @@ void ConversionChainTest::cancelInTheMiddleLeavesNoFileBehind() {
 
   QVERIFY(cancel.done());
   QVERIFY2(stepAtCancel >= 1 && stepAtCancel <= 3, "cancelled before Step 4");
-  QCOMPARE(ShownTexts(), std::vector<std::string>{"処理を中止しました"});
+  QCOMPARE(ShownTexts(), QStringList{"処理を中止しました"});
   QVERIFY(!Exists(dir.File("big.mrv")));
   QCOMPARE(temp.Names(), std::vector<std::string>());
   QCOMPARE(window.windows().working().lastOutcome(), RunOutcome::kCancelled);
@@ -225,9 +223,7 @@ void ConversionChainTest::refusals() {
   });
   ClickNext(window);
 
-  QStringList shown;
-  for (const auto& t : ShownTexts()) shown << QString::fromStdString(t);
-  QCOMPARE(shown, messages);
+  QCOMPARE(ShownTexts(), messages);
   QCOMPARE(int(FileDialog::TakeRequests().size()), dialogs);
   QVERIFY(!cardWindowShown);
   QVERIFY(!Exists(dir.File("result.mrv")));

@@ -7,10 +7,16 @@
 
 namespace mrv::guitest {
 
-std::vector<std::string> ShownTexts() {
-  std::vector<std::string> texts;
-  for (const auto& m : gui::MessageBox::TakeShown()) texts.push_back(m.text);
+QStringList ShownTexts() {
+  QStringList texts;
+  for (const auto& m : gui::MessageBox::TakeShown()) texts << QString::fromStdString(m.text);
   return texts;
+}
+
+QStringList Texts(const std::vector<std::string>& texts) {
+  QStringList list;
+  for (const auto& t : texts) list << QString::fromStdString(t);
+  return list;
 }
 
 WhenReady::WhenReady(std::function<bool()> ready, std::function<void()> action, int timeoutMs) {

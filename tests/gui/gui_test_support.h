@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -28,8 +29,10 @@ class ScriptedDialogs {
   }
 };
 
-// The texts of the boxes shown since the last call.
-std::vector<std::string> ShownTexts();
+// The texts of the boxes shown since the last call (a QStringList, so that
+// a failed comparison prints them).
+QStringList ShownTexts();
+QStringList Texts(const std::vector<std::string>& texts);
 
 // Runs action once, from the event loop, as soon as ready() holds (checked
 // every 5 ms, in whatever modal loop is running then). Gives up after
