@@ -44,16 +44,8 @@ std::optional<std::string> Run(QWidget* parent, const FileDialogRequest& request
     return p;
   }
   if (!parent) parent = QApplication::activeModalWidget();
-  // Qt's own dialog: the same on every desktop, and translated by qtbase_ja.
-  QFileDialog dialog(parent, QString::fromStdString(request.title),
-                     QString::fromStdString(request.initialFolder));
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(NameFilters(request));
-  if (save && !request.defaultName.empty())
-    dialog.selectFile(QString::fromStdString(request.defaultName));
-  dialog.setFont(WindowFont());
+  QFileDialog dialog(parent);
+  FileDialog::Configure(dialog, request, save);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
 }
@@ -66,6 +58,20 @@ std::string Trimmed(std::string s) {
 }
 
 }  // namespace
+
+void FileDialog::Configure(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
+  // Qt's own dialog: the same on every desktop, and translated by qtbase_ja.
+  dialog.setWindowTitle(QString::fromStdString(request.title));
+  if (!request.initialFolder.empty())
+    dialog.setDirectory(QString::fromStdString(request.initialFolder));
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters(request));
+  if (save && !request.defaultName.empty())
+    dialog.selectFile(QString::fromStdString(request.defaultName));
+  dialog.setFont(WindowFont());
+}
 
 std::optional<std::string> FileDialog::GetOpenFileName(QWidget* parent,
                                                        const FileDialogRequest& request) {

@@ -2,6 +2,7 @@
 // cancel) instead of a person choosing; the requests are recorded.
 #pragma once
 
+#include <QFileDialog>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ class FileDialog {
                                                     const FileDialogRequest& request);
   static std::optional<std::string> GetSaveFileName(QWidget* parent,
                                                     const FileDialogRequest& request);
+
+  // Sets up a dialog as GetOpenFileName and GetSaveFileName show it.
+  static void Configure(QFileDialog& dialog, const FileDialogRequest& request, bool save);
 
   // Scripted choices for tests: each dialog takes the next one; nullopt is
   // a cancel, and so is an empty script.

@@ -55,23 +55,11 @@ std::vector<ShownMessage> MessageBox::TakeShown() {
   return shown;
 }
 
-Answer MessageBox::Show(QWidget* parent, const std::string& text, MessageIcon icon,
-                        Buttons buttons) {
-  // A box belongs over the window in front, whoever asked for it.
-  if (QWidget* modal = QApplication::activeModalWidget()) parent = modal;
-  if (!parent) parent = QApplication::activeWindow();
-  Script& script = TheScript();
-  if (script.scripted) {
-    script.shown.push_back({text, icon, buttons, parent ? parent->objectName() : QString()});
-    if (buttons == Buttons::kOk) return Answer::kOk;
-    if (script.answers.empty()) return Answer::kCancel;
-    Answer a = script.answers.front();
-    script.answers.pop_front();
-    return a;
-  }
-
-  QMessageBox box(BoxIcon(icon), QString::fromUtf8(kApplicationTitle), UiText(text),
-                  QMessageBox::NoButton, parent);
+void MessageBox::Configure(QMessageBox& box, const std::string& text, MessageIcon icon,
+                           Buttons buttons) {
+  box.setIcon(BoxIcon(icon));
+  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  box.setText(UiText(text));
   box.setFont(WindowFont());
   // The texts of the buttons do not depend on a translation being installed.
   auto add = [&box](QMessageBox::StandardButton b, const char* caption) {
@@ -97,6 +85,25 @@ Answer MessageBox::Show(QWidget* parent, const std::string& text, MessageIcon ic
       box.setEscapeButton(QMessageBox::Cancel);
       break;
   }
+}
+
+Answer MessageBox::Show(QWidget* parent, const std::string& text, MessageIcon icon,
+                        Buttons buttons) {
+  // A box belongs over the window in front, whoever asked for it.
+  if (QWidget* modal = QApplication::activeModalWidget()) parent = modal;
+  if (!parent) parent = QApplication::activeWindow();
+  Script& script = TheScript();
+  if (script.scripted) {
+    script.shown.push_back({text, icon, buttons, parent ? parent->objectName() : QString()});
+    if (buttons == Buttons::kOk) return Answer::kOk;
+    if (script.answers.empty()) return Answer::kCancel;
+    Answer a = script.answers.front();
+    script.answers.pop_front();
+    return a;
+  }
+
+  QMessageBox box(parent);
+  Configure(box, text, icon, buttons);
   switch (box.exec()) {
     case QMessageBox::Yes:
       return Answer::kYes;

@@ -6,6 +6,7 @@
 // questions take the next scripted answer (キャンセル when none is left).
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <deque>
@@ -30,6 +31,10 @@ class MessageBox {
   // Shows the box over parent (the active modal window when nullptr) and
   // returns the button pressed. GUI thread only.
   static Answer Show(QWidget* parent, const std::string& text, MessageIcon icon, Buttons buttons);
+
+  // Sets up a box as Show shows it: title, icon, text, Japanese buttons.
+  static void Configure(QMessageBox& box, const std::string& text, MessageIcon icon,
+                        Buttons buttons);
 
   // Scripted answers for tests.
   static void SetScripted(bool scripted);

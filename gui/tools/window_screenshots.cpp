@@ -1,7 +1,8 @@
 // Draws every window of the program into PNG files (offscreen), as a user
-// sees it in the middle of its work: the mode window, the language window
-// of an EDICT conversion, the progress window during Step 2, the font
-// conversion window, the two card windows.
+// sees it in the middle of its work: the mode window, the open dialog and
+// the language window of an EDICT conversion, the progress window during a
+// real conversion's Step 2, the completion message, the font conversion
+// window, the two card windows.
 //
 // usage: mrvtool-gui-screenshots OUTPUT-FOLDER
 #include <QApplication>
@@ -9,11 +10,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
 #include <iostream>
 
 #include "gui/app_setup.h"
 #include "gui/dispatcher_windows.h"
+#include "gui/file_dialog.h"
+#include "gui/message_box.h"
 #include "gui/mode_window.h"
 #include "gui/progress_bar_view.h"
 #include "pipeline/progress_bar.h"
@@ -44,6 +49,49 @@ void SetBar(QWidget* window, const char* fill, const char* frame, int permille) 
   ShowProgressBar(Control<QLabel>(window, fill), Control<QLabel>(window, frame), bar);
 }
 
+// A synthetic EDICT file large enough that Step 2 lasts a moment.
+std::string WriteEdict(const QTemporaryDir& dir) {
+  const std::string path = dir.filePath(QStringLiteral("EDICT")).toStdString();
+  std::ofstream out(path, std::ios::binary);
+  // "語 [ご]" in EUC-JP: B8 EC, A4 B4.
+  for (int i = 0; i < 300000; ++i)
+    out << "\xB8\xEC" << i << " [\xA4\xB4] /(n) word number " << i << "/\n";
+  return path;
+}
+
+// Runs a real conversion and grabs the progress window when Step 2 is
+// under way; then cancels it.
+bool GrabRunningConversion(WorkingWindow& working, const QString& folder) {
+  QTemporaryDir dir;
+  ConversionRequest request;
+  request.mode = kModeEdict;
+  request.inPath = WriteEdict(dir);
+  request.outPath = dir.filePath(QStringLiteral("edict.mrv")).toStdString();
+  request.wordLocale = 1041;
+  request.meaningLocale = 1033;
+  request.makeYomi = true;
+  bool ok = false;
+  QTimer poll;
+  poll.setInterval(2);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const RunState* state = working.state();
+    if (!working.isVisible() || !state) return;
+    const ProgressBar& bar = state->bars[1];
+    if (state->Step() != 2 || bar.FillWidth() * 10 < bar.FrameWidth() * 4) return;
+    poll.stop();
+    working.Repaint();
+    const QString path = folder + QStringLiteral("/progress-window.png");
+    ok = working.grab().save(path);
+    std::cout << (ok ? "wrote " : "failed ") << path.toStdString() << "\n";
+    working.Cancel();
+  });
+  poll.start();
+  MessageBox::SetScripted(true);  // the abort message closes itself
+  working.ShowForm(request);
+  MessageBox::SetScripted(false);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +114,27 @@ int main(int argc, char** argv) {
   w.locale().Init(kModeEdict, 1041, 1033);
   ok &= Save(&w.locale(), folder, "language-window");
 
-  WorkingWindow& working = w.working();
-  Control<QLabel>(&working, "lblStatus")->setText(QString::fromUtf8(run_texts::kStep2));
-  SetBar(&working, "lblStep1Done", "lblStep1All", 1000);
-  SetBar(&working, "lblStep2Done", "lblStep2All", 420);
-  ok &= Save(&working, folder, "progress-window");
+  ok &= GrabRunningConversion(w.working(), folder);
+
+  {
+    QFileDialog dialog(&mode);
+    FileDialog::Configure(dialog, OpenDialogFor(ModeOption::kEdict), false);
+    dialog.setDirectory(QStringLiteral("/usr/share/edict"));
+    ok &= Save(&dialog, folder, "open-dialog");
+  }
+  {
+    QMessageBox box(&mode);
+    MessageBox::Configure(
+        box, CompletionMessage("/usr/share/edict/edict", "/home/user/デスクトップ/edict.mrv"),
+        MessageIcon::kNone, Buttons::kOk);
+    ok &= Save(&box, folder, "completion-message");
+  }
+  {
+    QMessageBox box(&mode);
+    MessageBox::Configure(box, card_messages::kReallyDelete, MessageIcon::kQuestion,
+                          Buttons::kYesNoCancel);
+    ok &= Save(&box, folder, "question");
+  }
 
   CopyingFileWindow& copying = w.copyingFile();
   copying.setWindowTitle(QString::fromStdString(FontConversionCaption("unifont.hex")));
