@@ -33,8 +33,6 @@ bool LoadFontAliases() {
                                         FcTrue) == FcTrue;
 }
 
-std::string FontAliasFile() { return kFontRules; }
-
 QIcon ApplicationIcon() {
   InitResources();
   return QIcon(QStringLiteral(":/mrvtool/mrvtool.png"));

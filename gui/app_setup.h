@@ -10,10 +10,8 @@ namespace mrv::gui {
 
 // Adds the program's fontconfig rules (the window font's face name resolves
 // to IPA P Gothic) to the system's configuration. Call before the
-// QApplication is made; false when the rules file was not found.
+// QApplication is made; false when fontconfig refused them.
 bool LoadFontAliases();
-// Where the rules file was found ("" when it was not).
-std::string FontAliasFile();
 
 // Japanese translations of Qt's dialogs, the window font as the default
 // font, the icon.

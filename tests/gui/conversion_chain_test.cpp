@@ -2,6 +2,7 @@
 // dialogs answer from a script, the language window is confirmed with its
 // OK button, the progress window runs the real conversion.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -43,6 +44,7 @@ class ConversionChainTest : public QObject {
  private slots:
   void edictConversionThroughTheWindows();
   void cancelInTheMiddleLeavesNoFileBehind();
+  void keyboardAlone();
   void refusals_data();
   void refusals();
   void excelModeStopsBeforeAnyDialog();
@@ -140,6 +142,49 @@ void ConversionChainTest::cancelInTheMiddleLeavesNoFileBehind() {
   QCOMPARE(window.windows().working().lastOutcome(), RunOutcome::kCancelled);
   QVERIFY(!window.windows().working().isVisible());
   QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+}
+
+// Arrow keys choose the option, Enter is 次へ in the mode window and OK in
+// the language window, Esc is Cancel in the progress window.
+void ConversionChainTest::keyboardAlone() {
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("EDICT");
+  WriteFile(source, EucJp("猫 [ねこ] /(n) cat/\n"));
+  ModeWindow window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* first = Control<QRadioButton>(&window, "optImportPDICPlainStyle");
+  first->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("cat"));
+  auto languages = WhenShown<LocaleWindow>([](LocaleWindow* w) {
+    QTest::keyClick(Control<QComboBox>(w, "cmdMeaningLocale"), Qt::Key_Return);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QVERIFY(languages->done());
+  QCOMPARE(ShownTexts().size(), 1);
+  QVERIFY(Exists(dir.File("cat.mrv")));
+
+  // Esc while a run goes on is Cancel, not a way to close the window.
+  WorkingWindow& working = window.windows().working();
+  std::string text;
+  for (int i = 0; i < 300000; ++i) text += "語" + std::to_string(i) + " [ご] /(n) w/\n";
+  WriteFile(source, EucJp(text));
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("big"));
+  auto again = WhenShown<LocaleWindow>([](LocaleWindow* w) { QTest::keyClick(w, Qt::Key_Return); });
+  WhenReady escape([&] { return working.isVisible() && working.running(); },
+                   [&] { QTest::keyClick(&working, Qt::Key_Escape); });
+  QTest::keyClick(&window, Qt::Key_Return);
+  QVERIFY(escape.done());
+  QCOMPARE(ShownTexts(), QStringList{"処理を中止しました"});
+  QVERIFY(!Exists(dir.File("big.mrv")));
 }
 
 // Each case: the option, the dialogs' answers ("-" a cancel, "$" the scratch
