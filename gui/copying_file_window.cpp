@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QThread>
+#include <QTimer>
 
 #include "gui/progress_bar_view.h"
 #include "gui/working_window.h"
@@ -23,7 +23,8 @@ constexpr ControlSpec kControls[] = {
 
 std::span<const ControlSpec> CopyingFileWindowControls() { return kControls; }
 
-CopyingFileWindow::CopyingFileWindow(QWidget* parent) : QDialog(parent), messages_(this) {
+CopyingFileWindow::CopyingFileWindow(QWidget* parent)
+    : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
   setObjectName(QStringLiteral("frmCopyingFile"));
   setWindowTitle(QString::fromUtf8(kCopyingFileInitialCaption));
   // A title bar without a system menu and without a close box.
@@ -35,13 +36,9 @@ CopyingFileWindow::CopyingFileWindow(QWidget* parent) : QDialog(parent), message
   auto* done = Control<QLabel>(this, "lblDone");
   done->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   done->setWordWrap(true);
-  repaint_.setInterval(kRepaintMilliseconds);
-  connect(&repaint_, &QTimer::timeout, this, &CopyingFileWindow::Repaint);
 }
 
-CopyingFileWindow::~CopyingFileWindow() {
-  if (worker_) worker_->wait();
-}
+CopyingFileWindow::~CopyingFileWindow() = default;
 
 void CopyingFileWindow::ImportBDFFile(const std::string& inPath, const std::string& outPath) {
   fontJob_.Start(inPath, outPath);
@@ -71,26 +68,15 @@ void CopyingFileWindow::Run(std::function<void()> work) {
 
 void CopyingFileWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!work_ || worker_) return;
+  if (!work_ || running()) return;
   QTimer::singleShot(0, this, &CopyingFileWindow::Start);
 }
 
 void CopyingFileWindow::Start() {
-  if (!work_ || worker_) return;
-  worker_ = QThread::create(work_);
+  if (!work_ || running()) return;
+  std::function<void()> work = std::move(work_);
   work_ = [] {};  // has run: a re-activation starts nothing
-  connect(worker_, &QThread::finished, this, &CopyingFileWindow::Finished, Qt::QueuedConnection);
-  worker_->start();
-  repaint_.start();
-}
-
-void CopyingFileWindow::Finished() {
-  repaint_.stop();
-  worker_->wait();
-  delete worker_;
-  worker_ = nullptr;
-  Repaint();
-  accept();
+  worker_.Start(std::move(work), [this] { accept(); });
 }
 
 void CopyingFileWindow::Repaint() {

@@ -4,15 +4,13 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 #include <functional>
 #include <span>
 
 #include "fonts/font_conversion.h"
 #include "gui/message_box.h"
 #include "gui/window_layout.h"
-
-class QThread;
+#include "gui/worker_run.h"
 
 namespace mrv::gui {
 
@@ -32,7 +30,7 @@ class CopyingFileWindow : public QDialog {
   bool AddToSDCard(const std::string& inPath, const std::string& archivePath);
 
   const ProgressBar& bar() const { return bar_; }
-  bool running() const { return worker_ != nullptr; }
+  bool running() const { return worker_.running(); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -42,15 +40,13 @@ class CopyingFileWindow : public QDialog {
  private:
   void Run(std::function<void()> work);
   void Start();
-  void Finished();
   void Repaint();
 
   FontConversionJob fontJob_;
   ProgressBar bar_{5600};
   GuiMessageSink messages_;
   std::function<void()> work_;
-  QThread* worker_ = nullptr;
-  QTimer repaint_;
+  WorkerRun worker_;
 };
 
 }  // namespace mrv::gui

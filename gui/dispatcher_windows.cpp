@@ -27,8 +27,10 @@ bool DispatcherWindowSet::SelectLocale(int mode, int32_t& wordLocale, int32_t& m
 }
 
 bool DispatcherWindowSet::SelectSheet(const std::string&, SheetChoice&) {
-  // No sheet window yet: the dispatcher refuses mode 6 before any dialog
-  // while the workbook import is missing, so this is not reached.
+  // The sheet and column window belongs here: shown modally with the
+  // workbook's path, it fills the choice and says whether it was confirmed.
+  // Until the workbook import exists, the dispatcher refuses mode 6 before
+  // any dialog and this is never reached.
   return false;
 }
 

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 #include "gui/progress_bar_view.h"
 
@@ -38,7 +37,8 @@ QLabel* Bar(const QWidget* w, int step, const char* part) {
 
 std::span<const ControlSpec> WorkingWindowControls() { return kControls; }
 
-WorkingWindow::WorkingWindow(QWidget* parent) : QDialog(parent), messages_(this) {
+WorkingWindow::WorkingWindow(QWidget* parent)
+    : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
   setObjectName(QStringLiteral("frmWorking"));
   setWindowTitle(QStringLiteral("インポート状況"));
   BuildControls(this, kControls);
@@ -54,15 +54,10 @@ WorkingWindow::WorkingWindow(QWidget* parent) : QDialog(parent), messages_(this)
   auto* cancel = Control<QPushButton>(this, "cmdCancel");
   cancel->setDefault(true);
   connect(cancel, &QPushButton::clicked, this, &WorkingWindow::Cancel);
-  repaint_.setInterval(kRepaintMilliseconds);
-  connect(&repaint_, &QTimer::timeout, this, &WorkingWindow::Repaint);
 }
 
 WorkingWindow::~WorkingWindow() {
-  if (worker_) {
-    state_->cancel.Set();
-    worker_->wait();
-  }
+  if (running()) state_->cancel.Set();
 }
 
 void WorkingWindow::ShowForm(const ConversionRequest& request) {
@@ -85,20 +80,8 @@ void WorkingWindow::showEvent(QShowEvent* event) {
 
 void WorkingWindow::Start() {
   RunState* state = state_.get();
-  worker_ =
-      QThread::create([this, state] { outcome_ = RunConversion(request_, *state, messages_); });
-  connect(worker_, &QThread::finished, this, &WorkingWindow::Finished, Qt::QueuedConnection);
-  worker_->start();
-  repaint_.start();
-}
-
-void WorkingWindow::Finished() {
-  repaint_.stop();
-  worker_->wait();
-  delete worker_;
-  worker_ = nullptr;
-  Repaint();
-  accept();
+  worker_.Start([this, state] { outcome_ = RunConversion(request_, *state, messages_); },
+                [this] { accept(); });
 }
 
 void WorkingWindow::Repaint() {

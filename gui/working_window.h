@@ -4,23 +4,19 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 #include <memory>
 #include <span>
 
 #include "gui/message_box.h"
 #include "gui/window_layout.h"
+#include "gui/worker_run.h"
 #include "pipeline/conversion_run.h"
-
-class QThread;
 
 namespace mrv::gui {
 
 std::span<const ControlSpec> WorkingWindowControls();
 inline constexpr int kWorkingWindowWidth = 6825;
 inline constexpr int kWorkingWindowHeight = 4995;
-// The repaint interval while a run goes on.
-inline constexpr int kRepaintMilliseconds = 50;
 
 class WorkingWindow : public QDialog {
   Q_OBJECT
@@ -35,7 +31,7 @@ class WorkingWindow : public QDialog {
   // The running conversion's state (for tests and screenshots); nullptr
   // between runs.
   const RunState* state() const { return state_.get(); }
-  bool running() const { return worker_ != nullptr; }
+  bool running() const { return worker_.running(); }
   RunOutcome lastOutcome() const { return outcome_; }
   // Cancel, as the button does.
   void Cancel();
@@ -49,13 +45,11 @@ class WorkingWindow : public QDialog {
 
  private:
   void Start();
-  void Finished();
 
   ConversionRequest request_;
   std::unique_ptr<RunState> state_;
   GuiMessageSink messages_;
-  QThread* worker_ = nullptr;
-  QTimer repaint_;
+  WorkerRun worker_;
   bool started_ = false;
   RunOutcome outcome_ = RunOutcome::kFailed;
 };
