@@ -214,6 +214,10 @@ void ConversionChainTest::refusals_data() {
       << int(ModeOption::kPdic2Line) << QStringList{"$/utf16.txt"} << false << false
       << QStringList{QStringLiteral("UNICODEのPDICテキスト形式ファイルには対応できていません。")}
       << 1;
+  // The importer's own message; the progress window closes after it.
+  *row("PDIC file of a version not read")
+      << int(ModeOption::kPdicPlain) << QStringList{"$/broken.dic", "$/result"} << false << false
+      << QStringList{QStringLiteral("PDIC Version:46のファイルは処理できません")} << 2;
   *row("missing source") << int(ModeOption::kPdicPlain) << QStringList{"$/none.dic"} << false
                          << false << QStringList{QString::fromUtf8(path_messages::kNotFound)} << 1;
   for (int option = 0; option <= int(ModeOption::kBdf); ++option) {
@@ -245,6 +249,7 @@ void ConversionChainTest::refusals() {
   WriteFile(dir.File("taken.mrv"), "x");
   WriteFile(dir.File("utf16.txt"), std::string("\xFF\xFE", 2) + platform::Utf16LeBytes(u"a///b"));
   WriteFile(dir.File("font.bdf"), "STARTFONT 2.1\n");
+  WriteFile(dir.File("broken.dic"), std::string(256, '.'));
 
   ModeWindow window;
   window.show();
@@ -272,6 +277,7 @@ void ConversionChainTest::refusals() {
   QCOMPARE(int(FileDialog::TakeRequests().size()), dialogs);
   QVERIFY(!cardWindowShown);
   QVERIFY(!Exists(dir.File("result.mrv")));
+  QVERIFY(!window.windows().working().isVisible());
   QVERIFY(window.isVisible());
   QCOMPARE(int(window.SelectedOption()), option);
   QCOMPARE(temp.Names(), std::vector<std::string>());
