@@ -1,7 +1,11 @@
 // The windows the mode window's chains open, each created once and hidden
 // between uses, behind the core's DispatcherWindows and CardWindows.
 //
-// The sheet window of mode 6 comes in at SelectSheet.
+// A window is a QDialog in a file of its own with its layout table
+// (ControlSpec rows, BuildControls, SetClientSize, ApplyWindowFont in its
+// constructor), a ShowForm that fills it and runs it modally, and a member
+// here. The sheet and column window of mode 6 comes in at SelectSheet; the
+// layout test lists every window with its table.
 #pragma once
 
 #include <QWidget>

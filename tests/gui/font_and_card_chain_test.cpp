@@ -188,7 +188,9 @@ void FontAndCardChainTest::severalFoldersAreChosenInTheirWindow() {
   CardRun run(card, ModeOption::kClearSd);
   MessageBox::SetNextAnswer(Answer::kYes);
   int rows = 0;
+  QString caption;
   auto choose = WhenShown<SelectArchiveWindow>([&](SelectArchiveWindow* w) {
+    caption = w->windowTitle();
     auto* list = Control<QListWidget>(w, "lstTarget");
     rows = list->count();
     list->setCurrentRow(0);  // the header is no folder
@@ -201,6 +203,7 @@ void FontAndCardChainTest::severalFoldersAreChosenInTheirWindow() {
 
   QVERIFY(choose->done());
   QCOMPARE(rows, 3);
+  QCOMPARE(caption, QStringLiteral("辞書管理ファイルの選択"));
   QCOMPARE(ShownTexts(), Texts({msg::kChooseArchiveRow, msg::kReallyDelete, msg::kCleared}));
   QVERIFY(card.Names("second").empty());
   QCOMPARE(ReadAll(card.Folder("second") + kArchiveFileName), std::string(1, '\0'));

@@ -111,6 +111,13 @@ void WindowLayoutTest::everyControlAsItsTableSays() {
   }
   // Texts the windows set when they load.
   QCOMPARE(mode_->windowTitle(), QStringLiteral("mrvtool 1.0.0"));
+  DispatcherWindowSet& w = mode_->windows();
+  QCOMPARE(w.locale().windowTitle(), QStringLiteral("言語選択"));
+  QCOMPARE(w.working().windowTitle(), QStringLiteral("インポート状況"));
+  QCOMPARE(w.copyingFile().windowTitle(), QStringLiteral("ファイルをSDカードに追加中"));
+  QCOMPARE(
+      Control<QLabel>(&w.working(), "lblStatus")->text(),
+      QStringLiteral("Step 1. 指定ファイルからUnicodeCSV形式の変換作業用中間一時ファイルを作成中"));
   QVERIFY(Control<QLabel>(mode_.get(), "lblPrompt")
               ->text()
               .startsWith(QStringLiteral("既存の辞書の携帯電話への取り込みは")));
