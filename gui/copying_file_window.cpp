@@ -83,17 +83,9 @@ void CopyingFileWindow::Repaint() {
   ShowProgressBar(Control<QLabel>(this, "lblDone"), Control<QLabel>(this, "lblAll"), bar_);
 }
 
-void CopyingFileWindow::reject() {
-  // Esc does not stop the work; the window closes when the work is over.
-  if (!running()) QDialog::reject();
-}
+// The work cannot be stopped: the window closes only at its end.
+void CopyingFileWindow::reject() {}
 
-void CopyingFileWindow::closeEvent(QCloseEvent* event) {
-  if (running()) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
-}
+void CopyingFileWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 }  // namespace mrv::gui

@@ -96,22 +96,13 @@ void WorkingWindow::Cancel() {
   Control<QPushButton>(this, "cmdCancel")->setEnabled(false);
 }
 
-void WorkingWindow::reject() {
-  // Esc is Cancel while the run goes on; the window closes with the run.
-  if (running()) {
-    Cancel();
-    return;
-  }
-  QDialog::reject();
-}
+// The window closes only at the end of its run: Esc and the close box are
+// Cancel, also in the moment before the run has started.
+void WorkingWindow::reject() { Cancel(); }
 
 void WorkingWindow::closeEvent(QCloseEvent* event) {
-  if (running()) {
-    Cancel();
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
+  Cancel();
+  event->ignore();
 }
 
 }  // namespace mrv::gui
