@@ -19,12 +19,10 @@ constexpr ControlSpec kControls[] = {
 std::span<const ControlSpec> ConfirmFilesWindowControls() { return kControls; }
 
 ConfirmFilesWindow::ConfirmFilesWindow(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmConfirmFiles"));
   // The work in front of it ends the window; it has no buttons of its own.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  BuildControls(this, kControls);
-  SetClientSize(this, kConfirmFilesWindowWidth, kConfirmFilesWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmConfirmFiles", kControls, kConfirmFilesWindowWidth,
+               kConfirmFilesWindowHeight);
   setWindowModality(Qt::ApplicationModal);
   Control<QLabel>(this, "Label1")->setWordWrap(true);
 }

@@ -25,13 +25,11 @@ std::span<const ControlSpec> CopyingFileWindowControls() { return kControls; }
 
 CopyingFileWindow::CopyingFileWindow(QWidget* parent)
     : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
-  setObjectName(QStringLiteral("frmCopyingFile"));
   setWindowTitle(QString::fromUtf8(kCopyingFileInitialCaption));
   // A title bar without a system menu and without a close box.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  BuildControls(this, kControls);
-  SetClientSize(this, kCopyingFileWindowWidth, kCopyingFileWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmCopyingFile", kControls, kCopyingFileWindowWidth,
+               kCopyingFileWindowHeight);
   setModal(true);
   auto* done = Control<QLabel>(this, "lblDone");
   done->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

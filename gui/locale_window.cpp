@@ -55,11 +55,8 @@ void FillList(QComboBox* list, const std::vector<std::string>& names, int select
 std::span<const ControlSpec> LocaleWindowControls() { return kControls; }
 
 LocaleWindow::LocaleWindow(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmSelectLocale"));
   setWindowTitle(QStringLiteral("言語選択"));
-  BuildControls(this, kControls);
-  SetClientSize(this, kLocaleWindowWidth, kLocaleWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmSelectLocale", kControls, kLocaleWindowWidth, kLocaleWindowHeight);
   setModal(true);
 
   for (int i = 0; i < 6; ++i) {

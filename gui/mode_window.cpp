@@ -110,11 +110,8 @@ void ModeWindow::SetHelpOpener(std::function<void(const QString&)> opener) {
 }
 
 ModeWindow::ModeWindow(QWidget* parent) : QWidget(parent), system_(SystemDispatcherServices()) {
-  setObjectName(QStringLiteral("frmSelectMode"));
   setWindowTitle(ModeWindowTitle());
-  BuildControls(this, kControls);
-  SetClientSize(this, kModeWindowWidth, kModeWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmSelectMode", kControls, kModeWindowWidth, kModeWindowHeight);
 
   SetLabelText(Control<QLabel>(this, "lblPrompt"), UiText(StartPrompt()));
   SetLabelText(Control<QLabel>(this, "lblCreateFont"), UiText(FontPrompt()));

@@ -29,10 +29,8 @@ QString ListRow(const std::string& row) { return QString::fromStdString(row); }
 std::span<const ControlSpec> SelectArchiveWindowControls() { return kControls; }
 
 SelectArchiveWindow::SelectArchiveWindow(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmSelectArchive"));
-  BuildControls(this, kControls);
-  SetClientSize(this, kSelectArchiveWindowWidth, kSelectArchiveWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmSelectArchive", kControls, kSelectArchiveWindowWidth,
+               kSelectArchiveWindowHeight);
   setModal(true);
   Control<QLabel>(this, "Label1")->setWordWrap(true);
   auto* ok = Control<QPushButton>(this, "cmdOk");

@@ -66,6 +66,14 @@ void BuildControls(QWidget* window, std::span<const ControlSpec> controls) {
   }
 }
 
+void LayOutWindow(QWidget* window, const char* name, std::span<const ControlSpec> controls,
+                  int widthTwips, int heightTwips) {
+  window->setObjectName(QString::fromLatin1(name));
+  BuildControls(window, controls);
+  SetClientSize(window, widthTwips, heightTwips);
+  ApplyWindowFont(window);
+}
+
 void SetClientSize(QWidget* window, int widthTwips, int heightTwips) {
   window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }

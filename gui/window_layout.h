@@ -36,6 +36,11 @@ inline constexpr int kTwipsPerPixel = 15;
 inline int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 QRect TwipsRect(const ControlSpec& spec);
 
+// The whole set-up of a window from its table: its name, its controls, its
+// fixed client size and the window font on all of it.
+void LayOutWindow(QWidget* window, const char* name, std::span<const ControlSpec> controls,
+                  int widthTwips, int heightTwips);
+
 // Makes the window's controls in table order, each named after its control.
 void BuildControls(QWidget* window, std::span<const ControlSpec> controls);
 // The window's fixed client size.

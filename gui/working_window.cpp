@@ -39,11 +39,8 @@ std::span<const ControlSpec> WorkingWindowControls() { return kControls; }
 
 WorkingWindow::WorkingWindow(QWidget* parent)
     : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
-  setObjectName(QStringLiteral("frmWorking"));
   setWindowTitle(QStringLiteral("インポート状況"));
-  BuildControls(this, kControls);
-  SetClientSize(this, kWorkingWindowWidth, kWorkingWindowHeight);
-  ApplyWindowFont(this);
+  LayOutWindow(this, "frmWorking", kControls, kWorkingWindowWidth, kWorkingWindowHeight);
   setModal(true);
   Control<QLabel>(this, "lblStatus")->setWordWrap(true);
   Control<QLabel>(this, "lblStatus")->setText(QString::fromUtf8(run_texts::kStep1));

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 
 #include "gui/app_setup.h"
 #include "gui/dispatcher_windows.h"
+#include "gui/file_dialog.h"
+#include "gui/message_box.h"
 #include "gui/mode_window.h"
 
 using namespace mrv;
@@ -64,6 +67,7 @@ class WindowLayoutTest : public QObject {
   void theWindowFontIsDrawnByIpaPGothic();
   void tabOrderIsTheControlOrder();
   void labelsGrowToTheirTextOnly();
+  void boxesAndDialogsSpeakJapanese();
 
  private:
   std::unique_ptr<ModeWindow> mode_;
@@ -170,6 +174,46 @@ void WindowLayoutTest::labelsGrowToTheirTextOnly() {
     QVERIFY2(l->geometry().bottom() < Control<QWidget>(mode_.get(), below)->geometry().center().y(),
              label);
   }
+}
+
+void WindowLayoutTest::boxesAndDialogsSpeakJapanese() {
+  struct Case {
+    Buttons buttons;
+    MessageIcon icon;
+    QStringList texts;
+    QString defaultButton;
+    QMessageBox::Icon shownIcon;
+  };
+  const Case cases[] = {
+      {Buttons::kOk, MessageIcon::kStop, {"OK"}, "OK", QMessageBox::Critical},
+      {Buttons::kYesNoCancel,
+       MessageIcon::kQuestion,
+       {"はい", "いいえ", "キャンセル"},
+       "キャンセル",
+       QMessageBox::Question},
+  };
+  for (const Case& c : cases) {
+    QMessageBox box;
+    MessageBox::Configure(box, "一行目\r\n二行目", c.icon, c.buttons);
+    QStringList texts;
+    for (QAbstractButton* b : box.buttons()) texts << b->text();
+    texts.sort();
+    QStringList expected = c.texts;
+    expected.sort();
+    QCOMPARE(texts, expected);
+    QCOMPARE(box.defaultButton()->text(), c.defaultButton);
+    QCOMPARE(box.icon(), c.shownIcon);
+    QCOMPARE(box.text(), QStringLiteral("一行目\n二行目"));
+  }
+
+  // Qt's own file dialog, translated: its buttons and labels are Japanese.
+  QFileDialog dialog;
+  FileDialog::Configure(dialog, OpenDialogFor(ModeOption::kEdict), false);
+  QStringList buttons;
+  for (QAbstractButton* b : dialog.findChildren<QPushButton*>()) buttons << b->text();
+  QVERIFY2(buttons.contains(QStringLiteral("キャンセル")), qPrintable(buttons.join(',')));
+  QCOMPARE(dialog.nameFilters(), (QStringList{"EDICTファイル (EDICT)", "その他(*)"}));
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("EDICT形式ファイルを指定してください。"));
 }
 
 int main(int argc, char** argv) {
