@@ -3,6 +3,7 @@
 // OK button, the progress window runs the real conversion.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -96,7 +97,15 @@ void ConversionChainTest::edictConversionThroughTheWindows() {
   // The reading entry from the brackets finds the word too.
   QVERIFY(!Find(result, u"ねこ").empty());
 
-  QVERIFY(!window.windows().working().isVisible());
+  // The window's last picture: the end of the run, all four bars full.
+  WorkingWindow& working = window.windows().working();
+  QVERIFY(!working.isVisible());
+  QCOMPARE(Control<QLabel>(&working, "lblStatus")->text(), QStringLiteral("処理を終了"));
+  for (int step = 1; step <= 4; ++step) {
+    const std::string n = std::to_string(step);
+    QCOMPARE(Control<QLabel>(&working, ("lblStep" + n + "Done").c_str())->width(),
+             Control<QLabel>(&working, ("lblStep" + n + "All").c_str())->width());
+  }
   QVERIFY(window.isVisible());
   QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
   QCOMPARE(temp.Names(), std::vector<std::string>());
