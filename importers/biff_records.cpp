@@ -49,10 +49,10 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
   const uint16_t type = static_cast<uint16_t>(byte(at_) | (byte(at_ + 1) << 8));
   const int64_t length = byte(at_ + 2) | (byte(at_ + 3) << 8);
   if (length > size - at_ - 4) {
-    status_ = BiffFault(*stream_,
-                        "レコードの長さ (" + std::to_string(length) +
-                            " バイト) がストリームの終わりを越えています",
-                        {sheet, 0, 0, type, at_});
+    status_ = BiffFault(
+        *stream_,
+        "レコードの長さ (" + std::to_string(length) + " バイト) がストリームの終わりを越えています",
+        {sheet, 0, 0, type, at_});
     return false;
   }
   record->type = type;
@@ -134,7 +134,8 @@ bool BiffContinuedReader::ReadChars(uint32_t count, bool wide, std::u16string* o
     if (fit == 0) return false;  // half a 16-bit character before the boundary
     const auto* p = reinterpret_cast<const uint8_t*>(body.data()) + at_;
     if (wide) {
-      for (size_t i = 0; i < fit; ++i) out->push_back(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+      for (size_t i = 0; i < fit; ++i)
+        out->push_back(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
     } else {
       out->append(p, p + fit);
     }

@@ -70,10 +70,10 @@ struct BiffRecord {
 
 // Where in the workbook a fault lies; the parts that apply are named.
 struct BiffPlace {
-  std::string_view sheet;      // empty: the workbook's global records
+  std::string_view sheet;       // empty: the workbook's global records
   int32_t row = 0, column = 0;  // 1-based; 0: no cell
-  int32_t recordType = -1;     // -1: no record
-  int64_t offset = -1;         // in the stream
+  int32_t recordType = -1;      // -1: no record
+  int64_t offset = -1;          // in the stream
 };
 
 // The message "what（シート「…」、セル B3、レコード 0x00FD、Workbook ストリーム

@@ -53,19 +53,19 @@ Status CompoundFile::Open(platform::FileBytes bytes) {
   if (u16(28) != 0xFFFE) return Fault("複合ファイルのバイト順の印が不正です", 28);
   sectorShift_ = static_cast<int>(u16(30));
   if (sectorShift_ != 9 && sectorShift_ != 12)
-    return Fault("複合ファイルのセクターの大きさ (2 の " + std::to_string(sectorShift_) +
-                     " 乗) が不正です",
-                 30);
+    return Fault(
+        "複合ファイルのセクターの大きさ (2 の " + std::to_string(sectorShift_) + " 乗) が不正です",
+        30);
   if (u16(32) != kMiniSectorShift)
-    return Fault("複合ファイルのミニセクターの大きさ (2 の " + std::to_string(u16(32)) +
-                     " 乗) が不正です",
-                 32);
+    return Fault(
+        "複合ファイルのミニセクターの大きさ (2 の " + std::to_string(u16(32)) + " 乗) が不正です",
+        32);
   version3_ = u16(26) == 3;
   const int64_t sectorSize = int64_t{1} << sectorShift_;
-  sectorsInFile_ =
-      size <= sectorSize ? 0
-                         : static_cast<uint32_t>(std::min<int64_t>(
-                               (size - sectorSize + sectorSize - 1) / sectorSize, 0xFFFFFFF0));
+  sectorsInFile_ = size <= sectorSize
+                       ? 0
+                       : static_cast<uint32_t>(std::min<int64_t>(
+                             (size - sectorSize + sectorSize - 1) / sectorSize, 0xFFFFFFF0));
   Status s = ReadFat();
   if (s.ok()) s = ReadDirectory();
   if (s.ok()) s = ListRootStreams();
@@ -100,10 +100,10 @@ Status CompoundFile::ReadFat() {
   const int64_t perDifatSector = sectorSize / 4 - 1;
   while (fatSectors.size() < fatSectorCount) {
     if (difat >= sectorsInFile_)
-      return Fault("複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています" +
-                       std::string(difat <= kMaxRegularSector ? "（ファイルが途中で切れています）"
-                                                              : ""),
-                   difatLink);
+      return Fault(
+          "複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています" +
+              std::string(difat <= kMaxRegularSector ? "（ファイルが途中で切れています）" : ""),
+          difatLink);
     if (seen[difat])
       return Fault("複合ファイルの DIFAT のセクターの連鎖が輪になっています（セクター " +
                        std::to_string(difat) + "）",
@@ -146,19 +146,19 @@ Status CompoundFile::Chain(const Table& table, uint32_t start, int64_t startAt, 
   while (count < 0 || static_cast<int64_t>(out->size()) < count) {
     if (sector == kCompoundEndOfChain && count < 0) return Status::Ok();
     if (sector > kMaxRegularSector)
-      return Fault(what + "のセクターの連鎖が途中で終わっています（" +
-                       std::to_string(out->size()) + " 個目の後）",
+      return Fault(what + "のセクターの連鎖が途中で終わっています（" + std::to_string(out->size()) +
+                       " 個目の後）",
                    linkAt);
     if (sector >= seen.size())
-      return Fault(what + "のセクター " + std::to_string(sector) +
-                       (sector >= sectorLimit && &table == &fat_
-                            ? " がファイルの終わりを越えています（ファイルが途中で切れています）"
-                            : " が範囲外です"),
-                   linkAt);
+      return Fault(
+          what + "のセクター " + std::to_string(sector) +
+              (sector >= sectorLimit && &table == &fat_ ? " がファイルの終わりを越えています"
+                                                        : " が範囲外です"),
+          linkAt);
     if (seen[sector])
-      return Fault(what + "のセクターの連鎖が輪になっています（セクター " +
-                       std::to_string(sector) + "）",
-                   linkAt);
+      return Fault(
+          what + "のセクターの連鎖が輪になっています（セクター " + std::to_string(sector) + "）",
+          linkAt);
     seen[sector] = true;
     out->push_back(sector);
     linkAt = table.positions[sector / perSector] + (sector % perSector) * 4;
@@ -205,13 +205,14 @@ Status CompoundFile::ReadDirectory() {
                        " バイト) がファイルの大きさを越えています",
                    root.position + 120);
     s = Chain(fat_, root.start, root.position + 116,
-              static_cast<int64_t>((miniStreamSize_ + sectorSize - 1) / sectorSize),
-              sectorsInFile_, "複合ファイルのミニストリーム", &miniStreamSectors_);
+              static_cast<int64_t>((miniStreamSize_ + sectorSize - 1) / sectorSize), sectorsInFile_,
+              "複合ファイルのミニストリーム", &miniStreamSectors_);
     if (!s.ok()) return s;
     std::vector<uint32_t> miniFatSectors;
     const uint32_t firstMiniFat = u32(60);
     if (firstMiniFat != kCompoundEndOfChain) {
-      s = Chain(fat_, firstMiniFat, 60, -1, sectorsInFile_, "複合ファイルのミニ FAT", &miniFatSectors);
+      s = Chain(fat_, firstMiniFat, 60, -1, sectorsInFile_, "複合ファイルのミニ FAT",
+                &miniFatSectors);
       if (!s.ok()) return s;
     }
     for (uint32_t sector : miniFatSectors) {
@@ -276,13 +277,13 @@ Status CompoundFile::ListRootStreams() {
     while (next != kCompoundNoSector) {
       Entry e;
       if (next >= count)
-        return Fault("複合ファイルのディレクトリの項目番号 " + std::to_string(next) +
-                         " が範囲外です",
-                     linkAt);
+        return Fault(
+            "複合ファイルのディレクトリの項目番号 " + std::to_string(next) + " が範囲外です",
+            linkAt);
       if (seen[next])
-        return Fault("複合ファイルのディレクトリの木が輪になっています（項目 " +
-                         std::to_string(next) + "）",
-                     linkAt);
+        return Fault(
+            "複合ファイルのディレクトリの木が輪になっています（項目 " + std::to_string(next) + "）",
+            linkAt);
       seen[next] = true;
       s = ReadEntry(next, &e);
       if (!s.ok()) return s;
@@ -345,9 +346,9 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
       const int64_t offset = int64_t{sector} << kMiniSectorShift;
       const size_t host = static_cast<size_t>(offset >> regularShift);
       if (host >= miniStreamSectors_.size())
-        return Fault(label + "のミニセクター " + std::to_string(sector) +
-                         " がミニストリームの外です",
-                     e->position);
+        return Fault(
+            label + "のミニセクター " + std::to_string(sector) + " がミニストリームの外です",
+            e->position);
       at = SectorPosition(miniStreamSectors_[host]) + (offset & ((int64_t{1} << regularShift) - 1));
     } else {
       at = SectorPosition(sector);

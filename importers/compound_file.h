@@ -68,9 +68,7 @@ class CompoundFile {
     int64_t position = 0;  // of the entry in the file
   };
 
-  int64_t SectorPosition(uint32_t sector) const {
-    return (int64_t{sector} + 1) << sectorShift_;
-  }
+  int64_t SectorPosition(uint32_t sector) const { return (int64_t{sector} + 1) << sectorShift_; }
   // A FAT or the mini FAT: its entries and the file position of each of
   // its sectors.
   struct Table {

@@ -188,8 +188,9 @@ bool XlsCellWalk::Next(XlsCellSpot* spot) {
   if (!cursor_.status().ok()) {
     status_ = cursor_.status();
   } else {
-    status_ = BiffFault(*stream_, "シートの終わり (EOF レコード) がないままストリームが終わっています",
-                        {sheet_, 0, 0, -1, cursor_.offset()});
+    status_ =
+        BiffFault(*stream_, "シートの終わり (EOF レコード) がないままストリームが終わっています",
+                  {sheet_, 0, 0, -1, cursor_.offset()});
   }
   return false;
 }
@@ -217,7 +218,8 @@ Status ReadFormulaString(const CompoundStream& stream, std::string_view sheet,
     break;
   }
   if (!cursor.status().ok()) return cursor.status();
-  if (!found) return CellFault(stream, sheet, spot, "数式の結果の文字列 (STRING レコード) がありません");
+  if (!found)
+    return CellFault(stream, sheet, spot, "数式の結果の文字列 (STRING レコード) がありません");
   BiffContinuedReader reader;
   reader.Add(r.body, r.offset);
   BiffRecord more;

@@ -52,9 +52,9 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
     ok = ok && reader.ReadChars(count, (flags & kHighByte) != 0, &text) &&
          reader.Skip(uint64_t{runs} * 4) && reader.Skip(phonetic);
     if (!ok)
-      return BiffFault(stream,
-                       "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
-                       {{}, 0, 0, biff::kSst, start});
+      return BiffFault(
+          stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
+          {{}, 0, 0, biff::kSst, start});
     out->Add(platform::Utf16ToUtf8(text));
   }
   return Status::Ok();
@@ -95,7 +95,8 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
         if (!ReadBiffString(r.body, &at, true, &code))
           return Fault(stream, "数値の書式の文字列がレコードの終わりを越えています", r);
         // A later record for the same id replaces the earlier one.
-        auto [it, added] = codeOfId.try_emplace(r.U16(0), static_cast<int32_t>(out->formatCodes.size()));
+        auto [it, added] =
+            codeOfId.try_emplace(r.U16(0), static_cast<int32_t>(out->formatCodes.size()));
         if (added)
           out->formatCodes.push_back(std::move(code));
         else

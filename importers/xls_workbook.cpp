@@ -92,7 +92,8 @@ Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo*
   XlsCellSpot spot;
   while (walk.Next(&spot)) {
     const int32_t row = spot.row, column = spot.column;
-    if (row < previousRow || (row == previousRow && column <= previousColumn)) sheet->ordered = false;
+    if (row < previousRow || (row == previousRow && column <= previousColumn))
+      sheet->ordered = false;
     previousRow = row;
     previousColumn = column;
     firstRow = std::min(firstRow, row);
@@ -170,7 +171,7 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
     spot.column = static_cast<uint16_t>(places[i].key % kXlsMaxColumns);
     spot.index = places[i].index;
     const BiffRecord& r = spot.record;
-    spot.xf = r.type == biff::kMulRk     ? r.U16(4 + 6 * size_t{spot.index})
+    spot.xf = r.type == biff::kMulRk      ? r.U16(4 + 6 * size_t{spot.index})
               : r.type == biff::kMulBlank ? r.U16(4 + 2 * size_t{spot.index})
                                           : r.U16(4);
     Status s = ReadXlsCellValue(globals_, stream_, sheet.name, spot, &cell);
