@@ -37,9 +37,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   case $t in
     edict) cp tests/fixtures/cedict_sample.u8 "$corpus/" ;;
+    xls) for f in tests/fixtures/xls/*.xls; do
+        # The target's first byte 0: the rest is the whole file.
+        { printf '\0'; cat "$f"; } >"$corpus/fixture-$(basename "$f")"
+      done ;;
   esac
   max_len=4096
-  [[ $t == mrv_reader ]] && max_len=16384
+  [[ $t == mrv_reader || $t == xls ]] && max_len=16384
   echo "== $t: $seconds s" >&2
   if ! (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" "fuzz/${t}_fuzz" -max_total_time="$seconds" \
     -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "corpus/$t"); then
