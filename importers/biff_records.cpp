@@ -37,7 +37,7 @@ std::string BiffColumnLetters(int32_t column) {
 }
 
 bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
-  const std::string_view bytes = stream_->bytes;
+  const std::string_view bytes = stream_->bytes();
   const int64_t size = static_cast<int64_t>(bytes.size());
   if (!status_.ok() || at_ >= size) return false;
   if (size - at_ < 4) {
@@ -63,7 +63,7 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
 }
 
 int32_t BiffRecordCursor::PeekType() const {
-  const std::string_view bytes = stream_->bytes;
+  const std::string_view bytes = stream_->bytes();
   if (!status_.ok() || at_ < 0 || static_cast<int64_t>(bytes.size()) - at_ < 4) return -1;
   const size_t p = static_cast<size_t>(at_);
   return static_cast<uint8_t>(bytes[p]) | (static_cast<uint8_t>(bytes[p + 1]) << 8);
@@ -133,11 +133,14 @@ bool BiffContinuedReader::ReadChars(uint32_t count, bool wide, std::u16string* o
     const size_t fit = std::min<size_t>(count, (body.size() - at_) / width);
     if (fit == 0) return false;  // half a 16-bit character before the boundary
     const auto* p = reinterpret_cast<const uint8_t*>(body.data()) + at_;
+    const size_t base = out->size();
+    out->resize(base + fit);
+    char16_t* to = out->data() + base;
     if (wide) {
       for (size_t i = 0; i < fit; ++i)
-        out->push_back(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+        to[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
     } else {
-      out->append(p, p + fit);
+      for (size_t i = 0; i < fit; ++i) to[i] = p[i];
     }
     at_ += fit * width;
     count -= static_cast<uint32_t>(fit);

@@ -32,10 +32,10 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 int64_t CompoundStream::FilePosition(int64_t offset) const {
-  if (offset < 0 || offset >= static_cast<int64_t>(bytes.size())) return -1;
-  size_t sector = static_cast<size_t>(offset / sectorSize);
-  if (sector >= sectorPositions.size()) return -1;
-  return sectorPositions[sector] + offset % sectorSize;
+  if (offset < 0 || offset >= static_cast<int64_t>(bytes().size())) return -1;
+  size_t sector = static_cast<size_t>(offset / sectorSize_);
+  if (sector >= sectorPositions_.size()) return -1;
+  return sectorPositions_[sector] + offset % sectorSize_;
 }
 
 Status CompoundFile::Open(platform::FileBytes bytes) {
@@ -333,14 +333,14 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
                    mini ? miniSectors : sectorsInFile_, label, &sectors);
   if (!s.ok()) return s;
 
-  out->bytes.clear();
-  out->bytes.reserve(static_cast<size_t>(e->size));
-  out->sectorPositions.clear();
-  out->sectorPositions.reserve(sectors.size());
-  out->sectorSize = sectorSize;
+  *out = CompoundStream();
+  out->sectorPositions_.reserve(sectors.size());
+  out->sectorSize_ = sectorSize;
   const int64_t regularShift = sectorShift_;
   uint64_t left = e->size;
-  for (uint32_t sector : sectors) {
+  bool inOrder = !mini;
+  for (size_t i = 0; i < sectors.size(); ++i) {
+    const uint32_t sector = sectors[i];
     int64_t at;
     if (mini) {
       const int64_t offset = int64_t{sector} << kMiniSectorShift;
@@ -358,8 +358,22 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
       return Fault(label + "のセクター " + std::to_string(sector) +
                        " がファイルの終わりを越えています（ファイルが途中で切れています）",
                    std::min<int64_t>(at, bytes_.size()));
-    out->bytes.append(reinterpret_cast<const char*>(bytes_.data() + at), static_cast<size_t>(take));
-    out->sectorPositions.push_back(at);
+    if (i > 0 && sector != sectors[i - 1] + 1) inOrder = false;
+    out->sectorPositions_.push_back(at);
+    left -= static_cast<uint64_t>(take);
+  }
+  if (inOrder && !sectors.empty()) {
+    out->file_ = bytes_;
+    out->inFile_ = true;
+    out->start_ = static_cast<size_t>(out->sectorPositions_[0]);
+    out->size_ = static_cast<size_t>(e->size);
+    return Status::Ok();
+  }
+  out->copy_.reserve(static_cast<size_t>(e->size));
+  left = e->size;
+  for (int64_t at : out->sectorPositions_) {
+    const int64_t take = std::min<int64_t>(sectorSize, static_cast<int64_t>(left));
+    out->copy_.append(reinterpret_cast<const char*>(bytes_.data() + at), static_cast<size_t>(take));
     left -= static_cast<uint64_t>(take);
   }
   return Status::Ok();

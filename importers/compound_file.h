@@ -30,16 +30,27 @@ inline constexpr uint32_t kCompoundEndOfChain = 0xFFFFFFFEu;
 // The first 8 bytes of every compound file.
 inline constexpr std::string_view kCompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-// A stream read out of the file, with where its bytes came from.
-struct CompoundStream {
-  std::string bytes;
-  // The file position of each of the stream's sectors, in stream order, and
-  // their size (64 for streams in the mini stream).
-  std::vector<int64_t> sectorPositions;
-  int64_t sectorSize = 512;
-
+// A stream read out of the file, with where its bytes came from. A stream
+// whose sectors follow each other in the file is not copied: it keeps the
+// file's bytes (a memory map) and points into them.
+class CompoundStream {
+ public:
+  std::string_view bytes() const {
+    return inFile_ ? file_.view().substr(start_, size_) : std::string_view(copy_);
+  }
   // The file position of byte `offset` of the stream (-1 outside it).
   int64_t FilePosition(int64_t offset) const;
+
+ private:
+  friend class CompoundFile;
+  platform::FileBytes file_;
+  bool inFile_ = false;
+  size_t start_ = 0, size_ = 0;
+  std::string copy_;
+  // The file position of each of the stream's sectors, in stream order, and
+  // their size (64 for streams in the mini stream).
+  std::vector<int64_t> sectorPositions_;
+  int64_t sectorSize_ = 512;
 };
 
 class CompoundFile {

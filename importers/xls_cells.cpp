@@ -98,7 +98,7 @@ bool XlsCellWalk::Fail(const std::string& what, const BiffRecord& r, int32_t row
 Status XlsCellWalk::Start(uint16_t* kind) {
   const int64_t at = cursor_.offset();
   BiffRecord r;
-  if (at < 0 || at >= static_cast<int64_t>(stream_->bytes.size())) {
+  if (at < 0 || at >= static_cast<int64_t>(stream_->bytes().size())) {
     status_ = BiffFault(*stream_,
                         "シートの始まりの位置 (" + std::to_string(at) + ") がストリームの外です",
                         {sheet_, 0, 0, -1, -1});

@@ -1,10 +1,11 @@
 #include "importers/xls_globals.h"
 
+#include <unicode/ustring.h>
+
 #include <algorithm>
 #include <unordered_map>
 
 #include "importers/biff_records.h"
-#include "platform/text_codec.h"
 
 namespace mrv {
 namespace {
@@ -38,7 +39,9 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
   uint32_t total, unique;
   if (!reader.ReadU32(&total) || !reader.ReadU32(&unique)) return TooShort(stream, sst);
   // The count is the file's word; every string takes at least three bytes.
-  out->Reserve(std::min<size_t>(unique, bytes / 3));
+  // The text takes about as many bytes in UTF-8 as in the table (1.5 times
+  // for Japanese, less the headers).
+  out->Reserve(std::min<size_t>(unique, bytes / 3), bytes + bytes / 4);
   std::u16string text;
   for (uint32_t i = 0; i < unique && !reader.AtEnd(); ++i) {
     const int64_t start = reader.StreamOffset();
@@ -55,12 +58,25 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
       return BiffFault(
           stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
           {{}, 0, 0, biff::kSst, start});
-    out->Add(platform::Utf16ToUtf8(text));
+    out->Add(text);
   }
   return Status::Ok();
 }
 
 }  // namespace
+
+void XlsSharedStrings::Add(std::u16string_view text) {
+  // Straight into the table's buffer: a table holds hundreds of thousands
+  // of short strings.
+  const size_t base = text_.size();
+  text_.resize(base + text.size() * 3);
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(text_.data() + base, static_cast<int32_t>(text.size() * 3), &length,
+                     text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  text_.resize(U_SUCCESS(status) ? base + static_cast<size_t>(length) : base);
+  ends_.push_back(text_.size());
+}
 
 Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   *out = XlsGlobals();

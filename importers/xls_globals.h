@@ -21,11 +21,12 @@ class XlsSharedStrings {
     const size_t begin = i == 0 ? 0 : ends_[i - 1];
     return std::string_view(text_).substr(begin, ends_[i] - begin);
   }
-  void Add(std::string_view utf8) {
-    text_.append(utf8);
-    ends_.push_back(text_.size());
+  // Adds a string given in UTF-16 (unpaired surrogates become U+FFFD).
+  void Add(std::u16string_view text);
+  void Reserve(size_t strings, size_t textBytes) {
+    ends_.reserve(strings);
+    text_.reserve(textBytes);
   }
-  void Reserve(size_t strings) { ends_.reserve(strings); }
 
  private:
   std::string text_;

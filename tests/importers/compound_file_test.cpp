@@ -38,13 +38,13 @@ TEST(CompoundFileTest, StreamsOfEverySizeReadBack) {
     SCOPED_TRACE(sizes[i]);
     CompoundStream s;
     ASSERT_TRUE(file.ReadRootStream(streams[i].name, &s).ok());
-    EXPECT_EQ(s.bytes, streams[i].bytes);
+    EXPECT_EQ(s.bytes(), streams[i].bytes);
     // Every byte's file position holds that byte.
     for (int64_t offset : {int64_t{0}, int64_t(sizes[i]) / 2, int64_t(sizes[i]) - 1}) {
       if (offset < 0 || sizes[i] == 0) continue;
       const int64_t at = s.FilePosition(offset);
       ASSERT_GE(at, 0);
-      EXPECT_EQ(written.bytes[static_cast<size_t>(at)], s.bytes[static_cast<size_t>(offset)]);
+      EXPECT_EQ(written.bytes[static_cast<size_t>(at)], s.bytes()[static_cast<size_t>(offset)]);
     }
     EXPECT_EQ(s.FilePosition(static_cast<int64_t>(sizes[i])), -1);
   }
@@ -53,6 +53,22 @@ TEST(CompoundFileTest, StreamsOfEverySizeReadBack) {
   CompoundStream missing;
   EXPECT_EQ(file.ReadRootStream(u"Book", &missing).message(),
             "複合ファイルにストリーム「Book」がありません");
+}
+
+TEST(CompoundFileTest, ScatteredSectorsAreReadInChainOrder) {
+  const std::string data = Pattern(3 * 512, 5);
+  CompoundTestFile f = WriteCompoundTestFile({{u"Workbook", data + Pattern(4096 - 3 * 512, 6)}});
+  // Sectors 0, 2, 1, 3 instead of 0 to 3.
+  PutTestU32(f.bytes, f.FatEntryOffset(0), 2);
+  PutTestU32(f.bytes, f.FatEntryOffset(2), 1);
+  PutTestU32(f.bytes, f.FatEntryOffset(1), 3);
+  CompoundFile file;
+  ASSERT_TRUE(OpenBytes(f.bytes, &file).ok());
+  CompoundStream s;
+  ASSERT_TRUE(file.ReadRootStream(u"Workbook", &s).ok());
+  EXPECT_TRUE(s.bytes().substr(0, 1536) ==
+              data.substr(0, 512) + data.substr(1024, 512) + data.substr(512, 512));
+  EXPECT_EQ(s.FilePosition(512), CompoundTestFile::SectorOffset(2));
 }
 
 TEST(CompoundFileTest, FatBeyondTheHeaderIsListedInDifatSectors) {
@@ -64,7 +80,7 @@ TEST(CompoundFileTest, FatBeyondTheHeaderIsListedInDifatSectors) {
   ASSERT_TRUE(OpenBytes(written.bytes, &file).ok());
   CompoundStream s;
   ASSERT_TRUE(file.ReadRootStream(u"Workbook", &s).ok());
-  EXPECT_TRUE(s.bytes == big);
+  EXPECT_TRUE(s.bytes() == big);
 }
 
 struct BrokenCase {
