@@ -24,30 +24,36 @@ Status OpenBytes(std::string bytes, CompoundFile* file) {
 }
 
 TEST(CompoundFileTest, StreamsOfEverySizeReadBack) {
-  // Around the mini-stream cut-off (4,096) and the sector sizes.
-  const std::vector<size_t> sizes = {0, 1, 64, 65, 4095, 4096, 4097, 10000};
+  // Around the mini-stream cut-off (4,096) and the sector sizes; both
+  // versions (512- and 4,096-byte sectors).
+  const std::vector<size_t> sizes = {0, 1, 64, 65, 4095, 4096, 4097, 10000, 40000};
   std::vector<testing::CompoundTestStream> streams;
   for (size_t i = 0; i < sizes.size(); ++i)
     streams.push_back({u"s" + std::u16string(1, static_cast<char16_t>(u'a' + i)),
                        Pattern(sizes[i], static_cast<int>(i))});
-  CompoundTestFile written = WriteCompoundTestFile(streams);
-  CompoundFile file;
-  ASSERT_TRUE(OpenBytes(written.bytes, &file).ok());
-  ASSERT_EQ(file.RootStreamNames().size(), sizes.size());
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    SCOPED_TRACE(sizes[i]);
-    CompoundStream s;
-    ASSERT_TRUE(file.ReadRootStream(streams[i].name, &s).ok());
-    EXPECT_EQ(s.bytes(), streams[i].bytes);
-    // Every byte's file position holds that byte.
-    for (int64_t offset : {int64_t{0}, int64_t(sizes[i]) / 2, int64_t(sizes[i]) - 1}) {
-      if (offset < 0 || sizes[i] == 0) continue;
-      const int64_t at = s.FilePosition(offset);
-      ASSERT_GE(at, 0);
-      EXPECT_EQ(written.bytes[static_cast<size_t>(at)], s.bytes()[static_cast<size_t>(offset)]);
+  for (int shift : {9, 12}) {
+    SCOPED_TRACE(shift);
+    CompoundTestFile written = WriteCompoundTestFile(streams, shift);
+    CompoundFile file;
+    ASSERT_TRUE(OpenBytes(written.bytes, &file).ok());
+    ASSERT_EQ(file.RootStreamNames().size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      SCOPED_TRACE(sizes[i]);
+      CompoundStream s;
+      ASSERT_TRUE(file.ReadRootStream(streams[i].name, &s).ok());
+      EXPECT_EQ(s.bytes(), streams[i].bytes);
+      // Every byte's file position holds that byte.
+      for (int64_t offset : {int64_t{0}, int64_t(sizes[i]) / 2, int64_t(sizes[i]) - 1}) {
+        if (offset < 0 || sizes[i] == 0) continue;
+        const int64_t at = s.FilePosition(offset);
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(written.bytes[static_cast<size_t>(at)], s.bytes()[static_cast<size_t>(offset)]);
+      }
+      EXPECT_EQ(s.FilePosition(static_cast<int64_t>(sizes[i])), -1);
     }
-    EXPECT_EQ(s.FilePosition(static_cast<int64_t>(sizes[i])), -1);
   }
+  CompoundFile file;
+  ASSERT_TRUE(OpenBytes(WriteCompoundTestFile(streams).bytes, &file).ok());
   EXPECT_TRUE(file.HasRootStream(u"SA"));  // names compare without regard to case
   EXPECT_FALSE(file.HasRootStream(u"sz"));
   CompoundStream missing;
@@ -68,7 +74,7 @@ TEST(CompoundFileTest, ScatteredSectorsAreReadInChainOrder) {
   ASSERT_TRUE(file.ReadRootStream(u"Workbook", &s).ok());
   EXPECT_TRUE(s.bytes().substr(0, 1536) ==
               data.substr(0, 512) + data.substr(1024, 512) + data.substr(512, 512));
-  EXPECT_EQ(s.FilePosition(512), CompoundTestFile::SectorOffset(2));
+  EXPECT_EQ(s.FilePosition(512), f.SectorOffset(2));
 }
 
 TEST(CompoundFileTest, FatBeyondTheHeaderIsListedInDifatSectors) {

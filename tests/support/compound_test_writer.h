@@ -1,5 +1,5 @@
 // Writes OLE2 compound files for the tests, the benchmark and the fuzz
-// seeds: version 3 (512-byte sectors), streams of 4,096 bytes and more in
+// seeds: version 3 (512-byte sectors) or 4 (4,096-byte sectors), streams of 4,096 bytes and more in
 // regular sectors, smaller ones in the mini stream, the FAT listed in the
 // header and, beyond 109 FAT sectors, in DIFAT sectors. The layout is fixed
 // and reported, so that a test can damage one field of a valid file.
@@ -28,15 +28,19 @@ struct CompoundTestFile {
   std::vector<uint32_t> streamStarts;
   std::vector<bool> streamInMiniStream;
 
-  static int64_t SectorOffset(uint32_t sector) { return (int64_t{sector} + 1) * 512; }
+  int64_t sectorSize = 512;
+
+  int64_t SectorOffset(uint32_t sector) const { return (int64_t{sector} + 1) * sectorSize; }
   // Directory entry 0 is the root, entry i + 1 the i-th stream.
   int64_t EntryOffset(size_t entry) const {
-    return SectorOffset(firstDirectorySector + static_cast<uint32_t>(entry / 4)) +
-           static_cast<int64_t>(entry % 4) * 128;
+    const size_t perSector = static_cast<size_t>(sectorSize / 128);
+    return SectorOffset(firstDirectorySector + static_cast<uint32_t>(entry / perSector)) +
+           static_cast<int64_t>(entry % perSector) * 128;
   }
   // Where the FAT entry of a sector lies.
   int64_t FatEntryOffset(uint32_t sector) const {
-    return SectorOffset(fatSectors[sector / 128]) + (sector % 128) * 4;
+    const uint32_t perSector = static_cast<uint32_t>(sectorSize / 4);
+    return SectorOffset(fatSectors[sector / perSector]) + (sector % perSector) * 4;
   }
 };
 
@@ -50,20 +54,23 @@ inline void PutTestU32(std::string& bytes, int64_t at, uint32_t v) {
   PutTestU16(bytes, at + 2, static_cast<uint16_t>(v >> 16));
 }
 
-inline CompoundTestFile WriteCompoundTestFile(const std::vector<CompoundTestStream>& streams) {
+inline CompoundTestFile WriteCompoundTestFile(const std::vector<CompoundTestStream>& streams,
+                                              int sectorShift = 9) {
   constexpr uint32_t kEnd = 0xFFFFFFFEu, kFree = 0xFFFFFFFFu, kFatMark = 0xFFFFFFFDu,
                      kDifatMark = 0xFFFFFFFCu;
   CompoundTestFile out;
+  const uint32_t size = 1u << sectorShift, perFat = size / 4;
+  out.sectorSize = size;
   std::vector<uint32_t> fat;  // grows as sectors are handed out
   std::string sectors;        // the bytes of sectors 0, 1, ...
   auto addChain = [&](const std::string& data) -> uint32_t {
     if (data.empty()) return kEnd;
     const uint32_t first = static_cast<uint32_t>(fat.size());
-    const size_t count = (data.size() + 511) / 512;
+    const size_t count = (data.size() + size - 1) / size;
     for (size_t i = 0; i < count; ++i)
       fat.push_back(i + 1 < count ? first + static_cast<uint32_t>(i) + 1 : kEnd);
     std::string padded = data;
-    padded.resize(count * 512, '\0');
+    padded.resize(count * size, '\0');
     sectors += padded;
     return first;
   };
@@ -118,8 +125,8 @@ inline CompoundTestFile WriteCompoundTestFile(const std::vector<CompoundTestStre
   const uint32_t used = static_cast<uint32_t>(fat.size());
   uint32_t fatCount = 1, difatCount = 0;
   for (;;) {
-    difatCount = fatCount > 109 ? (fatCount - 109 + 126) / 127 : 0;
-    if (fatCount * 128 >= used + fatCount + difatCount) break;
+    difatCount = fatCount > 109 ? (fatCount - 109 + perFat - 2) / (perFat - 1) : 0;
+    if (fatCount * perFat >= used + fatCount + difatCount) break;
     ++fatCount;
   }
   for (uint32_t i = 0; i < fatCount; ++i) {
@@ -130,31 +137,33 @@ inline CompoundTestFile WriteCompoundTestFile(const std::vector<CompoundTestStre
     out.difatSectors.push_back(static_cast<uint32_t>(fat.size()));
     fat.push_back(kDifatMark);
   }
-  fat.resize(fatCount * 128, kFree);
+  fat.resize(fatCount * perFat, kFree);
   for (uint32_t v : fat)
     for (int b = 0; b < 4; ++b) sectors.push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
   for (uint32_t d = 0; d < difatCount; ++d) {
-    std::string s(512, '\xFF');
-    for (uint32_t i = 0; i < 127; ++i) {
-      const uint32_t k = 109 + d * 127 + i;
+    std::string s(size, '\xFF');
+    for (uint32_t i = 0; i + 1 < perFat; ++i) {
+      const uint32_t k = 109 + d * (perFat - 1) + i;
       if (k < fatCount) PutTestU32(s, 4 * i, out.fatSectors[k]);
     }
-    PutTestU32(s, 508, d + 1 < difatCount ? out.difatSectors[d + 1] : kEnd);
+    PutTestU32(s, size - 4, d + 1 < difatCount ? out.difatSectors[d + 1] : kEnd);
     sectors += s;
   }
 
-  std::string header(512, '\0');
+  std::string header(size, '\0');
   header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
   PutTestU16(header, 24, 0x003E);
-  PutTestU16(header, 26, 3);
+  PutTestU16(header, 26, sectorShift == 12 ? 4 : 3);
   PutTestU16(header, 28, 0xFFFE);
-  PutTestU16(header, 30, 9);
+  PutTestU16(header, 30, static_cast<uint16_t>(sectorShift));
+  if (sectorShift == 12)
+    PutTestU32(header, 40, static_cast<uint32_t>((directory.size() + size - 1) / size));
   PutTestU16(header, 32, 6);
   PutTestU32(header, 44, fatCount);
   PutTestU32(header, 48, out.firstDirectorySector);
   PutTestU32(header, 56, 4096);
   PutTestU32(header, 60, out.firstMiniFatSector);
-  PutTestU32(header, 64, static_cast<uint32_t>((miniFatBytes.size() + 511) / 512));
+  PutTestU32(header, 64, static_cast<uint32_t>((miniFatBytes.size() + size - 1) / size));
   PutTestU32(header, 68, difatCount ? out.difatSectors[0] : kEnd);
   PutTestU32(header, 72, difatCount);
   for (uint32_t i = 0; i < 109; ++i)
