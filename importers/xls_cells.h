@@ -41,6 +41,8 @@ class XlsCellWalk {
   // Records of substreams inside the sheet (embedded charts) are passed over.
   bool Next(XlsCellSpot* spot);
   const Status& status() const { return status_; }
+  // The stream offset of the next record (past the EOF at the sheet's end).
+  int64_t offset() const { return cursor_.offset(); }
   // True once a WSBOOL record has marked the sheet as a dialog sheet.
   bool dialog() const { return dialog_; }
 

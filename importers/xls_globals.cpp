@@ -155,6 +155,7 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
     return BiffFault(stream,
                      "ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています",
                      {{}, 0, 0, -1, cursor.offset()});
+  out->end = cursor.offset();
   for (auto& xf : out->xfFormats) {
     auto it = codeOfId.find(xf.id);
     if (it != codeOfId.end()) xf.code = it->second;

@@ -52,6 +52,7 @@ struct XlsGlobals {
   std::vector<std::string> formatCodes;
   XlsSharedStrings sharedStrings;
   std::vector<XlsSheetEntry> sheets;  // in tab order, every kind
+  int64_t end = 0;                    // stream offset after the global EOF
 };
 
 // Reads the globals from the start of the stream. Refuses workbooks older

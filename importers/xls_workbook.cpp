@@ -31,9 +31,11 @@ class XlsWorkbook final : public WorkbookReader {
     int64_t bofOffset = 0;
     bool ordered = true;  // cells stored in ascending row and column order
   };
-  // Walks a sheet's cells for its used range. *worksheet is false for chart,
-  // macro, module and dialog sheets.
-  Status Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo* info, Sheet* sheet);
+  // Walks a sheet's cells for its used range, up to *end (the stream offset
+  // after its EOF). *worksheet is false for chart, macro, module and dialog
+  // sheets.
+  Status Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo* info, Sheet* sheet,
+              int64_t* end);
   Status ReadUnordered(const Sheet& sheet, const CellVisitor& visit);
 
   CompoundStream stream_;
@@ -56,27 +58,53 @@ Status XlsWorkbook::Open(platform::FileBytes bytes) {
   }
   s = file.ReadRootStream(u"Workbook", &stream_);
   if (s.ok()) s = ReadXlsGlobals(stream_, &globals_);
-  for (size_t i = 0; s.ok() && i < globals_.sheets.size(); ++i) {
-    const XlsSheetEntry& entry = globals_.sheets[i];
-    if (entry.kind != 0) continue;  // macro sheets, charts and modules by their own word
+  if (!s.ok()) return s;
+  // Sheets are walked in stream order, each beginning where the one before
+  // it has ended: sheets whose records overlap would otherwise have the same
+  // records walked once for every sheet that claims them.
+  const std::vector<XlsSheetEntry>& entries = globals_.sheets;
+  std::vector<size_t> order;
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].kind == 0)
+      order.push_back(i);  // macro sheets, charts, modules by their own word
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].bofOffset < entries[b].bofOffset; });
+  struct Found {
     bool worksheet = false;
     SheetInfo info;
     Sheet sheet;
-    s = Scan(entry, &worksheet, &info, &sheet);
-    if (s.ok() && worksheet) {
-      infos_.push_back(std::move(info));
-      sheets_.push_back(std::move(sheet));
-    }
+  };
+  std::vector<Found> found(entries.size());
+  int64_t coveredUntil = globals_.end;
+  const XlsSheetEntry* previous = nullptr;
+  for (size_t i : order) {
+    const XlsSheetEntry& entry = entries[i];
+    if (entry.bofOffset < coveredUntil)
+      return BiffFault(
+          stream_,
+          "シートの始まりが" +
+              (previous ? "シート「" + previous->name + "」" : std::string("ブック全体の情報")) +
+              "の中にあります",
+          {entry.name, 0, 0, biff::kBoundSheet, entry.recordOffset});
+    s = Scan(entry, &found[i].worksheet, &found[i].info, &found[i].sheet, &coveredUntil);
+    if (!s.ok()) return s;
+    previous = &entry;
   }
-  return s;
+  for (Found& f : found) {
+    if (!f.worksheet) continue;
+    infos_.push_back(std::move(f.info));
+    sheets_.push_back(std::move(f.sheet));
+  }
+  return Status::Ok();
 }
 
-Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo* info,
-                         Sheet* sheet) {
+Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo* info, Sheet* sheet,
+                         int64_t* end) {
   XlsCellWalk walk(stream_, entry.bofOffset, entry.name);
   uint16_t kind = 0;
   Status s = walk.Start(&kind);
   if (!s.ok()) return s;
+  *end = walk.offset();
   if (kind == biff::kChart || kind == biff::kMacroSheet || kind == biff::kModule) {
     *worksheet = false;
     return Status::Ok();
@@ -102,6 +130,7 @@ Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo*
     lastColumn = std::max(lastColumn, column);
   }
   if (!walk.status().ok()) return walk.status();
+  *end = walk.offset();
   *worksheet = !walk.dialog();
   info->name = entry.name;
   if (lastRow >= 0) {

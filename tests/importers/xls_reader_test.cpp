@@ -515,3 +515,56 @@ TEST(XlsReaderTest, DamagedWorkbooksGiveWhatAndWhere) {
 
 }  // namespace
 }  // namespace mrv
+
+namespace mrv {
+namespace {
+
+TEST(XlsReaderTest, SheetsMustStartAtTheirOwnRecords) {
+  // Two sheets "Sheet1" and "Sheet2": the global BOF (20 bytes), two
+  // BOUNDSHEET records (18 bytes each, the offset at +4) and the global EOF
+  // end at 60, where Sheet1's BOF begins; Sheet2's BOF is at 120, its cell
+  // at 140, its EOF at 158.
+  b::Book book;
+  book.sheets.push_back({u"Sheet1", b::Number(0, 0, 0, 1) + b::Number(0, 1, 0, 2)});
+  book.sheets.push_back({u"Sheet2", b::Number(0, 0, 0, 3)});
+  const std::string stream = b::WorkbookStream(book);
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::string message;
+  } cases[] = {
+      {"the same sheet twice", [](std::string& s) { testing::PutTestU32(s, 42, 60); },
+       "シートの始まりがシート「Sheet1」の中にあります（シート「Sheet2」、レコード "
+       "0x0085、Workbook "
+       "ストリームの位置 38）"},
+      {"a sheet inside the globals", [](std::string& s) { testing::PutTestU32(s, 24, 0); },
+       "シートの始まりがブック全体の情報の中にあります（シート「Sheet1」、レコード "
+       "0x0085、Workbook "
+       "ストリームの位置 20）"},
+      {"a sheet beyond the stream", [](std::string& s) { testing::PutTestU32(s, 42, 100000); },
+       "シートの始まりの位置 (100000) がストリームの外です（シート「Sheet2」）"},
+      {"a sheet inside another one", [](std::string& s) { testing::PutTestU32(s, 42, 90); },
+       "シートの始まりがシート「Sheet1」の中にあります（シート「Sheet2」、レコード "
+       "0x0085、Workbook "
+       "ストリームの位置 38）"},
+      {"a sheet at a cell record", [](std::string& s) { testing::PutTestU32(s, 42, 140); },
+       "シートの始まりに BOF レコードがありません（シート「Sheet2」、レコード 0x0203、Workbook "
+       "ストリームの位置 140）"},
+      {"the last sheet without its EOF", [](std::string& s) { s.resize(s.size() - 4); },
+       "シートの終わり (EOF レコード) がないままストリームが終わっています（シート「Sheet2」、"
+       "Workbook ストリームの位置 158）"},
+      {"the globals without their EOF", [](std::string& s) { s.resize(56); },
+       "ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています（Workbook "
+       "ストリームの位置 56）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = stream;
+    c.damage(damaged);
+    std::unique_ptr<WorkbookReader> reader;
+    EXPECT_EQ(OpenBytes(b::XlsFile(damaged), &reader).message(), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace mrv
