@@ -21,6 +21,9 @@ Status Fault(std::string what, int64_t position) {
                        position);
 }
 
+uint32_t LoadU16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t LoadU32(const uint8_t* p) { return LoadU16(p) | (LoadU16(p + 2) << 16); }
+
 char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -42,7 +45,7 @@ Status CompoundFile::Open(platform::FileBytes bytes) {
   bytes_ = std::move(bytes);
   const int64_t size = bytes_.size();
   const uint8_t* d = bytes_.data();
-  auto u16 = [d](int64_t p) { return static_cast<uint32_t>(d[p] | (d[p + 1] << 8)); };
+  auto u16 = [d](int64_t p) { return LoadU16(d + p); };
   if (size < static_cast<int64_t>(kCompoundSignature.size()) ||
       bytes_.view().substr(0, kCompoundSignature.size()) != kCompoundSignature)
     return Fault("OLE2 複合ファイルではありません（先頭の識別子が違います）", 0);
@@ -75,10 +78,7 @@ Status CompoundFile::Open(platform::FileBytes bytes) {
 Status CompoundFile::ReadFat() {
   const uint8_t* d = bytes_.data();
   const int64_t size = bytes_.size();
-  auto u32 = [d](int64_t p) {
-    return static_cast<uint32_t>(d[p]) | (static_cast<uint32_t>(d[p + 1]) << 8) |
-           (static_cast<uint32_t>(d[p + 2]) << 16) | (static_cast<uint32_t>(d[p + 3]) << 24);
-  };
+  auto u32 = [d](int64_t p) { return LoadU32(d + p); };
   const int64_t sectorSize = int64_t{1} << sectorShift_;
   const uint32_t fatSectorCount = u32(44);
   if (fatSectorCount == 0 || fatSectorCount > sectorsInFile_)
@@ -169,10 +169,7 @@ Status CompoundFile::Chain(const Table& table, uint32_t start, int64_t startAt, 
 
 Status CompoundFile::ReadDirectory() {
   const uint8_t* d = bytes_.data();
-  auto u32 = [d](int64_t p) {
-    return static_cast<uint32_t>(d[p]) | (static_cast<uint32_t>(d[p + 1]) << 8) |
-           (static_cast<uint32_t>(d[p + 2]) << 16) | (static_cast<uint32_t>(d[p + 3]) << 24);
-  };
+  auto u32 = [d](int64_t p) { return LoadU32(d + p); };
   const int64_t sectorSize = int64_t{1} << sectorShift_;
   std::vector<uint32_t> sectors;
   Status s = Chain(fat_, u32(48), 48, -1, sectorsInFile_, "複合ファイルのディレクトリ", &sectors);
@@ -233,11 +230,8 @@ Status CompoundFile::ReadEntry(uint32_t id, Entry* out) const {
                  directoryPositions_.empty() ? 0 : directoryPositions_[0]);
   const size_t base = static_cast<size_t>(id) * kEntryBytes;
   const auto* d = reinterpret_cast<const uint8_t*>(directory_.data()) + base;
-  auto u16 = [d](int p) { return static_cast<uint32_t>(d[p] | (d[p + 1] << 8)); };
-  auto u32 = [d](int p) {
-    return static_cast<uint32_t>(d[p]) | (static_cast<uint32_t>(d[p + 1]) << 8) |
-           (static_cast<uint32_t>(d[p + 2]) << 16) | (static_cast<uint32_t>(d[p + 3]) << 24);
-  };
+  auto u16 = [d](int p) { return LoadU16(d + p); };
+  auto u32 = [d](int p) { return LoadU32(d + p); };
   const int64_t perSector = (int64_t{1} << sectorShift_) / kEntryBytes;
   out->position = directoryPositions_[id / perSector] + (id % perSector) * kEntryBytes;
   const uint32_t nameBytes = u16(64);
