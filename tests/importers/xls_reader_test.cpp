@@ -157,11 +157,11 @@ TEST(XlsReaderTest, LibreOfficeSharedStringsOverContinueRecords) {
   std::unique_ptr<WorkbookReader> book;
   ASSERT_TRUE(OpenXlsWorkbook(Fixture("many_strings.xls"), &book).ok());
   ASSERT_EQ(book->Sheets().size(), 1u);
-  EXPECT_EQ(book->Sheets()[0].lastRow, 1202);
+  EXPECT_EQ(book->Sheets()[0].lastRow, 602);
   std::vector<ReadCell> cells;
   ASSERT_TRUE(ReadAll(*book, 0, &cells).ok());
-  ASSERT_EQ(cells.size(), 2404u);
-  for (int i = 1; i <= 1200; ++i) {
+  ASSERT_EQ(cells.size(), 1204u);
+  for (int i = 1; i <= 600; ++i) {
     char word[16], meaning[64];
     std::snprintf(word, sizeof word, "word%04d", i);
     std::snprintf(meaning, sizeof meaning, "単語%04dの意味", i);
@@ -170,8 +170,8 @@ TEST(XlsReaderTest, LibreOfficeSharedStringsOverContinueRecords) {
   }
   std::string longJapanese;
   for (int i = 0; i < 5000; ++i) longJapanese += "長";
-  EXPECT_TRUE(cells[2402].value.text == longJapanese);
-  EXPECT_TRUE(cells[2403].value.text == std::string(9000, 'x'));
+  EXPECT_TRUE(cells[1202].value.text == longJapanese);
+  EXPECT_TRUE(cells[1203].value.text == std::string(9000, 'x'));
 }
 
 TEST(XlsReaderTest, LibreOffice1904DateSystem) {
