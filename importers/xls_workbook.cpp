@@ -1,6 +1,7 @@
 #include "importers/xls_workbook.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "importers/biff_records.h"
 #include "importers/compound_file.h"

@@ -550,6 +550,10 @@ TEST(XlsReaderTest, SheetsMustStartAtTheirOwnRecords) {
       {"a sheet at a cell record", [](std::string& s) { testing::PutTestU32(s, 42, 140); },
        "シートの始まりに BOF レコードがありません（シート「Sheet2」、レコード 0x0203、Workbook "
        "ストリームの位置 140）"},
+      {"a sheet of an unknown kind", [](std::string& s) { testing::PutTestU16(s, 126, 0x0005); },
+       "シートの種類 (0x0005) が不正です（シート「Sheet2」、レコード 0x0809、Workbook "
+       "ストリームの位置 "
+       "120）"},
       {"the last sheet without its EOF", [](std::string& s) { s.resize(s.size() - 4); },
        "シートの終わり (EOF レコード) がないままストリームが終わっています（シート「Sheet2」、"
        "Workbook ストリームの位置 158）"},
