@@ -153,6 +153,26 @@ TEST(XlsReaderTest, LibreOfficeWorkbookReadsBackValueByValue) {
   }
 }
 
+TEST(XlsReaderTest, TruncatedWorkbookIsRefused) {
+  std::string whole;
+  {
+    platform::FileBytes bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(Fixture("basic.xls"), &bytes).ok());
+    whole = std::string(bytes.view());
+  }
+  std::unique_ptr<WorkbookReader> book;
+  EXPECT_EQ(OpenBytes(whole.substr(0, 6000), &book).message(),
+            "複合ファイルのディレクトリのセクター 16 がファイルの終わりを越えています（複合ファイル"
+            "の位置 48）");
+  // Cut anywhere, the file is refused with a message, never read in part.
+  for (size_t size = 0; size < whole.size(); size += 61) {
+    SCOPED_TRACE(size);
+    Status s = OpenBytes(whole.substr(0, size), &book);
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(s.message().empty());
+  }
+}
+
 TEST(XlsReaderTest, LibreOfficeSharedStringsOverContinueRecords) {
   std::unique_ptr<WorkbookReader> book;
   ASSERT_TRUE(OpenXlsWorkbook(Fixture("many_strings.xls"), &book).ok());
@@ -497,7 +517,8 @@ TEST(XlsReaderTest, DamagedWorkbooksGiveWhatAndWhere) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<WorkbookReader> book;
-    Status s = OpenBytes(OneSheet(c.records, c.globals), &book);
+    const std::string file = OneSheet(c.records, c.globals);
+    Status s = OpenBytes(file, &book);
     size_t visited = 0;
     if (s.ok()) {
       s = book->ReadCells(0, [&](int32_t, int32_t, const CellValue&) {
@@ -508,8 +529,14 @@ TEST(XlsReaderTest, DamagedWorkbooksGiveWhatAndWhere) {
       EXPECT_EQ(visited, 2u);
     }
     EXPECT_EQ(s.message(), c.message);
-    if (s.message() != c.message)
-      std::fprintf(stderr, "ACTUAL %s: %s\n", c.name, s.message().c_str());
+    // The position is the fault's place in the file, through the container.
+    ASSERT_GE(s.position(), 0);
+    ASSERT_LT(s.position(), static_cast<int64_t>(file.size()));
+    if (c.message.find("Workbook ストリームの位置 114") != std::string::npos) {
+      const size_t typeAt = c.message.find("レコード 0x") + std::string("レコード 0x").size() + 2;
+      EXPECT_EQ(static_cast<uint8_t>(file[static_cast<size_t>(s.position())]),
+                std::stoi(c.message.substr(typeAt, 2), nullptr, 16));
+    }
   }
 }
 
