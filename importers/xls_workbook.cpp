@@ -53,11 +53,12 @@ Status XlsWorkbook::Open(platform::FileBytes bytes) {
   if (!s.ok()) return s;
   // An encrypted .xlsx is a compound file too, around the encrypted package.
   if (file.HasRootStream(u"EncryptedPackage")) return Status::Error(kXlsEncryptedMessage);
-  if (!file.HasRootStream(u"Workbook")) {
-    if (file.HasRootStream(u"Book")) return Status::Error(kXlsTooOldMessage);
+  // Excel 5.0 and 95 named the stream Book; the BOF inside says which
+  // format it really holds (a few writers put BIFF8 there too).
+  const std::u16string_view name = file.HasRootStream(u"Workbook") ? u"Workbook" : u"Book";
+  if (!file.HasRootStream(name))
     return Status::Error("複合ファイルに Excel のブック (Workbook ストリーム) がありません");
-  }
-  s = file.ReadRootStream(u"Workbook", &stream_);
+  s = file.ReadRootStream(name, &stream_);
   if (s.ok()) s = ReadXlsGlobals(stream_, &globals_);
   if (!s.ok()) return s;
   // Sheets are walked in stream order, each beginning where the one before

@@ -457,6 +457,12 @@ TEST(XlsReaderTest, OldAndEncryptedWorkbooksAreRefused) {
     EXPECT_EQ(OpenBytes(c.bytes, &book).message(), c.message);
     EXPECT_EQ(book, nullptr);
   }
+  // BIFF8 under the old stream name is read.
+  b::Book biff8;
+  biff8.sheets.push_back({u"Sheet1", b::Number(0, 0, 0, 1)});
+  std::unique_ptr<WorkbookReader> book;
+  ASSERT_TRUE(OpenBytes(b::XlsFile(b::WorkbookStream(biff8), u"Book"), &book).ok());
+  EXPECT_EQ(book->Sheets().size(), 1u);
 }
 
 TEST(XlsReaderTest, DamagedWorkbooksGiveWhatAndWhere) {
