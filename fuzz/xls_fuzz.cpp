@@ -7,6 +7,7 @@
 // BIFF8 sheet limits, and a failure carries a message.
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,11 +39,46 @@ std::string SmallBook() {
   return b::WorkbookStream(book);
 }
 
+// Every cell record and result form, each error code, a formula text
+// continued over two CONTINUE records, cells out of order.
+std::string EveryRecordBook() {
+  std::string cells = b::Blank(0, 0, 0) + b::MulBlank(0, 1, {0, 0}) +
+                      b::Record(0x00D6, b::Cell(0, 3, 0) + b::UnicodeString(u"rich") + b::U16(0)) +
+                      b::FormulaOther(1, 0, 0, 3) + b::FormulaOther(1, 1, 0, 1, 0) +
+                      b::FormulaNumber(1, 2, 0, 1e300) + b::FormulaOther(1, 3, 0, 0) +
+                      b::Record(0x0221, std::string(14, '\0')) +
+                      b::Record(0x0207, b::U16(6) + b::U8(1) + b::Chars(u"語語", true)) +
+                      b::Record(0x003C, b::U8(0) + "abcd");
+  const uint8_t errors[] = {0x00, 0x07, 0x0F, 0x17, 0x1D, 0x24, 0x2A, 0x2B};
+  for (uint16_t i = 0; i < std::size(errors); ++i) cells += b::BoolErr(2, i, 0, errors[i], true);
+  cells += b::Number(4, 1, 0, 2) + b::Number(4, 0, 0, 1) + b::Number(3, 0, 0, 0);
+  b::Book book;
+  book.globals = b::CodePage() + b::SharedStrings(b::PlainStrings({u"x"}));
+  book.sheets.push_back({u"every", cells});
+  book.sheets.push_back({u"dialog", b::WsBool(0x0010) + b::Number(0, 0, 0, 1)});
+  book.sheets.push_back({u"macro", b::Number(0, 0, 0, 1), 1, 0x0040});
+  return b::WorkbookStream(book);
+}
+
 void WriteSeeds(const std::string& dir) {
   using mrv::fuzzing::WriteSeed;
   const std::string stream = SmallBook();
   WriteSeed(dir, "file", "\x00" + b::XlsFile(stream));
   WriteSeed(dir, "stream", "\x01" + stream);
+  WriteSeed(dir, "every", "\x01" + EveryRecordBook());
+  WriteSeed(dir, "every-file", "\x00" + b::XlsFile(EveryRecordBook()));
+  b::Book old;
+  old.version = 0x0500;
+  old.sheets.push_back({u"old", b::Number(0, 0, 0, 1)});
+  WriteSeed(dir, "old", "\x00" + b::XlsFile(b::WorkbookStream(old), u"Book"));
+  old.version = 0x0600;
+  old.globals = b::FilePass();
+  WriteSeed(dir, "encrypted", "\x01" + b::WorkbookStream(old));
+  // Version 4 (4,096-byte sectors), the stream in regular sectors.
+  WriteSeed(dir, "version4",
+            "\x00" + mrv::testing::WriteCompoundTestFile(
+                         {{u"Workbook", stream + std::string(4096, '\0')}}, 12)
+                         .bytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // libraries.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
