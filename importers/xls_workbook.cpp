@@ -197,7 +197,8 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
     if (i + 1 < places.size() && places[i + 1].key == places[i].key) continue;
     BiffRecordCursor cursor(stream_, places[i].recordOffset);
     XlsCellSpot spot;
-    cursor.Next(&spot.record, sheet.name);
+    // The walk above has read this record already; it cannot fail now.
+    if (!cursor.Next(&spot.record, sheet.name)) return cursor.status();
     spot.row = static_cast<uint16_t>(places[i].key / kXlsMaxColumns);
     spot.column = static_cast<uint16_t>(places[i].key % kXlsMaxColumns);
     spot.index = places[i].index;
