@@ -84,6 +84,11 @@ seed_real() {
         >"$corpus/real-edict-words" || true
       { printf '\x03\x01'; cut -d' ' -f2 "$real/cedict" | grep -v '^#' | iconv -f UTF-8 -t UTF-16LE | head -c 3000; } \
         >"$corpus/real-cedict-words" ;;
+    xls)
+      for f in tests/fixtures/xls/*.xls; do
+        # The target's first byte 0: the rest is the whole file.
+        { printf '\0'; cat "$f"; } >"$corpus/fixture-$(basename "$f")"
+      done ;;
   esac
   return 0
 }
@@ -92,7 +97,7 @@ run_target() {
   local t=$1 corpus=build-fuzz/corpus/$1 max_len=4096
   mkdir -p "$corpus"
   seed_real "$t" "$corpus"
-  [[ $t == mrv_reader ]] && max_len=16384
+  [[ $t == mrv_reader || $t == xls ]] && max_len=16384
   (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" ASAN_OPTIONS=detect_leaks=1 "fuzz/${t}_fuzz" \
     -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$t-" "corpus/$t") >"build-fuzz/logs/$t.log" 2>&1
