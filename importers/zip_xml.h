@@ -1,0 +1,19 @@
+// Parsing one XML part of a zip package in pieces, straight from the
+// archive.
+#pragma once
+
+#include <string>
+
+#include "importers/xml_stream.h"
+#include "importers/zip_archive.h"
+#include "platform/status.h"
+
+namespace mrv {
+
+// Streams `part` through `handler` (handler->stream is set meanwhile). A
+// fault in the XML gives "`where`の N 行目: what"; faults of the archive
+// itself name the part already and come as they are.
+Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
+                   XmlHandler* handler, bool wantText);
+
+}  // namespace mrv
