@@ -207,7 +207,9 @@ class WorksheetHandler : public XmlHandler {
     if (type_ == "inlineStr") {
       cell_.kind = hasInline_ ? CellValue::kText : CellValue::kEmpty;
       cell_.text = inline_.text();
-    } else if (!hasValue_) {
+    } else if (!hasValue_ || (type_ != "str" && TrimXmlSpace(value_).empty())) {
+      // Formulas saved without their results (as some generators write
+      // them) have no <v>, or an empty one.
       cell_.kind = CellValue::kEmpty;
     } else if (type_ == "s") {
       std::string_view text = TrimXmlSpace(value_);

@@ -118,6 +118,7 @@ Status ZipArchive::Stream(const std::string& name,
             : "部品「" + name + "」を開けませんでした（" + zip_error_strerror(error) + "）";
     return Status::Error(message);
   }
+  if (limit < 0) limit = partLimit_;
   std::vector<char> buffer(64 * 1024);
   int64_t total = 0;
   Status status;
@@ -131,7 +132,7 @@ Status ZipArchive::Stream(const std::string& name,
     total += n;
     if (total > limit) {
       status = Status::Error("部品「" + name + "」は展開すると " + std::to_string(limit >> 20) +
-                             " MiB を超えます（zip 爆弾の疑い）");
+                             " MiB を超えます（zip 爆弾の疑いがあります）");
       break;
     }
     status = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));

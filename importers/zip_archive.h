@@ -35,17 +35,21 @@ class ZipArchive {
   // Part names compare without regard to ASCII case, as package part names
   // do; `name` has no leading "/".
   bool Has(const std::string& name) const;
-  // The whole unpacked part, for small parts (at most `limit` bytes).
-  Status Read(const std::string& name, std::string* out, int64_t limit = kMaxZipPartBytes) const;
+  // The whole unpacked part, for small parts (at most `limit` bytes; the
+  // archive's part limit when negative).
+  Status Read(const std::string& name, std::string* out, int64_t limit = -1) const;
   // The unpacked part in pieces of up to 64 KiB, in order; the callback's
   // Status, when not OK, ends the walk and is returned.
   Status Stream(const std::string& name, const std::function<Status(std::string_view)>& piece,
-                int64_t limit = kMaxZipPartBytes) const;
+                int64_t limit = -1) const;
+  // The bound on every part's unpacked size (kMaxZipPartBytes unless set).
+  void set_part_limit(int64_t bytes) { partLimit_ = bytes; }
 
  private:
   ZipArchive(zip* archive, std::string bytes);
   zip* archive_;
   std::string bytes_;  // the archive itself when opened from memory
+  int64_t partLimit_ = kMaxZipPartBytes;
 };
 
 }  // namespace mrv
