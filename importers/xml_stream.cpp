@@ -12,7 +12,7 @@ XML_Parser P(void* parser) { return static_cast<XML_Parser>(parser); }
 std::string ExpatFault(XML_Error code) {
   switch (code) {
     case XML_ERROR_NO_ELEMENTS:
-      return "XML の要素がありません";
+      return "XML が途中で終わっているか、要素がありません";
     case XML_ERROR_SYNTAX:
     case XML_ERROR_INVALID_TOKEN:
       return "XML の構文が正しくありません";

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <fstream>
 #include <vector>
 
 namespace mrv {
@@ -57,6 +58,14 @@ std::string PartFailure(const std::string& name, zip_file_t* file) {
   }
 }
 
+// A file that starts as a zip archive but has no directory at its end was
+// most likely cut short (an interrupted copy or download).
+std::string OpenFailure(int code, std::string_view start) {
+  if (code == ZIP_ER_NOZIP && start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+    return "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）";
+  return OpenFailure(code);
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(zip* archive, std::string bytes)
@@ -67,7 +76,11 @@ ZipArchive::~ZipArchive() { zip_discard(archive_); }
 Status ZipArchive::OpenFile(const std::string& path, std::unique_ptr<ZipArchive>* out) {
   int code = 0;
   zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!archive) return Status::Error(OpenFailure(code));
+  if (!archive) {
+    char start[4] = {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    return Status::Error(OpenFailure(code, std::string_view(start, sizeof start)));
+  }
   out->reset(new ZipArchive(archive, {}));
   return Status::Ok();
 }
@@ -88,7 +101,7 @@ Status ZipArchive::OpenBytes(std::string bytes, std::unique_ptr<ZipArchive>* out
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
     zip_source_free(source);
-    std::string message = OpenFailure(&error);
+    std::string message = OpenFailure(zip_error_code_zip(&error), holder->bytes_);
     zip_error_fini(&error);
     return Status::Error(message);
   }

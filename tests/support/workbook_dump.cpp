@@ -11,12 +11,24 @@ std::string DescribeCell(int32_t row, int32_t column, const mrv::CellValue& cell
   char number[40];
   std::snprintf(number, sizeof number, "%.15g", cell.number);
   switch (cell.kind) {
-    case mrv::CellValue::kEmpty: s += "empty"; break;
-    case mrv::CellValue::kNumber: s += std::string("number:") + number; break;
-    case mrv::CellValue::kText: s += "text:" + cell.text; break;
-    case mrv::CellValue::kBoolean: s += std::string("bool:") + number; break;
-    case mrv::CellValue::kError: s += "error:" + cell.text; break;
-    case mrv::CellValue::kShown: s += "shown:" + cell.text; break;
+    case mrv::CellValue::kEmpty:
+      s += "empty";
+      break;
+    case mrv::CellValue::kNumber:
+      s += std::string("number:") + number;
+      break;
+    case mrv::CellValue::kText:
+      s += "text:" + cell.text;
+      break;
+    case mrv::CellValue::kBoolean:
+      s += std::string("bool:") + number;
+      break;
+    case mrv::CellValue::kError:
+      s += "error:" + cell.text;
+      break;
+    case mrv::CellValue::kShown:
+      s += "shown:" + cell.text;
+      break;
   }
   if (!cell.format.empty()) s += " format:" + cell.format;
   if (cell.formatId != 0) s += " id:" + std::to_string(cell.formatId);

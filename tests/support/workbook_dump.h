@@ -19,7 +19,7 @@ std::string DescribeSheet(const mrv::SheetInfo& sheet);
 struct WorkbookDump {
   std::vector<std::string> sheets;
   std::vector<std::vector<std::string>> cells;  // by sheet
-  mrv::Status status;  // the first failure of a ReadCells, if any
+  mrv::Status status;                           // the first failure of a ReadCells, if any
 };
 // Reads every sheet whole; stops at the first failure.
 WorkbookDump DumpWorkbook(mrv::WorkbookReader& reader);
