@@ -94,7 +94,7 @@ class WorksheetHandler : public XmlHandler {
       }
     } else if (local == "row" && depth_ == 3) {
       StartRow(attributes);
-    } else if (local == "c" && depth_ == 4) {
+    } else if (local == "c" && depth_ == 4 && inRow_) {
       StartCell(attributes);
     }
   }
@@ -112,7 +112,8 @@ class WorksheetHandler : public XmlHandler {
         else
           inline_.End(local);
       }
-    } else if (inSheetData_ && depth_ == 3 && local == "row") {
+    } else if (inSheetData_ && depth_ == 3 && inRow_) {
+      inRow_ = false;
       if (rowFromCell_ && row_ > lastRow_) lastRow_ = row_;
     } else if (inSheetData_ && depth_ == 2) {
       inSheetData_ = false;
@@ -129,6 +130,7 @@ class WorksheetHandler : public XmlHandler {
 
  private:
   void StartRow(const char** attributes) {
+    inRow_ = true;
     column_ = 0;
     const char* r = XmlAttribute(attributes, "r");
     if (!r) {
@@ -274,7 +276,7 @@ class WorksheetHandler : public XmlHandler {
   SheetInfo* range_;
   int depth_ = 0;
   bool inSheetData_ = false, inCell_ = false, inValue_ = false, inInline_ = false;
-  bool rowFromCell_ = false;
+  bool inRow_ = false, rowFromCell_ = false;
   bool hasValue_ = false, hasInline_ = false;
   int64_t row_ = 0, column_ = 0, lastRow_ = 0;
   int64_t style_ = 0;

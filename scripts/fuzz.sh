@@ -37,9 +37,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   case $t in
     edict) cp tests/fixtures/cedict_sample.u8 "$corpus/" ;;
+    xlsx) cp tests/fixtures/workbooks-readers/*.xlsx "$corpus/" ;;
+    ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
   esac
   max_len=4096
   [[ $t == mrv_reader ]] && max_len=16384
+  [[ $t == xlsx || $t == ods ]] && max_len=32768
   echo "== $t: $seconds s" >&2
   if ! (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" "fuzz/${t}_fuzz" -max_total_time="$seconds" \
     -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 "corpus/$t"); then
