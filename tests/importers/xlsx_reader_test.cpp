@@ -203,8 +203,9 @@ TEST(XlsxReaderTest, PositionsFollowOnWithoutReferences) {
   book.sheets[0].second =
       "<row><c><v>1</v></c><c><v>2</v></c></row>"                   // row 1, A and B
       "<row r=\"4\"><c r=\"C4\"><v>3</v></c><c><v>4</v></c></row>"  // D4 follows C4
-      "<row><c r=\"B7\"><v>5</v></c></row>"  // a row without r takes its cell's
-      "<row><c><v>6</v></c></row>";          // and the next follows that one
+      "<row><c r=\"B7\"><v>5</v></c></row>"     // a row without r takes its cell's
+      "<row><c><v>6</v></c></row>"              // and the next follows that one
+      "<rows><c r=\"A9\"><v>7</v></c></rows>";  // no row, no cell
   auto dump = Dump(book.Parts());
   ASSERT_TRUE(dump.status) << dump.status.message();
   EXPECT_THAT(dump.sheets, ElementsAre("Sheet1 A1:D8"));
