@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "fuzz/workbook_fuzz_checks.h"
 #include "importers/xlsx_worksheet.h"
+#include "importers/xml_tag_scanner.h"
 
 namespace {
 
@@ -50,6 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mrv::fuzzing::CheckCellOrder(scanned ? &range : nullptr, row, column, &lastRow, &lastColumn);
     return true;
   };
+  // The quick range pass agrees with expat's wherever it does not give up.
+  mrv::SheetInfo quick;
+  int state = mrv::ScanWorksheetXmlQuickly(xml, &quick);
+  if (state == mrv::XmlTagScanner::kFailed && scanned) std::abort();
+  if (state == mrv::XmlTagScanner::kDone && scanned &&
+      (quick.firstRow != range.firstRow || quick.lastRow != range.lastRow ||
+       quick.firstColumn != range.firstColumn || quick.lastColumn != range.lastColumn))
+    std::abort();
   mrv::SheetInfo unused;
   mrv::Status read = mrv::ParseWorksheetXml(xml, context, &visit, &unused);
   // The value pass fails on everything the range pass fails on.

@@ -11,7 +11,7 @@ void RichTextCollector::Start(std::string_view local, const char** attributes) {
   } else if (local == "t" && phonetic_ == 0) {
     inT_ = true;
     raw_.clear();
-    const char* space = XmlAttribute(attributes, "http://www.w3.org/XML/1998/namespace|space");
+    const char* space = XmlAttributeByLocalName(attributes, "space");
     preserve_ = space && std::string_view(space) == "preserve";
   }
 }

@@ -8,7 +8,7 @@ namespace {
 
 class SharedStringsHandler : public XmlHandler {
  public:
-  explicit SharedStringsHandler(SharedStrings* out) : out_(out) {}
+  explicit SharedStringsHandler(SharedStrings* out) : out_(out) { namespaces = false; }
   void StartElement(std::string_view name, const char** attributes) override {
     std::string_view local = XmlLocalName(name);
     if (local == "si") {

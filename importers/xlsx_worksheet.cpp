@@ -7,6 +7,7 @@
 #include "importers/cell_reference.h"
 #include "importers/xlsx_rich_text.h"
 #include "importers/xlsx_text.h"
+#include "importers/xml_tag_scanner.h"
 #include "importers/zip_xml.h"
 
 namespace mrv {
@@ -70,6 +71,7 @@ class WorksheetHandler : public XmlHandler {
  public:
   WorksheetHandler(const WorksheetContext& context, const CellVisitor* visit, SheetInfo* range)
       : context_(context), visit_(visit), range_(range) {
+    namespaces = false;  // sheets are the bulk of a workbook: local names suffice
     *range_ = SheetInfo{range_->name};
   }
 
@@ -291,6 +293,18 @@ class WorksheetHandler : public XmlHandler {
 Status ScanWorksheetRange(const ZipArchive& zip, const std::string& part, const std::string& where,
                           SheetInfo* range) {
   WorksheetContext none;
+  {
+    // The quick scanner first: this pass runs over every sheet before any
+    // is read, so its speed is what opening a workbook costs.
+    WorksheetHandler handler(none, nullptr, range);
+    XmlTagScanner scanner(&handler);
+    Status status = zip.Stream(part, [&](std::string_view piece) {
+      return scanner.Feed(piece, false) == XmlTagScanner::kGoing ? Status::Ok() : Status::Error("");
+    });
+    if (!status && !status.message().empty()) return status;
+    if (scanner.Feed({}, true) == XmlTagScanner::kDone) return Status::Ok();
+  }
+  // Not plain enough, or faulty: expat decides, and gives the fault's line.
   WorksheetHandler handler(none, nullptr, range);
   return ParseZipXml(zip, part, where, &handler, false);
 }
@@ -300,6 +314,13 @@ Status ReadWorksheetCells(const ZipArchive& zip, const std::string& part, const 
   SheetInfo range;
   WorksheetHandler handler(context, &visit, &range);
   return ParseZipXml(zip, part, where, &handler, true);
+}
+
+int ScanWorksheetXmlQuickly(std::string_view xml, SheetInfo* range) {
+  WorksheetContext none;
+  WorksheetHandler handler(none, nullptr, range);
+  XmlTagScanner scanner(&handler);
+  return scanner.Feed(xml, true);
 }
 
 Status ParseWorksheetXml(std::string_view xml, const WorksheetContext& context,

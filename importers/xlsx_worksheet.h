@@ -35,4 +35,8 @@ Status ReadWorksheetCells(const ZipArchive& zip, const std::string& part, const 
 Status ParseWorksheetXml(std::string_view xml, const WorksheetContext& context,
                          const CellVisitor* visit, SheetInfo* range);
 
+// The range pass through XmlTagScanner alone, for the fuzz target that
+// holds it to expat's: the scanner's final state (XmlTagScanner::State).
+int ScanWorksheetXmlQuickly(std::string_view xml, SheetInfo* range);
+
 }  // namespace mrv

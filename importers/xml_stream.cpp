@@ -56,7 +56,8 @@ const char* XmlAttributeByLocalName(const char** attributes, std::string_view lo
 }
 
 XmlStream::XmlStream(XmlHandler* handler, bool wantText)
-    : parser_(XML_ParserCreateNS(nullptr, '|')), handler_(handler) {
+    : parser_(handler->namespaces ? XML_ParserCreateNS(nullptr, '|') : XML_ParserCreate(nullptr)),
+      handler_(handler) {
   XML_SetUserData(P(parser_), this);
   XML_SetElementHandler(P(parser_), OnStart, OnEnd);
   if (wantText) XML_SetCharacterDataHandler(P(parser_), OnText);

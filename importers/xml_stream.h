@@ -1,6 +1,7 @@
 // A streaming XML parser (expat) for the parts of spreadsheet packages, fed
 // in pieces so that no part is held whole. Names arrive as
-// "namespace-uri|local-name" ("local-name" alone outside any namespace).
+// "namespace-uri|local-name" ("local-name" alone outside any namespace), or
+// as written ("x:c", "c") for a handler that does without namespaces.
 // Document type declarations are refused outright: no package part has one,
 // and refusing them rules out entity expansion (the "billion laughs" bomb)
 // and external entities.
@@ -25,11 +26,15 @@ class XmlHandler {
   virtual void Text(std::string_view) {}
   // The stream feeding this handler, set while it parses (for Fail/Finish).
   class XmlStream* stream = nullptr;
+  // False for a handler that goes by local names alone: names then come as
+  // written, which spares the parser resolving every prefix.
+  bool namespaces = true;
 };
 
 // The local part of a name as XmlHandler receives it.
 inline std::string_view XmlLocalName(std::string_view name) {
   size_t bar = name.rfind('|');
+  if (bar == std::string_view::npos) bar = name.rfind(':');
   return bar == std::string_view::npos ? name : name.substr(bar + 1);
 }
 // The namespace part ("" outside any namespace).
@@ -45,6 +50,7 @@ const char* XmlAttributeByLocalName(const char** attributes, std::string_view lo
 
 class XmlStream {
  public:
+  // Namespaces are resolved as handler->namespaces asks.
   XmlStream(XmlHandler* handler, bool wantText);
   ~XmlStream();
   XmlStream(const XmlStream&) = delete;
@@ -59,6 +65,7 @@ class XmlStream {
   // From inside a handler: ends the parse without a fault.
   void Finish();
   bool finished() const { return finished_; }
+  bool failed() const { return failed_; }
   int64_t Line() const;
 
  private:

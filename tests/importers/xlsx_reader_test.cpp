@@ -75,6 +75,12 @@ struct Book {
   }
 };
 
+ZipParts Replaced(ZipParts parts, const std::string& name, const std::string& contents) {
+  for (auto& part : parts)
+    if (part.first == name) part.second = contents;
+  return parts;
+}
+
 Status Open(const ZipParts& parts, std::unique_ptr<WorkbookReader>* reader,
             int64_t partLimit = kMaxZipPartBytes) {
   std::unique_ptr<ZipArchive> zip;
@@ -228,6 +234,58 @@ TEST(XlsxReaderTest, UsedRangeComesFromTheCellsNotFromTheDimension) {
   }
 }
 
+TEST(XlsxReaderTest, UsedRangeOfSheetsWrittenInEveryWayXmlAllows) {
+  // Comments, CDATA sections, references in attributes, other encodings,
+  // prefixes and odd quoting: whatever the quick range pass does not
+  // follow, the range is still that of the cells.
+  const std::string ns = "xmlns:x=\"" + kMainNs + "\"";
+  struct Case {
+    const char* name;
+    std::string xml;
+    const char* range;
+  };
+  const Case cases[] = {
+      {"comment",
+       kXmlDecl + "<worksheet><sheetData><row r=\"2\"><c r=\"B2\"/><!-- <c r=\"Z2\"/> -->"
+                  "</row></sheetData></worksheet>",
+       "Sheet1 B2:B2"},
+      {"CDATA",
+       kXmlDecl + "<worksheet><sheetData><row r=\"2\"><c r=\"B2\" t=\"inlineStr\"><is><t>"
+                  "<![CDATA[<c r=\"Z2\"/>]]></t></is></c></row></sheetData></worksheet>",
+       "Sheet1 B2:B2"},
+      {"character reference",
+       kXmlDecl + "<worksheet><sheetData><row r=\"2\"><c r=\"&#67;2\"/>"
+                  "</row></sheetData></worksheet>",
+       "Sheet1 C2:C2"},
+      {"prefixes and quotes",
+       "<x:worksheet " + ns +
+           "><x:sheetData><x:row r='3' ><x:c\nr = 'D3'/>"
+           "</x:row ></x:sheetData></x:worksheet>",
+       "Sheet1 D3:D3"},
+      {"no declaration, a byte-order mark",
+       "\xEF\xBB\xBF<worksheet><sheetData><row><c/></row>"
+       "</sheetData></worksheet>",
+       "Sheet1 A1:A1"},
+      {"processing instruction",
+       kXmlDecl + "<worksheet><?pi <c r=\"Z9\"/>?><sheetData><row><c/>"
+                  "</row></sheetData></worksheet>",
+       "Sheet1 A1:A1"},
+      {"Latin-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet><sheetData><row>"
+       "<c t=\"inlineStr\"><is><t>\xE9</t></is></c></row></sheetData></worksheet>",
+       "Sheet1 A1:A1"},
+      {"text holding >",
+       kXmlDecl + "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>a > b"
+                  "</t></is></c><c/></row></sheetData></worksheet>",
+       "Sheet1 A1:B1"},
+  };
+  for (const Case& c : cases) {
+    auto dump = Dump(Replaced(Book().Parts(), "xl/worksheets/sheet1.xml", c.xml));
+    EXPECT_THAT(dump.sheets, ElementsAre(c.range)) << c.name;
+    EXPECT_TRUE(dump.status) << c.name << ": " << dump.status.message();
+  }
+}
+
 TEST(XlsxReaderTest, NumberFormatsComeFromTheCellStyles) {
   Book book;
   book.styles =
@@ -328,12 +386,6 @@ ZipParts WithSheet(const std::string& sheetData, const std::string& strings = ""
   book.sheets[0].second = sheetData;
   book.strings = strings;
   return book.Parts();
-}
-
-ZipParts Replaced(ZipParts parts, const std::string& name, const std::string& contents) {
-  for (auto& part : parts)
-    if (part.first == name) part.second = contents;
-  return parts;
 }
 
 ZipParts Without(ZipParts parts, const std::string& name) {
