@@ -64,6 +64,7 @@ size_t XmlTagScanner::Scan(std::string_view data, bool last) {
     started_ = true;
   }
   while (state_ == kGoing) {
+    if (at >= data.size()) return data.size();
     const void* lt = std::memchr(data.data() + at, '<', data.size() - at);
     if (!lt) return data.size();
     size_t start = static_cast<const char*>(lt) - data.data();
