@@ -18,8 +18,10 @@ constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1
 // file; past this many bytes the spaces are dropped.
 constexpr size_t kMaxCellTextBytes = size_t{1} << 20;
 
-bool Is(std::string_view name, std::string_view ns, std::string_view local) {
-  return XmlLocalName(name) == local && XmlNamespace(name) == ns;
+// `name` is prefix + local ("table:" + "table-cell").
+bool Is(std::string_view name, std::string_view prefix, std::string_view local) {
+  return name.size() == prefix.size() + local.size() && name.substr(0, prefix.size()) == prefix &&
+         name.substr(prefix.size()) == local;
 }
 
 // A repeat or space count: at least 1, saturated far beyond every limit.
@@ -33,9 +35,8 @@ int64_t Count(const char* text) {
   return std::min(n, int64_t{1} << 40);
 }
 
-std::string Attr(const char** attributes, std::string_view ns, std::string_view local) {
-  std::string name = std::string(ns) + "|" + std::string(local);
-  const char* value = XmlAttribute(attributes, name);
+std::string Attr(const char** attributes, std::string_view prefix, std::string_view local) {
+  const char* value = XmlAttribute(attributes, std::string(prefix) + std::string(local));
   return value ? value : "";
 }
 
@@ -46,35 +47,53 @@ namespace {
 class OdsContentHandler : public XmlHandler {
  public:
   OdsContentHandler(OdsScan* scan, size_t index, const CellVisitor* visit)
-      : scan_(scan), wanted_(index), visit_(visit) {}
+      : scan_(scan), wanted_(index), visit_(visit) {
+    // Names go by the prefixes the document element binds, which spares
+    // the parser resolving every name (and lets the quick scanner run).
+    namespaces = false;
+    Prefixes();
+  }
 
   void StartElement(std::string_view name, const char** attributes) override {
-    ++depth_;
+    if (++depth_ == 1) {
+      for (const char** a = attributes; *a; a += 2) {
+        std::string_view attribute = a[0];
+        if (attribute.substr(0, 5) != "xmlns") continue;
+        std::string prefix = attribute.size() > 6 && attribute[5] == ':'
+                                 ? std::string(attribute.substr(6)) + ":"
+                             : attribute.size() == 5 ? ""
+                                                     : "\x01";
+        if (a[1] == kOffice) office_ = prefix;
+        if (a[1] == kTable) table_ = prefix;
+        if (a[1] == kText) text_ns_ = prefix;
+      }
+      Prefixes();
+    }
     if (skipDepth_) return;
     if (inCell_) return StartInCell(name, attributes);
     if (tableDepth_ == 0) {
-      if (Is(name, kOffice, "spreadsheet")) {
+      if (Is(name, office_, "spreadsheet")) {
         spreadsheetDepth_ = depth_;
       } else if (spreadsheetDepth_ && depth_ == spreadsheetDepth_ + 1 &&
-                 Is(name, kTable, "table")) {
+                 Is(name, table_, "table")) {
         StartTable(attributes);
-      } else if (Is(name, kTable, "null-date")) {
-        scan_->date1904 = Attr(attributes, kTable, "date-value").rfind("1904-01-01", 0) == 0;
+      } else if (Is(name, table_, "null-date")) {
+        scan_->date1904 = Attr(attributes, table_, "date-value").rfind("1904-01-01", 0) == 0;
       }
       return;
     }
     if (!inRow_) {
-      if (Is(name, kTable, "table-row")) {
+      if (Is(name, table_, "table-row")) {
         inRow_ = true;
-        rowRepeat_ = Count(XmlAttribute(attributes, std::string(kTable) + "|number-rows-repeated"));
+        rowRepeat_ = Count(XmlAttribute(attributes, rowsRepeated_));
         column_ = 0;
         runs_.clear();
-      } else if (Is(name, kTable, "table")) {
+      } else if (Is(name, table_, "table")) {
         skipDepth_ = depth_;  // a table inside a shape or such: not the sheet's cells
       }
       return;
     }
-    if (Is(name, kTable, "table-cell") || Is(name, kTable, "covered-table-cell")) {
+    if (Is(name, table_, "table-cell") || Is(name, table_, "covered-table-cell")) {
       StartCell(attributes);
     }
   }
@@ -92,7 +111,7 @@ class OdsContentHandler : public XmlHandler {
         inParagraph_ = false;
         pendingSpace_ = false;
       }
-    } else if (inRow_ && Is(name, kTable, "table-row")) {
+    } else if (inRow_ && Is(name, table_, "table-row")) {
       inRow_ = false;
       EndRow();
     } else if (tableDepth_ && depth_ == tableDepth_) {
@@ -125,11 +144,18 @@ class OdsContentHandler : public XmlHandler {
 
   bool Wanted() const { return visit_ && tableIndex_ == wanted_; }
 
+  void Prefixes() {
+    rowsRepeated_ = table_ + "number-rows-repeated";
+    columnsRepeated_ = table_ + "number-columns-repeated";
+    valueType_ = office_ + "value-type";
+    textCount_ = text_ns_ + "c";
+  }
+
   void StartTable(const char** attributes) {
     tableDepth_ = depth_;
     row_ = 0;
     extraCells_ = 0;
-    info_ = SheetInfo{Attr(attributes, kTable, "name")};
+    info_ = SheetInfo{Attr(attributes, table_, "name")};
   }
 
   void EndTable() {
@@ -142,8 +168,9 @@ class OdsContentHandler : public XmlHandler {
   void StartCell(const char** attributes) {
     inCell_ = true;
     cellDepth_ = depth_;
-    cellRepeat_ = Count(XmlAttribute(attributes, std::string(kTable) + "|number-columns-repeated"));
-    std::string type = Attr(attributes, kOffice, "value-type");
+    cellRepeat_ = Count(XmlAttribute(attributes, columnsRepeated_));
+    const char* valueType = XmlAttribute(attributes, valueType_);
+    std::string type = valueType ? valueType : "";
     hasType_ = !type.empty();
     paragraphs_ = 0;
     text_.clear();
@@ -156,13 +183,13 @@ class OdsContentHandler : public XmlHandler {
                           : type == "boolean" ? "boolean-value"
                           : type == "string"  ? "string-value"
                                               : "value";
-      fallback_ = Attr(attributes, kOffice, which);
+      fallback_ = Attr(attributes, office_, which);
     }
   }
 
   void StartInCell(std::string_view name, const char** attributes) {
     if (depth_ == cellDepth_ + 1) {
-      if (Is(name, kText, "p") || Is(name, kText, "h")) {
+      if (Is(name, text_ns_, "p") || Is(name, text_ns_, "h")) {
         if (paragraphs_++ > 0) Emit('\n');
         inParagraph_ = true;
         atParagraphStart_ = true;
@@ -173,19 +200,21 @@ class OdsContentHandler : public XmlHandler {
       return;
     }
     if (!inParagraph_) return;
-    if (XmlNamespace(name) != kText || XmlLocalName(name) == "note" ||
-        XmlLocalName(name) == "ruby-text") {
+    std::string_view prefix = name.substr(0, text_ns_.size());
+    std::string_view local = name.substr(prefix.size());
+    if (prefix != text_ns_ || local.find(':') != std::string_view::npos || local == "note" ||
+        local == "ruby-text") {
       skipDepth_ = depth_;
-    } else if (XmlLocalName(name) == "s") {
+    } else if (local == "s") {
       FlushSpace();
-      int64_t n = Count(XmlAttribute(attributes, std::string(kText) + "|c"));
+      int64_t n = Count(XmlAttribute(attributes, textCount_));
       if (text_.size() < kMaxCellTextBytes)
         text_.append(static_cast<size_t>(std::min<int64_t>(n, kMaxCellTextBytes - text_.size())),
                      ' ');
       atParagraphStart_ = false;
-    } else if (XmlLocalName(name) == "tab") {
+    } else if (local == "tab") {
       Emit('\t');
-    } else if (XmlLocalName(name) == "line-break") {
+    } else if (local == "line-break") {
       Emit('\n');
     }
   }
@@ -254,6 +283,10 @@ class OdsContentHandler : public XmlHandler {
 
   OdsScan* scan_;
   size_t wanted_;
+  // The prefixes of the three namespaces with their colon ("" for the
+  // default namespace); the usual ones unless the document binds others.
+  std::string office_ = "office:", table_ = "table:", text_ns_ = "text:";
+  std::string rowsRepeated_, columnsRepeated_, valueType_, textCount_;
   const CellVisitor* visit_;
   int depth_ = 0, skipDepth_ = 0, spreadsheetDepth_ = 0, tableDepth_ = 0, cellDepth_ = 0;
   size_t tableIndex_ = 0;

@@ -9,8 +9,15 @@ namespace {
 const std::string kContent = "content.xml";
 
 Status ParseContent(const ZipArchive& zip, OdsScan* scan, size_t index, const CellVisitor* visit) {
+  const std::string where = "部品「" + kContent + "」";
+  if (!visit) {
+    return ScanZipXml(zip, kContent, where, [&] {
+      *scan = OdsScan();
+      return MakeOdsContentHandler(scan, index, nullptr);
+    });
+  }
   auto handler = MakeOdsContentHandler(scan, index, visit);
-  return ParseZipXml(zip, kContent, "部品「" + kContent + "」", handler.get(), visit != nullptr);
+  return ParseZipXml(zip, kContent, where, handler.get(), true);
 }
 
 class OdsReader : public WorkbookReader {

@@ -292,21 +292,11 @@ class WorksheetHandler : public XmlHandler {
 
 Status ScanWorksheetRange(const ZipArchive& zip, const std::string& part, const std::string& where,
                           SheetInfo* range) {
-  WorksheetContext none;
-  {
-    // The quick scanner first: this pass runs over every sheet before any
-    // is read, so its speed is what opening a workbook costs.
-    WorksheetHandler handler(none, nullptr, range);
-    XmlTagScanner scanner(&handler);
-    Status status = zip.Stream(part, [&](std::string_view piece) {
-      return scanner.Feed(piece, false) == XmlTagScanner::kGoing ? Status::Ok() : Status::Error("");
-    });
-    if (!status && !status.message().empty()) return status;
-    if (scanner.Feed({}, true) == XmlTagScanner::kDone) return Status::Ok();
-  }
-  // Not plain enough, or faulty: expat decides, and gives the fault's line.
-  WorksheetHandler handler(none, nullptr, range);
-  return ParseZipXml(zip, part, where, &handler, false);
+  // This pass runs over every sheet before any is read: its speed is what
+  // opening a workbook costs, hence the quick scanner where it can.
+  static const WorksheetContext none;
+  return ScanZipXml(zip, part, where,
+                    [&] { return std::make_unique<WorksheetHandler>(none, nullptr, range); });
 }
 
 Status ReadWorksheetCells(const ZipArchive& zip, const std::string& part, const std::string& where,

@@ -2,6 +2,8 @@
 // archive.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "importers/xml_stream.h"
@@ -15,5 +17,12 @@ namespace mrv {
 // itself name the part already and come as they are.
 Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
                    XmlHandler* handler, bool wantText);
+
+// The same for a pass that wants no text and whose handler does without
+// namespaces: through XmlTagScanner where the XML is plain enough, else
+// (and to give a fault with its line) through expat. `make` gives a fresh
+// handler for each attempt, its results cleared.
+Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
+                  const std::function<std::unique_ptr<XmlHandler>()>& make);
 
 }  // namespace mrv

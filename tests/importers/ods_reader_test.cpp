@@ -128,6 +128,26 @@ TEST(OdsReaderTest, RepeatedCellsExpandOnlyWhereTheyHoldSomething) {
   EXPECT_THAT(dump.cells[1], ElementsAre("XFD1048576 shown:z"));
 }
 
+TEST(OdsReaderTest, NamesGoByThePrefixesTheDocumentBinds) {
+  std::string content =
+      "<?xml version=\"1.0\"?>\n<o:document-content"
+      " xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+      " xmlns:table=\"urn:example:not-the-table-namespace\"><o:body><o:spreadsheet>"
+      "<t:table t:name=\"P\"><t:table-row><t:table-cell o:value-type=\"string\"><p>a<s c=\"2\"/>b"
+      "</p></t:table-cell><table:table-cell o:value-type=\"string\"><p>not a cell</p>"
+      "</table:table-cell><t:table-cell t:number-columns-repeated=\"2\"><p>c</p></t:table-cell>"
+      "</t:table-row></t:table><!-- a comment makes the quick scan give up -->"
+      "</o:spreadsheet></o:body></o:document-content>";
+  std::unique_ptr<WorkbookReader> reader;
+  ASSERT_TRUE(Open(Package(content), &reader));
+  auto dump = DumpWorkbook(*reader);
+  ASSERT_TRUE(dump.status) << dump.status.message();
+  EXPECT_THAT(dump.sheets, ElementsAre("P A1:C1"));
+  EXPECT_THAT(dump.cells[0], ElementsAre("A1 shown:a  b", "B1 shown:c", "C1 shown:c"));
+}
+
 TEST(OdsReaderTest, NullDateOf1904) {
   std::unique_ptr<WorkbookReader> reader;
   ASSERT_TRUE(
