@@ -132,6 +132,8 @@ Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out) {
   out->workbookPart = XlsxWorkbookPart(zip);
   if (out->workbookPart.empty())
     return Status::Error("ブックの部品（xl/workbook.xml）がありません");
+  if (EndsWith(out->workbookPart, ".bin"))
+    return Status::Error("Excel バイナリブック（.xlsb）には対応していません");
   WorkbookHandler workbook(out);
   Status status =
       ParseZipXml(zip, out->workbookPart, "部品「" + out->workbookPart + "」", &workbook, false);

@@ -470,6 +470,10 @@ TEST(XlsxReaderTest, BrokenWorkbooksGetTheirMessage) {
        Replaced(Book().Parts(), "xl/workbook.xml", kXmlDecl + "<document/>"),
        "部品「xl/workbook.xml」の 2 行目: ブックの部品ではありません（文書要素が workbook "
        "ではありません）"},
+      {"binary workbook",
+       {{"_rels/.rels", Relationships(Relationship("rId1", "officeDocument", "xl/workbook.bin"))},
+        {"xl/workbook.bin", std::string("\x83\x01\x00", 3)}},
+       "Excel バイナリブック（.xlsb）には対応していません"},
       {"sheet without its relationship",
        Replaced(Book().Parts(), "xl/_rels/workbook.xml.rels", Relationships("")),
        "シート「Sheet1」の参照 rId1 が部品「xl/_rels/workbook.xml.rels」にありません"},
