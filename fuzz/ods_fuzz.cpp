@@ -9,6 +9,7 @@
 #include "importers/ods_content.h"
 #include "importers/workbook_zip.h"
 #include "importers/xml_stream.h"
+#include "importers/xml_tag_scanner.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
@@ -46,6 +47,24 @@ void FuzzContent(std::string_view xml) {
     mrv::XmlStream stream(handler.get(), false);
     handler->stream = &stream;
     if (!stream.Feed(xml, true)) return;
+  }
+  {
+    // The quick scan agrees with expat's wherever it does not give up.
+    mrv::OdsScan quick;
+    auto handler = mrv::MakeOdsContentHandler(&quick, 0, nullptr);
+    mrv::XmlTagScanner scanner(handler.get());
+    auto state = scanner.Feed(xml, true);
+    if (state == mrv::XmlTagScanner::kFailed) std::abort();
+    if (state == mrv::XmlTagScanner::kDone) {
+      if (quick.sheets.size() != scan.sheets.size() || quick.date1904 != scan.date1904)
+        std::abort();
+      for (size_t i = 0; i < scan.sheets.size(); ++i) {
+        const mrv::SheetInfo &a = quick.sheets[i], &b = scan.sheets[i];
+        if (a.name != b.name || a.firstRow != b.firstRow || a.lastRow != b.lastRow ||
+            a.firstColumn != b.firstColumn || a.lastColumn != b.lastColumn)
+          std::abort();
+      }
+    }
   }
   for (size_t i = 0; i < scan.sheets.size(); ++i) {
     int32_t lastRow = 0, lastColumn = 0;

@@ -1,12 +1,79 @@
 #include "importers/xml_tag_scanner.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace mrv {
 namespace {
 
 bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// An attribute value with its references replaced, as expat gives it; false
+// for one the scanner leaves to expat (an unknown entity, a character
+// reference XML does not allow, a character needing normalisation).
+bool AttributeValue(std::string_view value, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < value.size();) {
+    char c = value[i];
+    if (c == '<' || c == '\t' || c == '\r' || c == '\n') return false;
+    if (c != '&') {
+      out->push_back(c);
+      ++i;
+      continue;
+    }
+    size_t semicolon = value.find(';', i);
+    if (semicolon == std::string_view::npos) return false;
+    std::string_view ref = value.substr(i + 1, semicolon - i - 1);
+    i = semicolon + 1;
+    if (ref == "amp")
+      *out += '&';
+    else if (ref == "lt")
+      *out += '<';
+    else if (ref == "gt")
+      *out += '>';
+    else if (ref == "quot")
+      *out += '"';
+    else if (ref == "apos")
+      *out += '\'';
+    else if (ref.size() >= 2 && ref[0] == '#') {
+      uint32_t code = 0;
+      bool hex = ref[1] == 'x';
+      std::string_view digits = ref.substr(hex ? 2 : 1);
+      if (digits.empty() || digits.size() > 6) return false;
+      for (char d : digits) {
+        int v = d >= '0' && d <= '9'          ? d - '0'
+                : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                              : -1;
+        if (v < 0) return false;
+        code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+      }
+      // Only characters that need no normalisation and that XML allows.
+      if (code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
+          code > 0x10FFFF)
+        return false;
+      if (code < 0x80) {
+        out->push_back(static_cast<char>(code));
+      } else if (code < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      } else if (code < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      } else {
+        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+      }
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -127,14 +194,12 @@ size_t XmlTagScanner::Tag(std::string_view data, size_t at) {
     size_t valueEnd = data.find(quote, i + 1);
     if (valueEnd == std::string_view::npos) return std::string_view::npos;
     std::string_view value = data.substr(i + 1, valueEnd - i - 1);
-    // References and line breaks would need expat's normalisation.
-    if (value.find_first_of("&<\t\r\n") != std::string_view::npos) {
+    if (attributeText_.size() < count + 2) attributeText_.resize(count + 2);
+    attributeText_[count].assign(data.substr(attrStart, attrEnd - attrStart));
+    if (!AttributeValue(value, &attributeText_[count + 1])) {
       state_ = kGaveUp;
       return data.size();
     }
-    if (attributeText_.size() < count + 2) attributeText_.resize(count + 2);
-    attributeText_[count].assign(data.substr(attrStart, attrEnd - attrStart));
-    attributeText_[count + 1].assign(value);
     count += 2;
     i = valueEnd + 1;
   }

@@ -3,9 +3,9 @@
 // references, and text without markup. It reports the tags to an XmlHandler
 // as XmlStream does for a handler without namespaces (names as written, no
 // text), at several times expat's speed. Anything else (comments, CDATA
-// sections, processing instructions, a document type, references in
-// attribute values, an encoding other than UTF-8) makes it give up, and the
-// caller parses with XmlStream instead. It does not check that the XML is
+// sections, processing instructions, a document type, entities other than
+// XML's own five in attribute values, an encoding other than UTF-8) makes it
+// give up, and the caller parses with XmlStream instead. It does not check that the XML is
 // well-formed: a pass that needs that is made with XmlStream.
 #pragma once
 
