@@ -94,14 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzContent(bytes);
     return 0;
   }
-  std::unique_ptr<mrv::ZipArchive> zip;
-  if (!mrv::ZipArchive::OpenBytes(std::move(bytes), &zip)) return 0;
-  zip->set_part_limit(int64_t{16} << 20);
-  std::unique_ptr<mrv::WorkbookReader> reader;
-  if (!mrv::OpenOdsFromZip(std::move(zip), &reader)) {
-    if (reader) std::abort();
-    return 0;
-  }
-  mrv::fuzzing::WalkWorkbook(*reader);
+  mrv::fuzzing::FuzzZipWorkbook(std::move(bytes), mrv::OpenOdsFromZip);
   return 0;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdlib>
+#include <string>
 
 #include "importers/workbook.h"
+#include "importers/workbook_zip.h"
 
 namespace mrv::fuzzing {
 
@@ -31,6 +33,20 @@ inline void WalkWorkbook(WorkbookReader& reader) {
   }
   if (reader.ReadCells(sheets.size(), [](int32_t, int32_t, const CellValue&) { return true; }))
     std::abort();
+}
+
+// The bytes as a zip package read by `open`, every sheet walked.
+inline void FuzzZipWorkbook(std::string bytes, ZipWorkbookOpener open) {
+  std::unique_ptr<ZipArchive> zip;
+  if (!ZipArchive::OpenBytes(std::move(bytes), &zip)) return;
+  // Bounded far below the real limit so that a bomb costs the fuzzer little.
+  zip->set_part_limit(int64_t{16} << 20);
+  std::unique_ptr<WorkbookReader> reader;
+  if (!open(std::move(zip), &reader)) {
+    if (reader) std::abort();
+    return;
+  }
+  WalkWorkbook(*reader);
 }
 
 }  // namespace mrv::fuzzing

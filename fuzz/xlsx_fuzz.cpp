@@ -65,16 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::unique_ptr<mrv::ZipArchive> zip;
-  if (!mrv::ZipArchive::OpenBytes(std::string(reinterpret_cast<const char*>(data), size), &zip))
-    return 0;
-  // Bounded far below the real limit so that a bomb costs the fuzzer little.
-  zip->set_part_limit(int64_t{16} << 20);
-  std::unique_ptr<mrv::WorkbookReader> reader;
-  if (!mrv::OpenXlsxFromZip(std::move(zip), &reader)) {
-    if (reader) std::abort();
-    return 0;
-  }
-  mrv::fuzzing::WalkWorkbook(*reader);
+  mrv::fuzzing::FuzzZipWorkbook(std::string(reinterpret_cast<const char*>(data), size),
+                                mrv::OpenXlsxFromZip);
   return 0;
 }

@@ -60,11 +60,7 @@ Status OpenOdsFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookR
 }
 
 Status OpenOdsWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
-  out->reset();
-  std::unique_ptr<ZipArchive> zip;
-  Status status = ZipArchive::OpenFile(path, &zip);
-  if (!status) return status;
-  return OpenOdsFromZip(std::move(zip), out);
+  return OpenZipWorkbookFile(path, OpenOdsFromZip, out);
 }
 
 }  // namespace mrv

@@ -7,6 +7,15 @@
 
 namespace mrv {
 
+Status OpenZipWorkbookFile(const std::string& path, ZipWorkbookOpener open,
+                           std::unique_ptr<WorkbookReader>* out) {
+  out->reset();
+  std::unique_ptr<ZipArchive> zip;
+  Status status = ZipArchive::OpenFile(path, &zip);
+  if (!status) return status;
+  return open(std::move(zip), out);
+}
+
 Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
   out->reset();
   std::ifstream file(path, std::ios::binary);

@@ -13,6 +13,12 @@ namespace mrv {
 Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out);
 Status OpenOdsFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out);
 
+// Opens the zip file at `path` and reads it with `open` (one of the two
+// above).
+using ZipWorkbookOpener = Status (*)(std::unique_ptr<ZipArchive>, std::unique_ptr<WorkbookReader>*);
+Status OpenZipWorkbookFile(const std::string& path, ZipWorkbookOpener open,
+                           std::unique_ptr<WorkbookReader>* out);
+
 // True when the archive's mimetype part names an OpenDocument spreadsheet
 // (or its template).
 bool IsOdsPackage(const ZipArchive& zip);

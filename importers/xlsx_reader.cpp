@@ -80,11 +80,7 @@ Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<Workbook
 }
 
 Status OpenXlsxWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
-  out->reset();
-  std::unique_ptr<ZipArchive> zip;
-  Status status = ZipArchive::OpenFile(path, &zip);
-  if (!status) return status;
-  return OpenXlsxFromZip(std::move(zip), out);
+  return OpenZipWorkbookFile(path, OpenXlsxFromZip, out);
 }
 
 }  // namespace mrv

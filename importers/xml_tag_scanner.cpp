@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "importers/utf8_append.h"
+
 namespace mrv {
 namespace {
 
@@ -53,21 +55,7 @@ bool AttributeValue(std::string_view value, std::string* out) {
       if (code < 0x20 || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
           code > 0x10FFFF)
         return false;
-      if (code < 0x80) {
-        out->push_back(static_cast<char>(code));
-      } else if (code < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-      } else if (code < 0x10000) {
-        out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-      } else {
-        out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
-      }
+      AppendUtf8(code, out);
     } else {
       return false;
     }

@@ -58,13 +58,10 @@ std::string Cell(const std::string& paragraphs, const std::string& attributes = 
 }
 
 TEST(OdsReaderTest, WorkbookSavedByCalcReadsBackCellByCell) {
-  std::unique_ptr<WorkbookReader> reader;
-  Status status =
-      OpenOdsWorkbook(mrvtest::FixturePath("workbooks-readers/calc_saved.ods"), &reader);
-  ASSERT_TRUE(status) << status.message();
-  EXPECT_FALSE(reader->Date1904());
-  auto dump = DumpWorkbook(*reader);
-  ASSERT_TRUE(dump.status) << dump.status.message();
+  auto dump = mrvtest::DumpWorkbookFile(mrvtest::FixturePath("workbooks-readers/calc_saved.ods"),
+                                        OpenOdsWorkbook);
+  ASSERT_EQ(dump.cells.size(), 3u);
+  EXPECT_FALSE(dump.date1904);
   // LibreOffice pads every sheet to 1,048,576 rows and 16,384 columns with
   // empty repeated cells; they are not part of the used range.
   EXPECT_THAT(dump.sheets, ElementsAre("単語 A1:E8", "右下 C3:D4", "空 empty"));

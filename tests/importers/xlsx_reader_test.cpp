@@ -113,13 +113,10 @@ std::vector<std::string> Cells(const Book& book) {
 }
 
 TEST(XlsxReaderTest, WorkbookSavedByCalcReadsBackCellByCell) {
-  std::unique_ptr<WorkbookReader> reader;
-  Status status =
-      OpenXlsxWorkbook(mrvtest::FixturePath("workbooks-readers/calc_saved.xlsx"), &reader);
-  ASSERT_TRUE(status) << status.message();
-  EXPECT_FALSE(reader->Date1904());
-  auto dump = DumpWorkbook(*reader);
-  ASSERT_TRUE(dump.status) << dump.status.message();
+  auto dump = mrvtest::DumpWorkbookFile(mrvtest::FixturePath("workbooks-readers/calc_saved.xlsx"),
+                                        OpenXlsxWorkbook);
+  ASSERT_EQ(dump.cells.size(), 3u);
+  EXPECT_FALSE(dump.date1904);
   EXPECT_THAT(dump.sheets, ElementsAre("単語 A1:E8", "右下 C3:D4", "空 empty"));
   EXPECT_THAT(
       dump.cells[0],
@@ -141,12 +138,9 @@ TEST(XlsxReaderTest, WorkbookSavedByCalcReadsBackCellByCell) {
 }
 
 TEST(XlsxReaderTest, WorkbookWrittenByOpenpyxlHasFormulasWithoutValues) {
-  std::unique_ptr<WorkbookReader> reader;
-  Status status =
-      OpenXlsxWorkbook(mrvtest::FixturePath("workbooks-readers/openpyxl_written.xlsx"), &reader);
-  ASSERT_TRUE(status) << status.message();
-  auto dump = DumpWorkbook(*reader);
-  ASSERT_TRUE(dump.status) << dump.status.message();
+  auto dump = mrvtest::DumpWorkbookFile(
+      mrvtest::FixturePath("workbooks-readers/openpyxl_written.xlsx"), OpenXlsxWorkbook);
+  ASSERT_EQ(dump.cells.size(), 3u);
   EXPECT_THAT(dump.sheets, ElementsAre("単語 A1:E8", "右下 C3:D4", "空 empty"));
   EXPECT_THAT(
       dump.cells[0],

@@ -1,5 +1,7 @@
 #include "tests/support/workbook_dump.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "importers/cell_reference.h"
@@ -43,6 +45,7 @@ std::string DescribeSheet(const mrv::SheetInfo& sheet) {
 
 WorkbookDump DumpWorkbook(mrv::WorkbookReader& reader) {
   WorkbookDump dump;
+  dump.date1904 = reader.Date1904();
   for (size_t i = 0; i < reader.Sheets().size(); ++i) {
     dump.sheets.push_back(DescribeSheet(reader.Sheets()[i]));
     dump.cells.emplace_back();
@@ -52,6 +55,16 @@ WorkbookDump DumpWorkbook(mrv::WorkbookReader& reader) {
       return true;
     });
   }
+  return dump;
+}
+
+WorkbookDump DumpWorkbookFile(const std::string& path, WorkbookFileOpener open) {
+  std::unique_ptr<mrv::WorkbookReader> reader;
+  mrv::Status status = open(path, &reader);
+  EXPECT_TRUE(status) << path << ": " << status.message();
+  if (!status) return {};
+  WorkbookDump dump = DumpWorkbook(*reader);
+  EXPECT_TRUE(dump.status) << path << ": " << dump.status.message();
   return dump;
 }
 

@@ -20,8 +20,14 @@ struct WorkbookDump {
   std::vector<std::string> sheets;
   std::vector<std::vector<std::string>> cells;  // by sheet
   mrv::Status status;                           // the first failure of a ReadCells, if any
+  bool date1904 = false;
 };
 // Reads every sheet whole; stops at the first failure.
 WorkbookDump DumpWorkbook(mrv::WorkbookReader& reader);
+// Opens the file with `open` and reads it whole; the test fails unless both
+// succeed.
+using WorkbookFileOpener = mrv::Status (*)(const std::string&,
+                                           std::unique_ptr<mrv::WorkbookReader>*);
+WorkbookDump DumpWorkbookFile(const std::string& path, WorkbookFileOpener open);
 
 }  // namespace mrvtest
