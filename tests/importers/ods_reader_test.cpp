@@ -145,6 +145,25 @@ TEST(OdsReaderTest, NamesGoByThePrefixesTheDocumentBinds) {
   EXPECT_THAT(dump.cells[0], ElementsAre("A1 shown:a  b", "B1 shown:c", "C1 shown:c"));
 }
 
+TEST(OdsReaderTest, SpaceRunsAreBoundedPerCell) {
+  // A few bytes of <text:s> would otherwise ask for gigabytes of spaces.
+  std::unique_ptr<WorkbookReader> reader;
+  ASSERT_TRUE(
+      Open(Package(Content(Table("S", "<table:table-row>" +
+                                          Cell("<text:p>a<text:s text:c=\"4000000000\"/><text:s "
+                                               "text:c=\"99999999999999999999\"/>b</text:p>") +
+                                          "</table:table-row>"))),
+           &reader));
+  std::string text;
+  ASSERT_TRUE(reader->ReadCells(0, [&](int32_t, int32_t, const CellValue& cell) {
+    text = cell.text;
+    return true;
+  }));
+  EXPECT_EQ(text.size(), (size_t{1} << 20) + 1);
+  EXPECT_EQ(text.substr(0, 3), "a  ");
+  EXPECT_EQ(text.back(), 'b');
+}
+
 TEST(OdsReaderTest, NullDateOf1904) {
   std::unique_ptr<WorkbookReader> reader;
   ASSERT_TRUE(
