@@ -31,9 +31,9 @@ TEST(WorkbookOpenTest, ReaderIsChosenByContentNotByName) {
   WriteFileBytes(folder.File("book.ods"), xlsx);
   WriteFileBytes(folder.File("sheet.xls"), ods);
   WriteFileBytes(folder.File("noname"), xlsx);
-  for (const char* name : {"book.ods", "sheet.xls", "noname"})
-    EXPECT_THAT(SheetsOf(folder.File(name)), ElementsAre("単語 A1:E8", "右下 C3:D4", "空 empty"))
-        << name;
+  for (std::string path : {folder.File("book.ods"), folder.File("sheet.xls"), folder.File("noname"),
+                           mrvtest::FixturePath("workbooks-readers/calc_saved.xlsm")})
+    EXPECT_THAT(SheetsOf(path), ElementsAre("単語 A1:E8", "右下 C3:D4", "空 empty")) << path;
 }
 
 TEST(WorkbookOpenTest, OtherFilesGetTheirMessage) {
