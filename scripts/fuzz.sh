@@ -37,7 +37,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   case $t in
     edict) cp tests/fixtures/cedict_sample.u8 "$corpus/" ;;
-    xlsx) cp tests/fixtures/workbooks-readers/*.xlsx "$corpus/" ;;
+    xlsx) cp tests/fixtures/workbooks-readers/*.xls[xm] "$corpus/" ;;
     ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
   esac
   max_len=4096
