@@ -3,7 +3,11 @@
 // file stores as displayed (its <text:p> paragraphs). Runs of repeated rows
 // and columns are expanded only where they hold something: the empty runs
 // with which applications pad a sheet to its full size are counted, never
-// materialised, and are not part of the used range.
+// materialised, and are not part of the used range. A cell is present when
+// it has a value type or a paragraph (a formatted blank is not); a filled
+// run reaching past the sheet limits is cut at them, a filled cell that
+// starts beyond them is a fault. Elements are told by the prefixes the
+// document element binds to the ODF namespaces (the usual ones by default).
 #pragma once
 
 #include <cstdint>
