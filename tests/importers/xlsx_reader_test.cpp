@@ -355,6 +355,20 @@ TEST(XlsxReaderTest, PartTargetsResolveAgainstTheSourcePart) {
     EXPECT_EQ(ResolvePartTarget(c.source, c.target), c.part) << c.source << " + " << c.target;
 }
 
+TEST(XlsxReaderTest, DamageEndsTheWalkAfterTheCellsBeforeIt) {
+  Book book;
+  book.strings = "<si><t>a</t></si>";
+  book.sheets[0].second =
+      "<row r=\"1\"><c t=\"s\"><v>0</v></c><c><v>2</v></c><c t=\"s\"><v>7</v></c>"
+      "<c><v>4</v></c></row>";
+  auto dump = Dump(book.Parts());
+  EXPECT_THAT(dump.sheets, ElementsAre("Sheet1 A1:D1"));
+  EXPECT_THAT(dump.cells[0], ElementsAre("A1 text:a", "B1 number:2"));
+  EXPECT_EQ(dump.status.message(),
+            "シート「Sheet1」（xl/worksheets/sheet1.xml）の 2 行目: セル C1: 共有文字列の番号 7 "
+            "が範囲外です（共有文字列は 1 個）");
+}
+
 TEST(XlsxReaderTest, VisitorStopsTheWalk) {
   Book book;
   book.sheets[0].second = "<row r=\"1\"><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c></row>";
