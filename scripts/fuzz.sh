@@ -84,6 +84,8 @@ seed_real() {
         >"$corpus/real-edict-words" || true
       { printf '\x03\x01'; cut -d' ' -f2 "$real/cedict" | grep -v '^#' | iconv -f UTF-8 -t UTF-16LE | head -c 3000; } \
         >"$corpus/real-cedict-words" ;;
+    xlsx) cp tests/fixtures/workbooks-readers/*.xls[xm] "$corpus/" ;;
+    ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
     xls)
       for f in tests/fixtures/xls/*.xls; do
         # The target's first byte 0: the rest is the whole file.
@@ -98,6 +100,7 @@ run_target() {
   mkdir -p "$corpus"
   seed_real "$t" "$corpus"
   [[ $t == mrv_reader || $t == xls ]] && max_len=16384
+  [[ $t == xlsx || $t == ods ]] && max_len=32768
   (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" ASAN_OPTIONS=detect_leaks=1 "fuzz/${t}_fuzz" \
     -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$t-" "corpus/$t") >"build-fuzz/logs/$t.log" 2>&1
