@@ -1,0 +1,119 @@
+#include "importers/number_format.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "importers/number_format_code.h"
+#include "importers/number_format_render.h"
+
+namespace mrv {
+namespace {
+
+// A workbook uses few distinct codes over many cells: each is parsed once
+// per thread. The bound keeps a stream of distinct codes from growing it.
+const NumberFormatCode& Parsed(std::string_view code) {
+  thread_local std::unordered_map<std::string, NumberFormatCode> cache;
+  auto it = cache.find(std::string(code));
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 512) cache.clear();
+  return cache.emplace(std::string(code), ParseNumberFormatCode(code)).first->second;
+}
+
+std::string CodeOf(const CellValue& cell) {
+  return cell.format.empty() ? BuiltInFormatCode(cell.formatId) : cell.format;
+}
+
+// The section a number is shown with and whether it shows the minus sign;
+// null when no section's condition holds.
+const FormatSection* SectionFor(const NumberFormatCode& code, double value, bool* minus) {
+  const auto& s = code.sections;
+  const size_t count = std::min<size_t>(s.size(), 3);
+  const bool conditional = s[0].op || (count > 1 && s[1].op);
+  *minus = value < 0;
+  if (!conditional) {
+    if (count == 1 || value > 0 || (count == 2 && value == 0)) return &s[0];
+    if (value < 0) {
+      *minus = false;  // the negative section writes its own sign, if any
+      return &s[1];
+    }
+    return &s[2];
+  }
+  // With conditions, a section meant for negatives alone ([<0], [<=-5])
+  // drops the sign as the negative section does; every other keeps it.
+  auto chosen = [&](const FormatSection& section) {
+    if (section.op && (section.op == '<' || section.op == 'l') && section.bound <= 0)
+      *minus = false;
+    return &section;
+  };
+  if (s[0].op ? s[0].Matches(value) : value >= 0) return chosen(s[0]);
+  if (count >= 2) {
+    if (s[1].op ? s[1].Matches(value) : (count == 2 || value < 0)) return chosen(s[1]);
+  }
+  if (count >= 3) return chosen(s[2]);
+  return nullptr;
+}
+
+// The section a text is shown with: the fourth, else one holding @.
+const FormatSection* TextSectionOf(const NumberFormatCode& code) {
+  if (code.sections.size() == 4) return &code.sections[3];
+  for (const FormatSection& section : code.sections)
+    if (section.shows == FormatSection::kTextValue) return &section;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string FormatNumber(std::string_view code, double value, bool date1904) {
+  if (!std::isfinite(value)) return "#NUM!";
+  const NumberFormatCode& parsed = Parsed(code);
+  if (parsed.sections.empty()) return RenderGeneral(value);
+  bool minus = false;
+  const FormatSection* section = SectionFor(parsed, value, &minus);
+  if (!section) return std::string(kNoRoomText);
+  switch (section->shows) {
+    case FormatSection::kTextValue:
+      return RenderGeneral(value);
+    case FormatSection::kDateTime: {
+      std::string out;
+      if (!RenderDateTimeSection(*section, value, date1904, &out)) return std::string(kNoRoomText);
+      return out;
+    }
+    default:
+      return RenderNumberSection(*section, std::fabs(value), minus);
+  }
+}
+
+std::string FormatText(std::string_view code, std::string_view text) {
+  const NumberFormatCode& parsed = Parsed(code);
+  const FormatSection* section = parsed.sections.empty() ? nullptr : TextSectionOf(parsed);
+  if (!section) return std::string(text);
+  return RenderTextSection(*section, text);
+}
+
+std::string RenderTextSection(const FormatSection& section, std::string_view text) {
+  std::string out;
+  for (const FormatToken& t : section.tokens) {
+    if (t.kind == FormatToken::kLiteral || t.kind == FormatToken::kFill) out += t.text;
+    if (t.kind == FormatToken::kText) out += text;
+  }
+  return out;
+}
+
+std::string DisplayedText(const CellValue& cell, bool date1904) {
+  switch (cell.kind) {
+    case CellValue::kNumber:
+      return FormatNumber(CodeOf(cell), cell.number, date1904);
+    case CellValue::kText:
+      return FormatText(CodeOf(cell), cell.text);
+    case CellValue::kBoolean:
+      return cell.number != 0 ? "TRUE" : "FALSE";
+    case CellValue::kError:
+    case CellValue::kShown:
+      return cell.text;
+    default:
+      return {};
+  }
+}
+
+}  // namespace mrv
