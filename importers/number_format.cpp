@@ -94,7 +94,7 @@ std::string FormatText(std::string_view code, std::string_view text) {
 std::string RenderTextSection(const FormatSection& section, std::string_view text) {
   std::string out;
   for (const FormatToken& t : section.tokens) {
-    if (t.kind == FormatToken::kLiteral || t.kind == FormatToken::kFill) out += t.text;
+    if (t.kind == FormatToken::kLiteral) out += t.text;
     if (t.kind == FormatToken::kText) out += text;
   }
   return out;

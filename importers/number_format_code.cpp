@@ -157,12 +157,10 @@ bool Tokenize(std::string_view s, FormatSection* section, Locale* locale) {
       ++i;
       if (i >= s.size()) continue;
       const size_t n = CharAt(s, i);
-      if (c == '\\')
-        AddLiteral(&tokens, s.substr(i, n));
-      else if (c == '_')
-        AddLiteral(&tokens, " ");
-      else
-        Add(&tokens, FormatToken::kFill, 0, 0, std::string(s.substr(i, n)));
+      // \x is x; _x takes the room of x, a space here; *x fills the rest of a
+      // column with x, and a text has no column to fill.
+      if (c == '\\') AddLiteral(&tokens, s.substr(i, n));
+      if (c == '_') AddLiteral(&tokens, " ");
       i += n;
     } else if (c == '[') {
       const size_t close = s.find(']', i + 1);
@@ -184,6 +182,14 @@ bool Tokenize(std::string_view s, FormatSection* section, Locale* locale) {
     } else if (c == '/') {
       Add(&tokens, FormatToken::kSlash);
       ++i;
+      // A fixed denominator: the digits written after the bar (a fraction's
+      // own 0 placeholders would not start with 1-9).
+      if (i < s.size() && s[i] >= '1' && s[i] <= '9') {
+        int value = 0, n = 0;
+        while (i < s.size() && n < 9 && std::isdigit(static_cast<unsigned char>(s[i])))
+          value = value * 10 + (s[i++] - '0'), ++n;
+        Add(&tokens, FormatToken::kDenominator, 0, value);
+      }
     } else if (c == '@') {
       Add(&tokens, FormatToken::kText);
       ++i;
@@ -338,21 +344,6 @@ void LayOutFraction(FormatSection* section, size_t slash) {
       ToLiteral(&t);
     }
   }
-  // A fixed denominator: the digits written after the bar.
-  if (slash + 1 < tokens.size() && tokens[slash + 1].kind == FormatToken::kLiteral) {
-    std::string& text = tokens[slash + 1].text;
-    size_t n = 0;
-    long long value = 0;
-    while (n < text.size() && n < 9 && std::isdigit(static_cast<unsigned char>(text[n])))
-      value = value * 10 + (text[n++] - '0');
-    if (value > 0) {
-      text.erase(0, n);
-      FormatToken d;
-      d.kind = FormatToken::kDenominator;
-      d.count = static_cast<int>(value);
-      tokens.insert(tokens.begin() + static_cast<long>(slash) + 1, d);
-    }
-  }
 }
 
 void LayOutNumber(FormatSection* section) {
@@ -362,10 +353,8 @@ void LayOutNumber(FormatSection* section) {
     if (tokens[i].kind != FormatToken::kSlash) continue;
     const bool digitsBefore = i > 0 && tokens[i - 1].kind == FormatToken::kDigit;
     const bool denominatorAfter =
-        i + 1 < tokens.size() &&
-        (tokens[i + 1].kind == FormatToken::kDigit ||
-         (tokens[i + 1].kind == FormatToken::kLiteral && !tokens[i + 1].text.empty() &&
-          tokens[i + 1].text[0] >= '1' && tokens[i + 1].text[0] <= '9'));
+        i + 1 < tokens.size() && (tokens[i + 1].kind == FormatToken::kDigit ||
+                                  tokens[i + 1].kind == FormatToken::kDenominator);
     if (digitsBefore && denominatorAfter) {
       slash = i;
       break;

@@ -14,7 +14,8 @@ namespace mrv {
 
 struct FormatToken {
   enum Kind : uint8_t {
-    kLiteral,  // `text` as it stands (quoted, \x, _x as a space, ¥ of [$¥-411], ...)
+    kLiteral,  // `text` as it stands (quoted, \x, _x as a space, ¥ of [$¥-411], ...);
+               // *x fills nothing and leaves no token
     kFill,     // *x: `text` is x, shown once
     kDigit,    // 0 # ?: `ch` is the placeholder
     kPoint,    // the decimal point of a number section

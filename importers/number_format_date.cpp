@@ -101,7 +101,6 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
   for (const FormatToken& t : section.tokens) {
     switch (t.kind) {
       case FormatToken::kLiteral:
-      case FormatToken::kFill:
         s += t.text;
         break;
       case FormatToken::kYear:

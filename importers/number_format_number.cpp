@@ -79,7 +79,6 @@ std::string Walk(const FormatSection& section, const Pieces& pieces, bool minus)
   for (const FormatToken& t : section.tokens) {
     switch (t.kind) {
       case FormatToken::kLiteral:
-      case FormatToken::kFill:
         out += t.text;
         break;
       case FormatToken::kDigit: {
@@ -208,7 +207,7 @@ std::string RenderFraction(const FormatSection& section, double magnitude, bool 
     } else if (fractionPart) {
       const size_t width = t.kind == FormatToken::kDenominator ? std::to_string(t.count).size() : 1;
       out.append(width, ' ');
-    } else if (t.kind == FormatToken::kLiteral || t.kind == FormatToken::kFill) {
+    } else if (t.kind == FormatToken::kLiteral) {
       out += t.text;
     } else if (t.kind == FormatToken::kPercent) {
       out += '%';
@@ -223,7 +222,7 @@ std::string RenderNumberSection(const FormatSection& section, double magnitude, 
   if (section.shows == FormatSection::kGeneralNumber) {
     std::string out = minus ? "-" : "";
     for (const FormatToken& t : section.tokens) {
-      if (t.kind == FormatToken::kLiteral || t.kind == FormatToken::kFill) out += t.text;
+      if (t.kind == FormatToken::kLiteral) out += t.text;
       if (t.kind == FormatToken::kGeneral) out += RenderGeneral(magnitude, kGeneralWidth - minus);
     }
     return out;

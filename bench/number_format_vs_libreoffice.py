@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Compares our displayed texts of formatted numbers with LibreOffice's.
+
+    bench/number_format_vs_libreoffice.py [BUILD_DIR] [--all]
+
+Writes a workbook of (format code, value) cases with openpyxl, has
+LibreOffice convert it headless to CSV with the cell contents "as shown",
+runs the same cases through BUILD_DIR/number_format_bench --lines (default
+build/) and prints every case where the two differ. Known differences of
+LibreOffice from Excel (where our texts follow Excel) are marked "known"
+and do not count as failures; --all prints the agreeing cases as well.
+
+Known differences of LibreOffice from Excel:
+  - General: LibreOffice's "as shown" text is not limited to the 11
+    characters of a standard column: it shows up to 10 decimals or 15
+    digits (0.3333333333, 123456789012), where Excel shows 0.333333333 and
+    1.23457E+11.
+  - The 1900 leap-year day: LibreOffice counts serials 1-59 one day later
+    than Excel (its day 0 is 1899-12-30, it has no 1900-02-29), so serial
+    60 is 1900/2/28 there and 1900/2/29 in Excel.
+  - Japanese eras and weekdays (g, e, aaa) need a Japanese locale in
+    LibreOffice; with the default locale it shows other texts.
+  - A date or time out of range: LibreOffice shows the number or a run of
+    "#" as long as it likes; we show "########" (a standard column).
+  - Fill (*x): LibreOffice leaves the character out in "as shown" text;
+    Excel's TEXT shows it once, and so do we.
+"""
+import csv
+import os
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+# (format code, value). A value given as a str starting with "'" is a text cell.
+CASES = [
+    ("General", 0.333333333333), ("General", 123456789012), ("General", 12345678901),
+    ("General", -0.5), ("General", 1e-5), ("General", 0.0001), ("General", -1234567890.5),
+    ("0", 1.5), ("0", 2.5), ("0", -0.4), ("0.00", 1.005), ("0.00", 2.675), ("0.00", -3),
+    ("#,##0", 1234567), ("#,##0", 0), ("#,###", 0), ("#.##", 0), ("0.0#", 1.5),
+    ("#,##0.00", -1234.567), ("000-0000", 1234567), ("00000", 42), ("???.??", 3.1),
+    ("#,##0,", 1234567), ("0.0,,\"M\"", 12345678), ("0%", 0.125), ("0.00%", -0.0005),
+    ("0.00E+00", 12345), ("0.00E+00", 0.000123), ("0.0E-0", 12345), ("##0.0E+0", 12345),
+    ("##0.0E+0", 0.5), ("0E+00", 0), ("# ?/?", 1.5), ("# ?/?", 3), ("# ?/?", 0.5),
+    ("# ?/?", 0), ("# ??/??", 3.14159), ("?/?", 1.75), ("# ?/8", 2.3), ("0/100", 0.37),
+    ("# ?/?", -1.25),
+    ("0;-0;\"zero\"", 0), ("0;(0)", -5), ("0;;", -5), (";;;", 5), ("0.0;[Red]-0.0", -2),
+    ("[>100]\"big\";[<0]\"neg\";0", 150), ("[>100]\"big\";[<0]\"neg\";0", -3),
+    ("[>100]\"big\";[<0]\"neg\";0", 50), ("[<=100]0;0.0", 150), ("[Blue]0", 7),
+    ("[Color10]0", 7), ("\"$\"0", -5), ("0\"円\"", 1200), ("\\$0", 3), ("0_);(0)", 5),
+    ("[$¥-411]#,##0", 1234), ("[$$-409]#,##0.00", -12.5), ("*-0", 5), ("0*x", 5),
+    ("yyyy/m/d", 45000), ("yyyy/mm/dd", 45000), ("yy/m/d", 45000), ("m/d/yyyy", 36526),
+    ("d-mmm-yy", 45000), ("mmmm d, yyyy", 45000), ("mmmmm", 45000), ("dddd", 45000),
+    ("ddd", 45000), ("yyyy\"年\"m\"月\"d\"日\"", 45000), ("h:mm", 0.75), ("h:mm:ss", 0.999999),
+    ("hh:mm:ss", 0.5000058), ("h:mm AM/PM", 0.75), ("h:mm AM/PM", 0), ("h:mm:ss A/P", 0.25),
+    ("mm:ss.0", 0.00123), ("[h]:mm:ss", 1.5), ("[mm]:ss", 0.1), ("[ss]", 0.01),
+    ("yyyy/m/d h:mm", 45000.99999), ("h\"時\"mm\"分\"", 0.6), ("m", 45000), ("h:m", 0.6),
+    ("yyyy/m/d", 1), ("yyyy/m/d", 61), ("yyyy/m/d", 2958465), ("yyyy/m/d", -1),
+    ("yyyy/m/d", 3e6), ("@", "'abc"), ("@\"様\"", "'田中"), ("0;0;0;\"[\"@\"]\"", "'x"),
+    ("0", "'text"), ("General", "'text"),
+]
+
+
+def main():
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    show_all = "--all" in sys.argv
+    build = args[0] if args else "build"
+    tool = os.path.join(build, "number_format_bench")
+    work = tempfile.mkdtemp(prefix="mrv-nf-")
+    book = openpyxl.Workbook()
+    sheet = book.active
+    for row, (code, value) in enumerate(CASES, start=1):
+        cell = sheet.cell(row=row, column=1)
+        cell.value = value[1:] if isinstance(value, str) else value
+        cell.number_format = code
+    path = os.path.join(work, "cases.xlsx")
+    book.save(path)
+    subprocess.run(
+        ["soffice", "--headless", "-env:UserInstallation=file:///tmp/lo-xfmt", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", work, path],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(work, "cases.csv"), encoding="utf-8") as f:
+        theirs = [r[0] if r else "" for r in csv.reader(f)]
+    theirs += [""] * (len(CASES) - len(theirs))
+    lines = "".join(f"{code}\t{value if isinstance(value, str) else repr(value)}\n"
+                    for code, value in CASES)
+    ours = subprocess.run([tool, "--lines"], input=lines, capture_output=True, text=True,
+                          check=True).stdout.split("\n")
+    differ = 0
+    for (code, value), a, b in zip(CASES, ours, theirs):
+        if a != b or show_all:
+            mark = "same " if a == b else "DIFF "
+            differ += a != b
+            print(f"{mark}{code!r:40} {value!r:18} ours {a!r:22} LibreOffice {b!r}")
+    print(f"{len(CASES)} cases, {differ} differ")
+
+
+if __name__ == "__main__":
+    main()
