@@ -25,12 +25,17 @@ std::string CodeOf(const CellValue& cell) {
 }
 
 // The section a number is shown with and whether it shows the minus sign;
-// null when no section's condition holds.
+// null when the code has no section for numbers or no section's condition
+// holds.
 const FormatSection* SectionFor(const NumberFormatCode& code, double value, bool* minus) {
   const auto& s = code.sections;
-  const size_t count = std::min<size_t>(s.size(), 3);
-  const bool conditional = s[0].op || (count > 1 && s[1].op);
+  // A last section holding @ is for texts only (yyyy"年"m"月"d"日";@ is a
+  // date format with a text section), as is a fourth.
+  size_t count = std::min<size_t>(s.size(), 3);
+  if (count == s.size() && s.back().shows == FormatSection::kTextValue) --count;
   *minus = value < 0;
+  if (count == 0) return nullptr;
+  const bool conditional = s[0].op || (count > 1 && s[1].op);
   if (!conditional) {
     if (count == 1 || value > 0 || (count == 2 && value == 0)) return &s[0];
     if (value < 0) {
@@ -54,11 +59,11 @@ const FormatSection* SectionFor(const NumberFormatCode& code, double value, bool
   return nullptr;
 }
 
-// The section a text is shown with: the fourth, else one holding @.
+// The section a text is shown with: the fourth, else the last when it
+// holds @.
 const FormatSection* TextSectionOf(const NumberFormatCode& code) {
-  if (code.sections.size() == 4) return &code.sections[3];
-  for (const FormatSection& section : code.sections)
-    if (section.shows == FormatSection::kTextValue) return &section;
+  const FormatSection& last = code.sections.back();
+  if (code.sections.size() == 4 || last.shows == FormatSection::kTextValue) return &last;
   return nullptr;
 }
 
@@ -70,7 +75,12 @@ std::string FormatNumber(std::string_view code, double value, bool date1904) {
   if (parsed.sections.empty()) return RenderGeneral(value);
   bool minus = false;
   const FormatSection* section = SectionFor(parsed, value, &minus);
-  if (!section) return std::string(kNoRoomText);
+  if (!section) {
+    // @ alone shows numbers as General; a value that no condition takes
+    // has nothing to show it with.
+    return parsed.sections[0].shows == FormatSection::kTextValue ? RenderGeneral(value)
+                                                                   : std::string(kNoRoomText);
+  }
   switch (section->shows) {
     case FormatSection::kTextValue:
       return RenderGeneral(value);

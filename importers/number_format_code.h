@@ -14,7 +14,7 @@ namespace mrv {
 
 struct FormatToken {
   enum Kind : uint8_t {
-    kLiteral,  // `text` as it stands (quoted, \x, _x as a space, ¥ of [$¥-411], ...);
+    kLiteral,  // `text` as it stands (quoted, \x, _x as a space, ¥ of [$¥-411], ...)
     kDigit,    // 0 # ?: `ch` is the placeholder
     kPoint,    // the decimal point of a number section
     kComma,    // `ch` is 'g' for the thousands separator, 's' for a scaling by 1000
