@@ -22,8 +22,22 @@ Known differences of LibreOffice from Excel:
     LibreOffice; with the default locale it shows other texts.
   - A date or time out of range: LibreOffice shows the number or a run of
     "#" as long as it likes; we show "########" (a standard column).
-  - Fill (*x): LibreOffice leaves the character out in "as shown" text;
-    Excel's TEXT shows it once, and so do we.
+  - A minus zero: a negative value rounded to zero keeps its sign in Excel
+    (-0, -00.00); LibreOffice drops it.
+  - "#.##" shows a lone "." for 0 in Excel, nothing in LibreOffice.
+  - A one-section code without digits ("x") shows -x for a negative value in
+    Excel, x in LibreOffice.
+  - Each % scales by 100 in Excel (0.0%% shows 0.5 as 5000.0%%); LibreOffice
+    scales once.
+  - 00E+0: Excel keeps two integer digits (12E+1); LibreOffice steps the
+    exponent by two (01E+2).
+  - Times: Excel rounds to the second shown (0.999999 as h:mm:ss is 0:00:00);
+    LibreOffice cuts the fraction (23:59:59).
+  - A/P keeps the case written in Excel (A, P); LibreOffice writes a, p.
+  - A conditional code's second section without a condition keeps the minus
+    sign for us ([>=1000]#,##0,"K";0 shows -1500); LibreOffice drops it.
+  - A whole number through a fixed-denominator fraction (# ?/4): we leave
+    one more blank than LibreOffice.
 """
 import csv
 import os
@@ -32,6 +46,7 @@ import sys
 import tempfile
 
 import openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
 
 # (format code, value). A value given as a str starting with "'" is a text cell.
 CASES = [
@@ -78,39 +93,75 @@ CASES = [
     ("[<0]\"neg\"0;0", -3),
 ]
 
+# Cases where LibreOffice is known to show something else than Excel, with
+# the reason (see the list at the top).
+KNOWN = {
+    ("General", 0.333333333333): "General width", ("General", 123456789012): "General width",
+    ("General", 1e-5): "General width", ("General", -1234567890.5): "General width",
+    ("0", -0.4): "minus zero", ("00.00", -0.001): "minus zero", ("#.##", 0): "lone point",
+    ("\"x\"", -3): "sign without digits", ("0.0%%", 0.5): "each % scales",
+    ("00E+0", 123): "exponent step", ("# ?/4", 2.9): "blank fixed denominator",
+    ("h:mm:ss", 0.999999): "seconds rounded", ("hh:mm:ss", 0.5000058): "seconds rounded",
+    ("ss.00", 0.000011574): "seconds rounded", ("h:mm:ss A/P", 0.25): "A/P case",
+    ("yyyy/m/d", 1): "1900 days", ("yyyy", 0): "1900 days", ("m/d", 0): "1900 days",
+    ("d", 0): "1900 days", ("mmm", 1): "1900 days", ("yyyy/m/d", -1): "out of range",
+    ("yyyy/m/d", 3e6): "out of range", ("aaa", 45000): "Japanese weekday",
+    ("aaaa", 45000): "Japanese weekday", ("yyyy/m/d(aaa)", 45001): "Japanese weekday",
+    ("[>=1000]#,##0,\"K\";0", -1500): "sign in a conditional section",
+}
+
+# The same codes in a workbook of the 1904 date system.
+CASES_1904 = [
+    ("yyyy/m/d", 0), ("yyyy/m/d dddd", 1), ("yyyy/m/d", 43538), ("yyyy/m/d h:mm", 100.25),
+    ("[h]:mm", 1.25),
+]
+
+
+def compare(cases, tool, work, date1904, show_all):
+    """Prints the cases that differ; gives how many do."""
+    book = openpyxl.Workbook()
+    if date1904:
+        book.epoch = CALENDAR_MAC_1904
+    sheet = book.active
+    for row, (code, value) in enumerate(cases, start=1):
+        cell = sheet.cell(row=row, column=1)
+        cell.value = value[1:] if isinstance(value, str) else value
+        cell.number_format = code
+    name = "cases1904" if date1904 else "cases"
+    book.save(os.path.join(work, name + ".xlsx"))
+    subprocess.run(
+        ["soffice", "--headless", "-env:UserInstallation=file:///tmp/lo-xfmt", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", work,
+         os.path.join(work, name + ".xlsx")],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(work, name + ".csv"), encoding="utf-8") as f:
+        theirs = [r[0] if r else "" for r in csv.reader(f)]
+    theirs += [""] * (len(cases) - len(theirs))
+    lines = "".join(f"{code}\t{value if isinstance(value, str) else repr(value)}\n"
+                    for code, value in cases)
+    ours = subprocess.run([tool, "--lines"] + (["--1904"] if date1904 else []), input=lines,
+                          capture_output=True, text=True, check=True).stdout.split("\n")
+    differ = 0
+    for (code, value), a, b in zip(cases, ours, theirs):
+        known = None if date1904 else KNOWN.get((code, value))
+        if a != b or show_all:
+            mark = "same " if a == b else "known" if known else "DIFF "
+            differ += a != b and not known
+            print(f"{mark} {code!r:40} {value!r:18} ours {a!r:22} LibreOffice {b!r}"
+                  + (f"  ({known})" if known and a != b else ""))
+    return differ
+
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     show_all = "--all" in sys.argv
-    build = args[0] if args else "build"
-    tool = os.path.join(build, "number_format_bench")
+    tool = os.path.join(args[0] if args else "build", "number_format_bench")
     work = tempfile.mkdtemp(prefix="mrv-nf-")
-    book = openpyxl.Workbook()
-    sheet = book.active
-    for row, (code, value) in enumerate(CASES, start=1):
-        cell = sheet.cell(row=row, column=1)
-        cell.value = value[1:] if isinstance(value, str) else value
-        cell.number_format = code
-    path = os.path.join(work, "cases.xlsx")
-    book.save(path)
-    subprocess.run(
-        ["soffice", "--headless", "-env:UserInstallation=file:///tmp/lo-xfmt", "--convert-to",
-         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", "--outdir", work, path],
-        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with open(os.path.join(work, "cases.csv"), encoding="utf-8") as f:
-        theirs = [r[0] if r else "" for r in csv.reader(f)]
-    theirs += [""] * (len(CASES) - len(theirs))
-    lines = "".join(f"{code}\t{value if isinstance(value, str) else repr(value)}\n"
-                    for code, value in CASES)
-    ours = subprocess.run([tool, "--lines"], input=lines, capture_output=True, text=True,
-                          check=True).stdout.split("\n")
-    differ = 0
-    for (code, value), a, b in zip(CASES, ours, theirs):
-        if a != b or show_all:
-            mark = "same " if a == b else "DIFF "
-            differ += a != b
-            print(f"{mark}{code!r:40} {value!r:18} ours {a!r:22} LibreOffice {b!r}")
-    print(f"{len(CASES)} cases, {differ} differ")
+    differ = compare(CASES, tool, work, False, show_all)
+    print("-- 1904 date system")
+    differ += compare(CASES_1904, tool, work, True, show_all)
+    print(f"{len(CASES) + len(CASES_1904)} cases, {differ} differ beyond the known differences")
+    sys.exit(1 if differ else 0)
 
 
 if __name__ == "__main__":
