@@ -2,7 +2,9 @@
 // values. The first 8 bytes are one more value (any double, NaN and
 // infinities included), the next byte picks the date system; the rest is
 // the code. The texts must stay short: no more than a few characters for
-// every byte of the code, whatever the value.
+// every byte of the code, whatever the value. General must fit its
+// 11-character column and read back as the value it stands for.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const double values[] = {own, 0, -1.5, 45000.75, 1e300, -1e-300, 2958465.9999999};
   for (double value : values) Check(code, mrv::FormatNumber(code, value, date1904));
   Check(code, mrv::FormatText(code, "テキスト"));
+  // General fits a standard column and reads back as the value it shows.
+  const std::string general = mrv::FormatNumber("General", own, date1904);
+  if (std::isfinite(own)) {
+    if (general.size() > 11) std::abort();
+    const double back = std::strtod(general.c_str(), nullptr);
+    if (std::fabs(back - own) > 1e-3 * std::fabs(own)) std::abort();
+  }
   mrv::CellValue cell;
   cell.kind = mrv::CellValue::kNumber;
   cell.number = own;

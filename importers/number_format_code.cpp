@@ -95,9 +95,9 @@ void TakeBracket(std::string_view inside, FormatSection* section, Locale* locale
     if (dash == std::string_view::npos) return;
     std::string tag(inside.substr(dash + 1));
     for (char& ch : tag) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (tag == "F800") {
+    if (tag == "F800" || tag == "X-SYSDATE") {
       *locale = Locale::kSystemDate;
-    } else if (tag == "F400") {
+    } else if (tag == "F400" || tag == "X-SYSTIME") {
       *locale = Locale::kSystemTime;
     } else if ((tag.size() >= 3 && tag.compare(tag.size() - 3, 3, "411") == 0) ||
                tag.rfind("JA", 0) == 0) {

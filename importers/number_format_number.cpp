@@ -117,7 +117,10 @@ void BestFraction(double x, long long maxDenominator, double* numerator, long lo
   double rest = x;
   for (int step = 0; step < 64; ++step) {
     const double a = std::floor(rest);
-    if (a > 1e18) break;
+    if (a > 1e18) {  // a whole number beyond the denominators' reach
+      if (q1 == 0) p1 = a, q1 = 1;
+      break;
+    }
     const long long ai = static_cast<long long>(a);
     if (q1 != 0 && ai > (maxDenominator - q0) / q1) {
       const long long k = (maxDenominator - q0) / q1;

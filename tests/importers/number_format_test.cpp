@@ -108,6 +108,7 @@ TEST(NumberFormatTest, Scientific) {
 TEST(NumberFormatTest, Fractions) {
   ExpectAll("fractions", {
                              {"# ?/?", 1.5, "1 1/2"},
+                             {"?/?", 1e20, "100000000000000000000/1"},
                              {"# ?/?", -1.25, "-1 1/4"},
                              {"# ?/?", 3, "3    "},  // the fraction's places stay blank
                              {"# ?/?", 0, "0    "},
@@ -220,6 +221,9 @@ TEST(NumberFormatTest, JapaneseEras) {
                         {"ge", 4594, "M45"},  // 1912/7/29
                         {"ge", 4595, "T1"},
                         {"[$-F800]dddd, mmmm dd, yyyy", 45000, "2023年3月15日"},
+                        // The system's long date and time, as a Japanese system has them.
+                        {"[$-x-sysdate]dddd, mmmm dd, yyyy", 45000, "2023年3月15日"},
+                        {"[$-F400]h:mm:ss AM/PM", 0.75, "18:00:00"},
                     });
 }
 
