@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Compares our displayed texts of formatted numbers with LibreOffice's.
 
-    bench/number_format_vs_libreoffice.py [BUILD_DIR] [--all]
+    bench/number_format_vs_libreoffice.py [BUILD_DIR] [--all] [--random N]
 
 Writes a workbook of (format code, value) cases with openpyxl, has
 LibreOffice convert it headless to CSV with the cell contents "as shown",
@@ -9,6 +9,8 @@ runs the same cases through BUILD_DIR/number_format_bench --lines (default
 build/) and prints every case where the two differ. Known differences of
 LibreOffice from Excel (where our texts follow Excel) are marked "known"
 and do not count as failures; --all prints the agreeing cases as well.
+--random N adds N codes made at random from common pieces (reported, not
+counted: the known differences are not told apart there).
 
 Known differences of LibreOffice from Excel:
   - General: LibreOffice's "as shown" text is not limited to the 11
@@ -38,9 +40,16 @@ Known differences of LibreOffice from Excel:
     sign for us ([>=1000]#,##0,"K";0 shows -1500); LibreOffice drops it.
   - A whole number through a fixed-denominator fraction (# ?/4): we leave
     one more blank than LibreOffice.
+  - A code that starts with a space: LibreOffice drops the space when it
+    reads the workbook ( "kg"0 shows kg5 there, " kg5" here and in Excel).
+  - [$¥-411] before a date or time code, and [h] with more than a few
+    thousand hours: LibreOffice shows the code itself or #FMT.
+  - #.## shows a whole number with its point (84.) in Excel; LibreOffice
+    leaves the point out.
 """
 import csv
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -117,6 +126,32 @@ CASES_1904 = [
 ]
 
 
+def random_cases(count):
+    """Codes put together from the pieces real workbooks use, with values."""
+    rnd = random.Random(11)
+    numbers = ["0", "0.00", "#,##0", "#,##0.0", "0%", "0.0%", "0.00E+00", "# ?/?", "# ??/??",
+               "#,##0,", "000", "#.##", "?.??", "0.0#"]
+    dates = ["yyyy/m/d", "yy/mm/dd", "m/d", "d-mmm-yy", "mmmm", "ddd", "h:mm", "h:mm:ss",
+             "hh:mm AM/PM", "[h]:mm", "mm:ss.00", "yyyy/m/d h:mm", "h\"時\"mm\"分\"",
+             "yyyy\"年\"m\"月\"d\"日\"", "[$-411]ggge\"年\"m\"月\"d\"日\""]
+    decor = ["", "\"円\"", "_)", " \"kg\"", "\"¥\"", "[Red]", "[$¥-411]"]
+    out = []
+    for _ in range(count):
+        if rnd.random() < 0.6:
+            body = rnd.choice(numbers)
+            value = rnd.choice([rnd.uniform(-1e6, 1e6), rnd.uniform(-1, 1), rnd.randint(-99, 99),
+                                rnd.uniform(0, 1e-3), 0])
+        else:
+            body = rnd.choice(dates)
+            value = rnd.choice([rnd.uniform(367, 60000), rnd.uniform(0, 3)])
+        pre, post = rnd.choice(decor), rnd.choice(decor)
+        code = pre + body + post if not post.startswith("[") else post + body
+        if rnd.random() < 0.3:
+            code += ";" + rnd.choice(["(" + body + ")", "-" + body, "[Red]" + body, "\"neg\""])
+        out.append((code, value))
+    return out
+
+
 def compare(cases, tool, work, date1904, show_all):
     """Prints the cases that differ; gives how many do."""
     book = openpyxl.Workbook()
@@ -153,7 +188,8 @@ def compare(cases, tool, work, date1904, show_all):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    args = [a for i, a in enumerate(sys.argv[1:], start=1)
+            if not a.startswith("--") and sys.argv[i - 1] != "--random"]
     show_all = "--all" in sys.argv
     tool = os.path.join(args[0] if args else "build", "number_format_bench")
     work = tempfile.mkdtemp(prefix="mrv-nf-")
@@ -161,6 +197,10 @@ def main():
     print("-- 1904 date system")
     differ += compare(CASES_1904, tool, work, True, show_all)
     print(f"{len(CASES) + len(CASES_1904)} cases, {differ} differ beyond the known differences")
+    if "--random" in sys.argv:
+        count = int(sys.argv[sys.argv.index("--random") + 1])
+        print(f"-- {count} codes made at random")
+        compare(random_cases(count), tool, work, False, show_all)
     sys.exit(1 if differ else 0)
 
 

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(code, mrv::FormatText(code, "テキスト"));
   // General fits a standard column and reads back as the value it shows.
   const std::string general = mrv::FormatNumber("General", own, date1904);
-  if (std::isfinite(own)) {
+  // (Beyond 1E+307 the rounded text may read back past the largest double.)
+  if (std::isfinite(own) && std::fabs(own) < 1e307) {
     if (general.size() > 11) std::abort();
     const double back = std::strtod(general.c_str(), nullptr);
     if (std::fabs(back - own) > 1e-3 * std::fabs(own)) std::abort();
