@@ -79,19 +79,20 @@ std::string FormatNumber(std::string_view code, double value, bool date1904) {
     // @ alone shows numbers as General; a value that no condition takes
     // has nothing to show it with.
     return parsed.sections[0].shows == FormatSection::kTextValue ? RenderGeneral(value)
-                                                                   : std::string(kNoRoomText);
+                                                                 : std::string(kNoRoomText);
   }
+  std::string out;
   switch (section->shows) {
     case FormatSection::kTextValue:
       return RenderGeneral(value);
-    case FormatSection::kDateTime: {
-      std::string out;
+    case FormatSection::kDateTime:
       if (!RenderDateTimeSection(*section, value, date1904, &out)) return std::string(kNoRoomText);
-      return out;
-    }
+      break;
     default:
-      return RenderNumberSection(*section, std::fabs(value), minus);
+      out = RenderNumberSection(*section, std::fabs(value), minus);
+      break;
   }
+  return section->dbNum == 1 ? WithKanjiNumerals(out) : out;
 }
 
 std::string FormatText(std::string_view code, std::string_view text) {

@@ -102,7 +102,13 @@ void TakeBracket(std::string_view inside, FormatSection* section, Locale* locale
     } else if ((tag.size() >= 3 && tag.compare(tag.size() - 3, 3, "411") == 0) ||
                tag.rfind("JA", 0) == 0) {
       *locale = Locale::kJapanese;
+      section->gannen = tag.find("GANNEN") != std::string::npos;
     }
+    return;
+  }
+  if (inside.size() == 6 && StartsWithNoCase(inside, 0, "dbnum") && inside[5] >= '1' &&
+      inside[5] <= '4') {
+    section->dbNum = inside[5] - '0';
     return;
   }
   if (c == '<' || c == '>' || c == '=') {

@@ -56,6 +56,10 @@ struct FormatSection {
   double bound = 0;
   // The section's locale tag asks for Japanese AM/PM (午前/午後).
   bool japanese = false;
+  // [$-ja-JP-x-gannen]: the first year of an era is 元.
+  bool gannen = false;
+  // [DBNum1]: numbers in kanji (千二百三十四); other DBNum forms show digits.
+  int dbNum = 0;
   bool twelveHour = false;  // has an AM/PM token
   // Number layout, counted from the tokens.
   int percents = 0;

@@ -136,9 +136,11 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
         s += t.count == 1 ? era.letter : t.count == 2 ? era.initial : era.name;
         break;
       }
-      case FormatToken::kEraYear:
-        s += Padded(date.year - EraOf(date).year + 1, t.count >= 2 ? 2 : 1);
+      case FormatToken::kEraYear: {
+        const int year = date.year - EraOf(date).year + 1;
+        s += year == 1 && section.gannen ? "元" : Padded(year, t.count >= 2 ? 2 : 1);
         break;
+      }
       case FormatToken::kHour: {
         int h = hour;
         if (section.twelveHour) h = h % 12 == 0 ? 12 : h % 12;
