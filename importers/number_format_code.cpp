@@ -322,8 +322,6 @@ void LayOutDateTime(FormatSection* section) {
   tokens = std::move(out);
 }
 
-// Digit roles, kept in the token's `count`.
-enum Role { kIntegerPart = 0, kDecimals, kNumerator, kDenominatorDigits, kExponentDigits };
 
 void LayOutFraction(FormatSection* section, size_t slash) {
   auto& tokens = section->tokens;

@@ -15,7 +15,7 @@ namespace mrv {
 struct FormatToken {
   enum Kind : uint8_t {
     kLiteral,  // `text` as it stands (quoted, \x, _x as a space, ¥ of [$¥-411], ...)
-    kDigit,    // 0 # ?: `ch` is the placeholder
+    kDigit,    // 0 # ?: `ch` is the placeholder, `count` its FormatDigitRole
     kPoint,    // the decimal point of a number section
     kComma,    // `ch` is 'g' for the thousands separator, 's' for a scaling by 1000
     kPercent,
@@ -45,6 +45,15 @@ struct FormatToken {
   char ch = 0;
   int count = 0;
   std::string text;
+};
+
+// The part of a number a kDigit placeholder stands in, kept in its `count`.
+enum FormatDigitRole : int {
+  kIntegerPart = 0,
+  kDecimals,
+  kNumerator,
+  kDenominatorDigits,
+  kExponentDigits,
 };
 
 struct FormatSection {

@@ -9,8 +9,6 @@
 namespace mrv {
 namespace {
 
-// Digit roles, as the parser leaves them in the placeholder's `count`.
-enum Role { kIntegerPart = 0, kDecimals, kNumerator, kDenominatorDigits, kExponentDigits };
 
 // Powers of ten beyond these give only zeros or nothing of a double.
 constexpr int kMaxShift = 400;
