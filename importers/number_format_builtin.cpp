@@ -82,13 +82,13 @@ std::string BuiltInFormatCode(int32_t id) {
     case 56:
       return "m\"月\"d\"日\"";
     case 37:
-      return "#,##0 ;(#,##0)";
+      return "#,##0;-#,##0";
     case 38:
-      return "#,##0 ;[Red](#,##0)";
+      return "#,##0;[Red]-#,##0";
     case 39:
-      return "#,##0.00 ;(#,##0.00)";
+      return "#,##0.00;-#,##0.00";
     case 40:
-      return "#,##0.00 ;[Red](#,##0.00)";
+      return "#,##0.00;[Red]-#,##0.00";
     case 41:
       return "_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ ";
     case 42:

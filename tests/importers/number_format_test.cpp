@@ -299,7 +299,7 @@ TEST(NumberFormatTest, BuiltInCodesAsJapaneseExcelShowsThem) {
       {33, 0.75, "18時00分00秒"},
       {34, 45000, "2023年3月"},
       {35, 45000, "3月15日"},
-      {38, -1234, "(1,234)"},
+      {38, -1234, "-1,234"},  // a minus sign, not the brackets of other locales
       {42, 1234, " ¥1,234 "},
       {46, 1.5, "36:00:00"},
       {49, 12, "12"},
