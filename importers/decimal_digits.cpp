@@ -1,8 +1,8 @@
 #include "importers/decimal_digits.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace mrv {
 
@@ -11,12 +11,15 @@ DecimalDigits DecimalDigits::Of(double value) {
   value = std::fabs(value);
   if (!std::isfinite(value) || value == 0) return d;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde±x
-  char* e = buf;
-  while (*e && *e != 'e') ++e;
-  d.digits_.push_back(buf[0]);
-  d.digits_.append(buf + 2, e);
-  d.point_ = std::atoi(e + 1) + 1;
+  // d.dddddddddddddde±x, correctly rounded to 15 digits.
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  const char* e = std::find(buf, written.ptr, 'e');
+  d.digits_.assign(static_cast<const char*>(buf), e);
+  d.digits_.erase(1, 1);  // the point
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+  d.point_ = exponent + 1;
   while (!d.digits_.empty() && d.digits_.back() == '0') d.digits_.pop_back();
   return d;
 }

@@ -1,6 +1,7 @@
 #include "importers/number_format.h"
 
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -10,18 +11,20 @@
 namespace mrv {
 namespace {
 
+// Looks codes up by their view, without making a string of each.
+struct CodeHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view code) const { return std::hash<std::string_view>()(code); }
+};
+
 // A workbook uses few distinct codes over many cells: each is parsed once
 // per thread. The bound keeps a stream of distinct codes from growing it.
 const NumberFormatCode& Parsed(std::string_view code) {
-  thread_local std::unordered_map<std::string, NumberFormatCode> cache;
-  auto it = cache.find(std::string(code));
+  thread_local std::unordered_map<std::string, NumberFormatCode, CodeHash, std::equal_to<>> cache;
+  auto it = cache.find(code);
   if (it != cache.end()) return it->second;
   if (cache.size() >= 512) cache.clear();
   return cache.emplace(std::string(code), ParseNumberFormatCode(code)).first->second;
-}
-
-std::string CodeOf(const CellValue& cell) {
-  return cell.format.empty() ? BuiltInFormatCode(cell.formatId) : cell.format;
 }
 
 // The section a number is shown with and whether it shows the minus sign;
@@ -114,9 +117,12 @@ std::string RenderTextSection(const FormatSection& section, std::string_view tex
 std::string DisplayedText(const CellValue& cell, bool date1904) {
   switch (cell.kind) {
     case CellValue::kNumber:
-      return FormatNumber(CodeOf(cell), cell.number, date1904);
+      return cell.format.empty()
+                 ? FormatNumber(BuiltInFormatCode(cell.formatId), cell.number, date1904)
+                 : FormatNumber(cell.format, cell.number, date1904);
     case CellValue::kText:
-      return FormatText(CodeOf(cell), cell.text);
+      return cell.format.empty() ? FormatText(BuiltInFormatCode(cell.formatId), cell.text)
+                                 : FormatText(cell.format, cell.text);
     case CellValue::kBoolean:
       return cell.number != 0 ? "TRUE" : "FALSE";
     case CellValue::kError:

@@ -322,7 +322,6 @@ void LayOutDateTime(FormatSection* section) {
   tokens = std::move(out);
 }
 
-
 void LayOutFraction(FormatSection* section, size_t slash) {
   auto& tokens = section->tokens;
   size_t numeratorStart = slash;

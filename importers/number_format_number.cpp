@@ -9,7 +9,6 @@
 namespace mrv {
 namespace {
 
-
 // Powers of ten beyond these give only zeros or nothing of a double.
 constexpr int kMaxShift = 400;
 
