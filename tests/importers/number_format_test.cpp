@@ -39,6 +39,10 @@ TEST(NumberFormatTest, General) {
                            {"General", 1234567890.5, "1234567891"},
                            {"General", 1e15, "1E+15"},
                            {"General", 1.5e100, "1.5E+100"},
+                           // The ends of the doubles: three exponent digits leave
+                           // four decimals, or three with a sign.
+                           {"General", -1.7976931348623157e308, "-1.798E+308"},
+                           {"General", 5e-324, "4.9407E-324"},
                            {"General", 0.0001, "0.0001"},
                            {"General", 0.000123456789, "0.000123457"},
                            {"General", 0.00001, "1E-05"},
