@@ -36,8 +36,8 @@ Known differences of LibreOffice from Excel:
   - Times: Excel rounds to the second shown (0.999999 as h:mm:ss is 0:00:00);
     LibreOffice cuts the fraction (23:59:59).
   - A/P keeps the case written in Excel (A, P); LibreOffice writes a, p.
-  - A conditional code's second section without a condition keeps the minus
-    sign for us ([>=1000]#,##0,"K";0 shows -1500); LibreOffice drops it.
+  - A value that no condition of the code takes: LibreOffice shows it
+    without its sign ([>100]0 shows -5 as 5); we show it as General (-5).
   - A whole number through a fixed-denominator fraction (# ?/4): we leave
     one more blank than LibreOffice.
   - A code that starts with a space: LibreOffice drops the space when it
@@ -99,7 +99,10 @@ CASES = [
     ("_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ ", "'abc"),
     ("General\"円\"", 5), ("General;-General", -5), ("0.00;General", -1.5),
     ("0;-0;0;@", 0), ("[>=1000]#,##0,\"K\";0", 1500), ("[>=1000]#,##0,\"K\";0", -1500),
-    ("[<0]\"neg\"0;0", -3),
+    ("[<0]\"neg\"0;0", -3), ("[>=100]0;[<=-100]-0;0.0", -150), ("[>=100]0;[<=-100]-0;0.0", -5),
+    ("[>100]\"big\";0.0;\"third\"", 50), ("[>100]\"big\";[<-100]\"small\"", 50),
+    ("[>=-10]0;0.0", -5), ("[<=-10]0;0.0", -20), ("[<=-10]\"a\"0;0.0;\"z\"", 0),
+    ("[>100]0", 5), ("[>100]\"big\";[<-100]\"small\"", -50),
 ]
 
 # Cases where LibreOffice is known to show something else than Excel, with
@@ -116,7 +119,7 @@ KNOWN = {
     ("d", 0): "1900 days", ("mmm", 1): "1900 days", ("yyyy/m/d", -1): "out of range",
     ("yyyy/m/d", 3e6): "out of range", ("aaa", 45000): "Japanese weekday",
     ("aaaa", 45000): "Japanese weekday", ("yyyy/m/d(aaa)", 45001): "Japanese weekday",
-    ("[>=1000]#,##0,\"K\";0", -1500): "sign in a conditional section",
+    ("[>100]\"big\";[<-100]\"small\"", -50): "no section",
 }
 
 # The same codes in a workbook of the 1904 date system.

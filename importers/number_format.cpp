@@ -27,9 +27,9 @@ const NumberFormatCode& Parsed(std::string_view code) {
   return cache.emplace(std::string(code), ParseNumberFormatCode(code)).first->second;
 }
 
-// The section a number is shown with and whether it shows the minus sign;
-// null when the code has no section for numbers or no section's condition
-// holds.
+// The section a number is shown with and whether the minus sign is put in
+// front; null when the code has no section for numbers or no section's
+// condition holds.
 const FormatSection* SectionFor(const NumberFormatCode& code, double value, bool* minus) {
   const auto& s = code.sections;
   // A last section holding @ is for texts only (yyyy"年"m"月"d"日";@ is a
@@ -41,25 +41,20 @@ const FormatSection* SectionFor(const NumberFormatCode& code, double value, bool
   const bool conditional = s[0].op || (count > 1 && s[1].op);
   if (!conditional) {
     if (count == 1 || value > 0 || (count == 2 && value == 0)) return &s[0];
-    if (value < 0) {
-      *minus = false;  // the negative section writes its own sign, if any
-      return &s[1];
-    }
-    return &s[2];
+    *minus = false;  // the negative section writes its own sign, if any
+    return value < 0 ? &s[1] : &s[2];
   }
-  // With conditions, a section meant for negatives alone ([<0], [<=-5])
-  // drops the sign as the negative section does; every other keeps it.
-  auto chosen = [&](const FormatSection& section) {
-    if (section.op && (section.op == '<' || section.op == 'l') && section.bound <= 0)
-      *minus = false;
-    return &section;
-  };
-  if (s[0].op ? s[0].Matches(value) : value >= 0) return chosen(s[0]);
-  if (count >= 2) {
-    if (s[1].op ? s[1].Matches(value) : (count == 2 || value < 0)) return chosen(s[1]);
+  // With conditions: the first section keeps the sign unless it is the
+  // negative section in all but name ([<0], [<=0]); the second takes what
+  // the first leaves (only the negatives when a third follows), the third
+  // the rest, and neither adds a sign.
+  if (s[0].op ? s[0].Matches(value) : value >= 0) {
+    if ((s[0].op == '<' || s[0].op == 'l') && s[0].bound == 0) *minus = false;
+    return &s[0];
   }
-  if (count >= 3) return chosen(s[2]);
-  return nullptr;
+  *minus = false;
+  if (count >= 2 && (s[1].op ? s[1].Matches(value) : count == 2 || value < 0)) return &s[1];
+  return count >= 3 ? &s[2] : nullptr;
 }
 
 // The section a text is shown with: the fourth, else the last when it
@@ -78,12 +73,9 @@ std::string FormatNumber(std::string_view code, double value, bool date1904) {
   if (parsed.sections.empty()) return RenderGeneral(value);
   bool minus = false;
   const FormatSection* section = SectionFor(parsed, value, &minus);
-  if (!section) {
-    // @ alone shows numbers as General; a value that no condition takes
-    // has nothing to show it with.
-    return parsed.sections[0].shows == FormatSection::kTextValue ? RenderGeneral(value)
-                                                                 : std::string(kNoRoomText);
-  }
+  // @ alone shows numbers as General, and so does a code none of whose
+  // conditions takes the value.
+  if (!section) return RenderGeneral(value);
   std::string out;
   switch (section->shows) {
     case FormatSection::kTextValue:

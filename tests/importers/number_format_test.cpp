@@ -147,7 +147,18 @@ TEST(NumberFormatTest, SectionsAndConditions) {
                 {"[<=100]0;0.0", 150, "150.0"},
                 {"[>=1000]#,##0,\"K\";0", 1500, "2K"},
                 {"[<0]\"neg\"0;0", -3, "neg3"},
-                {"[>100]0", 5, "########"},  // no section takes it
+                // Only the first section adds the sign, and [<0] does not.
+                {"[>=1000]#,##0,\"K\";0", -1500, "1500"},
+                {"[<=-10]0;0.0", -20, "-20"},
+                {"[>=100]0;[<=-100]-0;0.0", -150, "-150"},
+                {"[>=100]0;[<=-100]-0;0.0", -5, "5.0"},
+                // A second section without a condition before a third takes
+                // the negatives.
+                {"[>100]\"big\";0.0;\"z\"", 50, "z"},
+                {"[>100]\"big\";0.0;\"z\"", -50, "50.0"},
+                // No section takes the value: General.
+                {"[>100]\"big\";[<-100]\"small\"", 50, "50"},
+                {"[>100]0", 5, "5"},  // no section takes it
                 {"0.00;General", -1.5, "1.5"},
                 {"yyyy\"年\"m\"月\"d\"日\";@", 45000, "2023年3月15日"},
                 {"@", -5, "-5"},
