@@ -51,9 +51,15 @@ std::string WithKanjiNumerals(std::string_view shown) {
       out += shown[i++];
       continue;
     }
+    // Thousands separators have no place among 千 百 十.
+    std::string run;
     size_t end = i;
-    while (end < shown.size() && IsDigit(shown[end])) ++end;
-    const std::string_view run = shown.substr(i, end - i);
+    while (end < shown.size() &&
+           (IsDigit(shown[end]) ||
+            (shown[end] == ',' && end + 1 < shown.size() && IsDigit(shown[end + 1])))) {
+      if (shown[end] != ',') run += shown[end];
+      ++end;
+    }
     out += i > 0 && shown[i - 1] == '.' ? OneByOne(run) : Positional(run);
     i = end;
   }

@@ -31,8 +31,8 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
                            std::string* out);
 
 // `shown` with its runs of digits in kanji, as [DBNum1] shows them: whole
-// numbers with 十 百 千 万 億 兆 (2023 → 二千二十三, 0 → 〇), digits after a
-// point one by one (.5 → .五).
+// numbers with 十 百 千 万 億 兆 (2023 → 二千二十三, 0 → 〇, 1,234 → 千二百三十四),
+// digits after a point one by one (.5 → .五).
 std::string WithKanjiNumerals(std::string_view shown);
 
 // A text section: @ stands for `text`; other tokens show as literals.

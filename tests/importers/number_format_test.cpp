@@ -248,6 +248,7 @@ TEST(NumberFormatTest, KanjiNumerals) {
   ExpectAll("DBNum1",
             {
                 {"[DBNum1]0", 1234, "千二百三十四"},
+                {"[DBNum1]#,##0", 1234, "千二百三十四"},
                 {"[DBNum1]0", 10, "十"},
                 {"[DBNum1]0", 0, "〇"},
                 {"[DBNum1]0", 105, "百五"},
