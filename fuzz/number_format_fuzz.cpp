@@ -50,7 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string code(reinterpret_cast<const char*>(data) + 9, size - 9);
   const double values[] = {own, 0, -1.5, 45000.75, 1e300, -1e-300, 2958465.9999999};
   for (double value : values) Check(code, mrv::FormatNumber(code, value, date1904));
-  Check(code, mrv::FormatText(code, "テキスト"));
+  // A text section repeats the text for every @: the text's 12 bytes per
+  // byte of the code at the most.
+  if (mrv::FormatText(code, "テキスト").size() > 12 * code.size() + 12) std::abort();
   // General fits a standard column and reads back as the value it shows.
   const std::string general = mrv::FormatNumber("General", own, date1904);
   // (Beyond 1E+307 the rounded text may read back past the largest double.)

@@ -98,10 +98,22 @@ std::string FormatText(std::string_view code, std::string_view text) {
 }
 
 std::string RenderTextSection(const FormatSection& section, std::string_view text) {
+  // Every @ repeats the text; the result is cut to what a cell can hold, so
+  // that a long code of @ over a long text stays small.
   std::string out;
+  size_t characters = 0;
+  auto append = [&](std::string_view piece) {
+    for (size_t i = 0; i < piece.size(); ++i) {
+      const bool starts = (static_cast<unsigned char>(piece[i]) & 0xC0) != 0x80;
+      if (starts && characters == kMaxCellCharacters) return false;
+      characters += starts;
+      out += piece[i];
+    }
+    return true;
+  };
   for (const FormatToken& t : section.tokens) {
-    if (t.kind == FormatToken::kLiteral) out += t.text;
-    if (t.kind == FormatToken::kText) out += text;
+    if (t.kind == FormatToken::kLiteral && !append(t.text)) break;
+    if (t.kind == FormatToken::kText && !append(text)) break;
   }
   return out;
 }

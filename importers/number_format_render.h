@@ -35,6 +35,9 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
 // digits after a point one by one (.5 → .五).
 std::string WithKanjiNumerals(std::string_view shown);
 
+// The most characters a cell holds; a text section's result is cut there.
+inline constexpr size_t kMaxCellCharacters = 32767;
+
 // A text section: @ stands for `text`; other tokens show as literals.
 std::string RenderTextSection(const FormatSection& section, std::string_view text);
 

@@ -355,6 +355,12 @@ TEST(NumberFormatTest, CellKinds) {
       DisplayedText(
           Cell(CellValue::kText, 0, "abc", "_ * #,##0_ ;_ * \\-#,##0_ ;_ * \"-\"_ ;_ @_ "), false),
       " abc ");
+  // Every @ repeats the text, up to what a cell holds.
+  EXPECT_EQ(DisplayedText(Cell(CellValue::kText, 0, "ab", "@\"-\"@"), false), "ab-ab");
+  const std::string longText(20000, 'x');
+  const std::string shown = FormatText("@@@", "あ" + longText);
+  EXPECT_EQ(shown.size(), 32767u + 2 * 2);  // 32,767 characters, two of them あ (3 bytes)
+  EXPECT_EQ(shown.substr(0, 3 + 20000), "あ" + longText);
   // Booleans and errors are not formatted.
   EXPECT_EQ(DisplayedText(Cell(CellValue::kBoolean, 1, "", "0.00"), false), "TRUE");
   EXPECT_EQ(DisplayedText(Cell(CellValue::kBoolean, 0, ""), false), "FALSE");
