@@ -1,7 +1,9 @@
 #include "importers/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 

@@ -22,8 +22,10 @@ std::string BuiltInFormatCode(int32_t id);
 std::string DisplayedText(const CellValue& cell, bool date1904);
 
 // The pieces of DisplayedText: a number (dates and times as serials in the
-// workbook's date system) through a format code ("" is General), and a text
-// through the code's text section (as it stands when the code has none).
+// workbook's date system) through a format code ("" is General; NaN and
+// infinities give "#NUM!"), and a text through the code's text section (as
+// it stands when the code has none). Each distinct code is parsed once per
+// thread; all three may be called from any number of threads.
 std::string FormatNumber(std::string_view code, double value, bool date1904);
 std::string FormatText(std::string_view code, std::string_view text);
 
