@@ -45,8 +45,8 @@ std::string RenderGeneral(double value, int width) {
   if (digits.IsZero()) return "0";
   const int avail = width - (negative ? 1 : 0);
   const int exponent = digits.LeadingExponent();
-  // Below 1E-05 General always turns scientific; above, only when the
-  // integer digits alone do not fit.
+  // Below 0.0001 General always turns scientific (0.0001, 9E-05); above,
+  // only when the integer digits alone do not fit.
   if (exponent < -4 || exponent + 1 > avail) return Scientific(digits, negative, width);
   const int integerWidth = exponent >= 0 ? exponent + 1 : 1;
   DecimalDigits rounded = digits;

@@ -46,6 +46,8 @@ TEST(NumberFormatTest, General) {
                            {"General", 0.0001, "0.0001"},
                            {"General", 0.000123456789, "0.000123457"},
                            {"General", 0.00001, "1E-05"},
+                           {"General", -0.00009, "-9E-05"},
+                           {"General", 9.99999999e99, "1E+100"},
                            {"General", 0.0000123456, "1.23456E-05"},
                            {"General", 9.9999999e-6, "1E-05"},
                            {"", 7.25, "7.25"},  // no code is General
