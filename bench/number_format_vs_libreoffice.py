@@ -24,6 +24,7 @@ Known differences of LibreOffice from Excel:
     LibreOffice; with the default locale it shows other texts.
   - A date or time out of range: LibreOffice shows the number or a run of
     "#" as long as it likes; we show "########" (a standard column).
+  - [$-411]mmmm: LibreOffice writes 三月; Excel takes the system's name, 3月.
   - A minus zero: a negative value rounded to zero keeps its sign in Excel
     (-0, -00.00); LibreOffice drops it.
   - "#.##" shows a lone "." for 0 in Excel, nothing in LibreOffice.
@@ -103,6 +104,8 @@ CASES = [
     ("[>100]\"big\";0.0;\"third\"", 50), ("[>100]\"big\";[<-100]\"small\"", 50),
     ("[>=-10]0;0.0", -5), ("[<=-10]0;0.0", -20), ("[<=-10]\"a\"0;0.0;\"z\"", 0),
     ("[>100]0", 5), ("[>100]\"big\";[<-100]\"small\"", -50),
+    ("[$-411]dddd", 45000), ("[$-411]ddd", 45000), ("[$-411]mmm", 45000),
+    ("[$-411]mmmm", 45000), ("[$-409]aaa", 45000),
 ]
 
 # Cases where LibreOffice is known to show something else than Excel, with
@@ -120,6 +123,7 @@ KNOWN = {
     ("yyyy/m/d", 3e6): "out of range", ("aaa", 45000): "Japanese weekday",
     ("aaaa", 45000): "Japanese weekday", ("yyyy/m/d(aaa)", 45001): "Japanese weekday",
     ("[>100]\"big\";[<-100]\"small\"", -50): "no section",
+    ("[$-411]mmmm", 45000): "Japanese month names",
 }
 
 # The same codes in a workbook of the 1904 date system.

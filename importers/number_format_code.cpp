@@ -201,7 +201,7 @@ void LayOutNumber(FormatSection* section) {
 }
 
 bool ParseSection(std::string_view text, FormatSection* section) {
-  FormatLocale locale = FormatLocale::kOther;
+  FormatLocale locale = FormatLocale::kNone;
   if (!TokenizeFormatSection(text, section, &locale)) return false;
   if (locale == FormatLocale::kSystemDate || locale == FormatLocale::kSystemTime) {
     // The system's long date or time, as a Japanese system writes them.
@@ -213,6 +213,7 @@ bool ParseSection(std::string_view text, FormatSection* section) {
     section->tokens = std::move(system.tokens);
   }
   section->japanese = locale == FormatLocale::kJapanese;
+  section->foreign = locale == FormatLocale::kForeign;
   bool date = false, general = false, text_ = false;
   for (const FormatToken& t : section->tokens) {
     date |= IsDateToken(t.kind);

@@ -63,8 +63,12 @@ struct FormatSection {
   // [>100], [<=0], ... ; op is 0 when the section has none.
   char op = 0;  // '<' '>' '=' 'l' (<=) 'g' (>=) 'n' (<>)
   double bound = 0;
-  // The section's locale tag asks for Japanese AM/PM (午前/午後).
+  // The section's locale tag names Japanese: AM/PM, ddd, dddd, mmm and mmmm
+  // in Japanese (午後, 水, 水曜日, 3月); or another language: aaa and aaaa in
+  // English. Without a tag the names are those of a Japanese Excel: English
+  // but for aaa and aaaa.
   bool japanese = false;
+  bool foreign = false;
   // [$-ja-JP-x-gannen]: the first year of an era is 元.
   bool gannen = false;
   // [DBNum1]: numbers in kanji (千二百三十四); other DBNum forms show digits.

@@ -112,6 +112,8 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
       case FormatToken::kMonth:
         if (t.count <= 2)
           s += Padded(date.month, t.count);
+        else if (section.japanese)
+          s += std::to_string(date.month) + (t.count == 5 ? "" : "月");
         else if (t.count == 3)
           s += std::string(kMonthNames[date.month - 1], 3);
         else if (t.count == 5)
@@ -122,14 +124,20 @@ bool RenderDateTimeSection(const FormatSection& section, double serial, bool dat
       case FormatToken::kDay:
         if (t.count <= 2)
           s += Padded(date.day, t.count);
+        else if (section.japanese)
+          s += std::string(kJapaneseDays[weekday]) + (t.count == 3 ? "" : "曜日");
         else if (t.count == 3)
           s += std::string(kDayNames[weekday], 3);
         else
           s += kDayNames[weekday];
         break;
       case FormatToken::kWeekday:
-        s += kJapaneseDays[weekday];
-        if (t.count > 3) s += "曜日";
+        if (section.foreign) {
+          s += t.count == 3 ? std::string(kDayNames[weekday], 3) : kDayNames[weekday];
+        } else {
+          s += kJapaneseDays[weekday];
+          if (t.count > 3) s += "曜日";
+        }
         break;
       case FormatToken::kEra: {
         const Era& era = EraOf(date);

@@ -100,6 +100,8 @@ void TakeBracket(std::string_view inside, FormatSection* section, FormatLocale* 
                tag.rfind("JA", 0) == 0) {
       *locale = FormatLocale::kJapanese;
       section->gannen = tag.find("GANNEN") != std::string::npos;
+    } else if (!tag.empty()) {
+      *locale = FormatLocale::kForeign;
     }
     return;
   }

@@ -11,7 +11,7 @@
 namespace mrv {
 
 // What a section's [$-...] locale tag asks for.
-enum class FormatLocale { kOther, kJapanese, kSystemDate, kSystemTime };
+enum class FormatLocale { kNone, kJapanese, kForeign, kSystemDate, kSystemTime };
 
 // Cuts the code at the semicolons that separate sections: not those inside
 // quotes or brackets, nor one taken by \ _ or *. False for an unclosed quote

@@ -199,6 +199,9 @@ TEST(NumberFormatTest, Dates) {
                          {"ddd dddd", 45000, "Wed Wednesday"},
                          {"aaa aaaa", 45000, "水 水曜日"},
                          {"yyyy/m/d(aaa)", 45001, "2023/3/16(木)"},
+                         // A locale tag gives the names of its language.
+                         {"[$-411]ddd dddd mmm mmmm mmmmm", 45000, "水 水曜日 3月 3月 3"},
+                         {"[$-409]aaa aaaa mmm", 45000, "Wed Wednesday Mar"},
                          {"yyyy\"年\"m\"月\"d\"日\"", 45000, "2023年3月15日"},
                          {"m", 45000, "3"},  // no hour nor second: a month
                          {"yyyy/m/d", 45000.9, "2023/3/15"},
