@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "importers/workbook.h"
 
@@ -19,5 +20,13 @@ std::string BuiltInFormatCode(int32_t id);
 // they stand, kEmpty as "". Never fails: a format that cannot be parsed
 // shows the value as General would.
 std::string DisplayedText(const CellValue& cell, bool date1904);
+
+// The pieces of DisplayedText: a number (dates and times as serials in the
+// workbook's date system) through a format code ("" is General; NaN and
+// infinities give "#NUM!"), and a text through the code's text section (as
+// it stands when the code has none). Each distinct code is parsed once per
+// thread; all three may be called from any number of threads.
+std::string FormatNumber(std::string_view code, double value, bool date1904);
+std::string FormatText(std::string_view code, std::string_view text);
 
 }  // namespace mrv

@@ -23,6 +23,7 @@ const char* const kAborted = "処理を中止しました";
 const char* const kNoEntries =
     "警告: 変換元から辞書の項目を1件も取り出せなかったため、変換後の辞書は空です。\r\n"
     "変換元のファイルの形式と文字コードを確認してください。";
+const char* const kModeNotSupported = "この形式の辞書の変換にはまだ対応していません。";
 const char* const kNoTempFile =
     "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
 }  // namespace run_texts
@@ -73,7 +74,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   // Step 1.
   Step1Operation step1 = FindStep1Operation(request.mode);
   if (!step1) {
-    messages.Show("この形式の辞書の変換にはまだ対応していません。", MessageIcon::kStop);
+    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
     return RunOutcome::kFailed;
   }
   std::string csvPath = temps.Make();

@@ -2,7 +2,7 @@
 # Fuzzes the readers of outside bytes with libFuzzer under the address and
 # undefined-behaviour sanitizers: each target in fuzz/ (TARGET_fuzz.cpp) for
 # SECONDS seconds (default 30), all of them by default.
-#   scripts/fuzz.sh [TARGET|all] [SECONDS]
+#   scripts/fuzz.sh [TARGET[,TARGET...]|all] [SECONDS]
 #   FUZZ_JOBS=N scripts/fuzz.sh all 1800    # N targets at a time (default 1)
 # The core library is built with coverage counters as well as the targets
 # (clang, build-fuzz/), so that the fuzzer sees the branches of the code it
@@ -26,7 +26,7 @@ fi
 targets=()
 for f in fuzz/*_fuzz.cpp; do
   t=$(basename "$f" _fuzz.cpp)
-  if [[ $which == all || $which == "$t" ]]; then targets+=("$t"); fi
+  if [[ $which == all || ,$which, == *,"$t",* ]]; then targets+=("$t"); fi
 done
 if [[ ${#targets[@]} -eq 0 ]]; then
   echo "fuzz: no target '$which'; targets:" $(ls fuzz/*_fuzz.cpp | xargs -n1 basename | sed 's/_fuzz.cpp//') >&2
@@ -84,6 +84,13 @@ seed_real() {
         >"$corpus/real-edict-words" || true
       { printf '\x03\x01'; cut -d' ' -f2 "$real/cedict" | grep -v '^#' | iconv -f UTF-8 -t UTF-16LE | head -c 3000; } \
         >"$corpus/real-cedict-words" ;;
+    xlsx) cp tests/fixtures/workbooks-readers/*.xls[xm] "$corpus/" ;;
+    ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
+    xls)
+      for f in tests/fixtures/xls/*.xls; do
+        # The target's first byte 0: the rest is the whole file.
+        { printf '\0'; cat "$f"; } >"$corpus/fixture-$(basename "$f")"
+      done ;;
   esac
   return 0
 }
@@ -92,7 +99,8 @@ run_target() {
   local t=$1 corpus=build-fuzz/corpus/$1 max_len=4096
   mkdir -p "$corpus"
   seed_real "$t" "$corpus"
-  [[ $t == mrv_reader ]] && max_len=16384
+  [[ $t == mrv_reader || $t == xls ]] && max_len=16384
+  [[ $t == xlsx || $t == ods ]] && max_len=32768
   (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" ASAN_OPTIONS=detect_leaks=1 "fuzz/${t}_fuzz" \
     -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$t-" "corpus/$t") >"build-fuzz/logs/$t.log" 2>&1

@@ -1,0 +1,376 @@
+#include "importers/compound_file.h"
+
+#include <algorithm>
+
+#include "platform/text_codec.h"
+
+namespace mrv {
+namespace {
+
+constexpr int64_t kHeaderBytes = 512;
+constexpr int kHeaderFatEntries = 109;
+constexpr int64_t kEntryBytes = 128;
+constexpr int kMiniSectorShift = 6;
+constexpr uint64_t kMiniStreamCutoff = 4096;
+// FAT values above this mark sectors that are not part of a chain (DIFAT and
+// FAT sectors, the end of a chain, free sectors).
+constexpr uint32_t kMaxRegularSector = 0xFFFFFFF9u;
+
+Status Fault(std::string what, int64_t position) {
+  return Status::Error(std::move(what) + "（複合ファイルの位置 " + std::to_string(position) + "）",
+                       position);
+}
+
+uint32_t LoadU16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t LoadU32(const uint8_t* p) { return LoadU16(p) | (LoadU16(p + 2) << 16); }
+
+char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
+
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+}  // namespace
+
+int64_t CompoundStream::FilePosition(int64_t offset) const {
+  if (offset < 0 || offset >= static_cast<int64_t>(bytes().size())) return -1;
+  size_t sector = static_cast<size_t>(offset / sectorSize_);
+  if (sector >= sectorPositions_.size()) return -1;
+  return sectorPositions_[sector] + offset % sectorSize_;
+}
+
+Status CompoundFile::Open(platform::FileBytes bytes) {
+  bytes_ = std::move(bytes);
+  const int64_t size = bytes_.size();
+  const uint8_t* d = bytes_.data();
+  auto u16 = [d](int64_t p) { return LoadU16(d + p); };
+  if (size < static_cast<int64_t>(kCompoundSignature.size()) ||
+      bytes_.view().substr(0, kCompoundSignature.size()) != kCompoundSignature)
+    return Fault("OLE2 複合ファイルではありません（先頭の識別子が違います）", 0);
+  if (size < kHeaderBytes)
+    return Fault("複合ファイルのヘッダーが途中で切れています（ファイルは " + std::to_string(size) +
+                     " バイト）",
+                 size);
+  if (u16(28) != 0xFFFE) return Fault("複合ファイルのバイト順の印が不正です", 28);
+  sectorShift_ = static_cast<int>(u16(30));
+  if (sectorShift_ != 9 && sectorShift_ != 12)
+    return Fault(
+        "複合ファイルのセクターの大きさ (2 の " + std::to_string(sectorShift_) + " 乗) が不正です",
+        30);
+  if (u16(32) != kMiniSectorShift)
+    return Fault(
+        "複合ファイルのミニセクターの大きさ (2 の " + std::to_string(u16(32)) + " 乗) が不正です",
+        32);
+  version3_ = u16(26) == 3;
+  const int64_t sectorSize = int64_t{1} << sectorShift_;
+  sectorsInFile_ = size <= sectorSize
+                       ? 0
+                       : static_cast<uint32_t>(std::min<int64_t>(
+                             (size - sectorSize + sectorSize - 1) / sectorSize, 0xFFFFFFF0));
+  Status s = ReadFat();
+  if (s.ok()) s = ReadDirectory();
+  if (s.ok()) s = ListRootStreams();
+  return s;
+}
+
+Status CompoundFile::ReadFat() {
+  const uint8_t* d = bytes_.data();
+  const int64_t size = bytes_.size();
+  auto u32 = [d](int64_t p) { return LoadU32(d + p); };
+  const int64_t sectorSize = int64_t{1} << sectorShift_;
+  const uint32_t fatSectorCount = u32(44);
+  if (fatSectorCount == 0 || fatSectorCount > sectorsInFile_)
+    return Fault("複合ファイルの FAT のセクター数 (" + std::to_string(fatSectorCount) +
+                     ") がファイルの大きさと合いません",
+                 44);
+
+  // The FAT's own sectors: 109 listed in the header, the rest in the DIFAT
+  // chain, each DIFAT sector ending with the number of the next.
+  std::vector<uint32_t> fatSectors;
+  std::vector<int64_t> listedAt;
+  for (int i = 0; i < kHeaderFatEntries && fatSectors.size() < fatSectorCount; ++i) {
+    fatSectors.push_back(u32(76 + 4 * i));
+    listedAt.push_back(76 + 4 * i);
+  }
+  uint32_t difat = u32(68);
+  int64_t difatLink = 68;
+  std::vector<bool> seen(sectorsInFile_);
+  const int64_t perDifatSector = sectorSize / 4 - 1;
+  while (fatSectors.size() < fatSectorCount) {
+    if (difat >= sectorsInFile_)
+      return Fault(
+          "複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています" +
+              std::string(difat <= kMaxRegularSector ? "（ファイルが途中で切れています）" : ""),
+          difatLink);
+    if (seen[difat])
+      return Fault("複合ファイルの DIFAT のセクターの連鎖が輪になっています（セクター " +
+                       std::to_string(difat) + "）",
+                   difatLink);
+    seen[difat] = true;
+    const int64_t at = SectorPosition(difat);
+    if (at + sectorSize > size)
+      return Fault("複合ファイルの DIFAT のセクターが途中で切れています", at);
+    for (int64_t i = 0; i < perDifatSector && fatSectors.size() < fatSectorCount; ++i) {
+      fatSectors.push_back(u32(at + 4 * i));
+      listedAt.push_back(at + 4 * i);
+    }
+    difatLink = at + 4 * perDifatSector;
+    difat = u32(difatLink);
+  }
+
+  fat_ = Table();
+  fat_.entries.reserve(static_cast<size_t>(fatSectorCount) * (sectorSize / 4));
+  for (size_t i = 0; i < fatSectors.size(); ++i) {
+    const uint32_t sector = fatSectors[i];
+    const int64_t at = SectorPosition(sector);
+    if (sector >= sectorsInFile_ || at + sectorSize > size)
+      return Fault("複合ファイルの FAT のセクター " + std::to_string(sector) +
+                       " がファイルの終わりを越えています（ファイルが途中で切れています）",
+                   listedAt[i]);
+    for (int64_t p = at; p < at + sectorSize; p += 4) fat_.entries.push_back(u32(p));
+    fat_.positions.push_back(at);
+  }
+  return Status::Ok();
+}
+
+Status CompoundFile::Chain(const Table& table, uint32_t start, int64_t startAt, int64_t count,
+                           uint32_t sectorLimit, const std::string& what,
+                           std::vector<uint32_t>* out) const {
+  out->clear();
+  std::vector<bool> seen(std::min<size_t>(table.entries.size(), sectorLimit));
+  const int64_t perSector = (int64_t{1} << sectorShift_) / 4;
+  uint32_t sector = start;
+  int64_t linkAt = startAt;  // where `sector` was read
+  while (count < 0 || static_cast<int64_t>(out->size()) < count) {
+    if (sector == kCompoundEndOfChain && count < 0) return Status::Ok();
+    if (sector > kMaxRegularSector)
+      return Fault(what + "のセクターの連鎖が途中で終わっています（" + std::to_string(out->size()) +
+                       " 個目の後）",
+                   linkAt);
+    if (sector >= seen.size())
+      return Fault(
+          what + "のセクター " + std::to_string(sector) +
+              (sector >= sectorLimit && &table == &fat_ ? " がファイルの終わりを越えています"
+                                                        : " が範囲外です"),
+          linkAt);
+    if (seen[sector])
+      return Fault(
+          what + "のセクターの連鎖が輪になっています（セクター " + std::to_string(sector) + "）",
+          linkAt);
+    seen[sector] = true;
+    out->push_back(sector);
+    linkAt = table.positions[sector / perSector] + (sector % perSector) * 4;
+    sector = table.entries[sector];
+  }
+  return Status::Ok();
+}
+
+Status CompoundFile::ReadDirectory() {
+  const uint8_t* d = bytes_.data();
+  auto u32 = [d](int64_t p) { return LoadU32(d + p); };
+  const int64_t sectorSize = int64_t{1} << sectorShift_;
+  std::vector<uint32_t> sectors;
+  Status s = Chain(fat_, u32(48), 48, -1, sectorsInFile_, "複合ファイルのディレクトリ", &sectors);
+  if (!s.ok()) return s;
+  if (sectors.empty()) return Fault("複合ファイルにディレクトリがありません", 48);
+  directory_.clear();
+  directoryPositions_.clear();
+  for (uint32_t sector : sectors) {
+    const int64_t at = SectorPosition(sector);
+    if (at + sectorSize > bytes_.size())
+      return Fault("複合ファイルのディレクトリのセクターが途中で切れています", at);
+    directory_.append(reinterpret_cast<const char*>(d + at), static_cast<size_t>(sectorSize));
+    directoryPositions_.push_back(at);
+  }
+
+  Entry root;
+  s = ReadEntry(0, &root);
+  if (!s.ok()) return s;
+  if (root.type != 5)
+    return Fault("複合ファイルのディレクトリの先頭がルートではありません", root.position);
+
+  // The mini stream is the root entry's stream; the mini FAT has a chain of
+  // its own.
+  miniStreamSectors_.clear();
+  miniFat_ = Table();
+  miniStreamSize_ = root.size;
+  if (miniStreamSize_ > 0) {
+    if (miniStreamSize_ > static_cast<uint64_t>(bytes_.size()))
+      return Fault("複合ファイルのミニストリームの大きさ (" + std::to_string(miniStreamSize_) +
+                       " バイト) がファイルの大きさを越えています",
+                   root.position + 120);
+    s = Chain(fat_, root.start, root.position + 116,
+              static_cast<int64_t>((miniStreamSize_ + sectorSize - 1) / sectorSize), sectorsInFile_,
+              "複合ファイルのミニストリーム", &miniStreamSectors_);
+    if (!s.ok()) return s;
+    std::vector<uint32_t> miniFatSectors;
+    const uint32_t firstMiniFat = u32(60);
+    if (firstMiniFat != kCompoundEndOfChain) {
+      s = Chain(fat_, firstMiniFat, 60, -1, sectorsInFile_, "複合ファイルのミニ FAT",
+                &miniFatSectors);
+      if (!s.ok()) return s;
+    }
+    for (uint32_t sector : miniFatSectors) {
+      const int64_t at = SectorPosition(sector);
+      if (at + sectorSize > bytes_.size())
+        return Fault("複合ファイルのミニ FAT のセクターが途中で切れています", at);
+      for (int64_t p = at; p < at + sectorSize; p += 4) miniFat_.entries.push_back(u32(p));
+      miniFat_.positions.push_back(at);
+    }
+  }
+  return Status::Ok();
+}
+
+Status CompoundFile::ReadEntry(uint32_t id, Entry* out) const {
+  const size_t count = directory_.size() / kEntryBytes;
+  if (id >= count)
+    return Fault("複合ファイルのディレクトリの項目番号 " + std::to_string(id) + " が範囲外です",
+                 directoryPositions_.empty() ? 0 : directoryPositions_[0]);
+  const size_t base = static_cast<size_t>(id) * kEntryBytes;
+  const auto* d = reinterpret_cast<const uint8_t*>(directory_.data()) + base;
+  auto u16 = [d](int p) { return LoadU16(d + p); };
+  auto u32 = [d](int p) { return LoadU32(d + p); };
+  const int64_t perSector = (int64_t{1} << sectorShift_) / kEntryBytes;
+  out->position = directoryPositions_[id / perSector] + (id % perSector) * kEntryBytes;
+  const uint32_t nameBytes = u16(64);
+  if (nameBytes > 64 || nameBytes % 2 != 0)
+    return Fault("複合ファイルのディレクトリの項目 " + std::to_string(id) + " の名前の長さ (" +
+                     std::to_string(nameBytes) + ") が不正です",
+                 out->position + 64);
+  out->name.clear();
+  const int chars = nameBytes >= 2 ? static_cast<int>(nameBytes / 2 - 1) : 0;  // less the final 0
+  for (int i = 0; i < chars; ++i) out->name.push_back(static_cast<char16_t>(u16(2 * i)));
+  out->type = d[66];
+  out->left = u32(68);
+  out->right = u32(72);
+  out->child = u32(76);
+  out->start = u32(116);
+  out->size = u32(120);
+  // Version-3 files leave the high half undefined; only version 4 uses it.
+  if (!version3_) out->size |= static_cast<uint64_t>(u32(124)) << 32;
+  return Status::Ok();
+}
+
+Status CompoundFile::ListRootStreams() {
+  Entry root;
+  Status s = ReadEntry(0, &root);
+  if (!s.ok()) return s;
+  rootStreams_.clear();
+  rootStreamNames_.clear();
+  const size_t count = directory_.size() / kEntryBytes;
+  std::vector<bool> seen(count);
+  seen[0] = true;
+  // In-order walk of the siblings' tree, with an explicit stack: a cycle or a
+  // shared subtree would otherwise make it endless.
+  std::vector<Entry> stack;
+  uint32_t next = root.child;
+  int64_t linkAt = root.position + 76;
+  while (next != kCompoundNoSector || !stack.empty()) {
+    while (next != kCompoundNoSector) {
+      Entry e;
+      if (next >= count)
+        return Fault(
+            "複合ファイルのディレクトリの項目番号 " + std::to_string(next) + " が範囲外です",
+            linkAt);
+      if (seen[next])
+        return Fault(
+            "複合ファイルのディレクトリの木が輪になっています（項目 " + std::to_string(next) + "）",
+            linkAt);
+      seen[next] = true;
+      s = ReadEntry(next, &e);
+      if (!s.ok()) return s;
+      next = e.left;
+      linkAt = e.position + 68;
+      stack.push_back(std::move(e));
+    }
+    Entry e = std::move(stack.back());
+    stack.pop_back();
+    next = e.right;
+    linkAt = e.position + 72;
+    if (e.type == 2) {
+      rootStreamNames_.push_back(e.name);
+      rootStreams_.push_back(std::move(e));
+    }
+  }
+  return Status::Ok();
+}
+
+const CompoundFile::Entry* CompoundFile::FindRootStream(std::u16string_view name) const {
+  for (const Entry& e : rootStreams_)
+    if (SameName(e.name, name)) return &e;
+  return nullptr;
+}
+
+bool CompoundFile::HasRootStream(std::u16string_view name) const {
+  return FindRootStream(name) != nullptr;
+}
+
+Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* out) const {
+  const std::string label = "ストリーム「" + platform::Utf16ToUtf8(name) + "」";
+  const Entry* e = FindRootStream(name);
+  if (!e) return Status::Error("複合ファイルに" + label + "がありません");
+  const bool mini = e->size < kMiniStreamCutoff;
+  const uint64_t limit = mini ? miniStreamSize_ : static_cast<uint64_t>(bytes_.size());
+  if (e->size > limit)
+    return Fault(label + "の大きさ (" + std::to_string(e->size) + " バイト) が" +
+                     (mini ? "ミニストリーム" : "ファイル") + "の大きさを越えています",
+                 e->position + 120);
+  const int shift = mini ? kMiniSectorShift : sectorShift_;
+  const int64_t sectorSize = int64_t{1} << shift;
+  const int64_t count = static_cast<int64_t>((e->size + sectorSize - 1) / sectorSize);
+  std::vector<uint32_t> sectors;
+  const uint32_t miniSectors =
+      static_cast<uint32_t>((miniStreamSize_ + sectorSize - 1) / sectorSize);
+  Status s = Chain(mini ? miniFat_ : fat_, e->start, e->position + 116, count,
+                   mini ? miniSectors : sectorsInFile_, label, &sectors);
+  if (!s.ok()) return s;
+
+  *out = CompoundStream();
+  out->sectorPositions_.reserve(sectors.size());
+  out->sectorSize_ = sectorSize;
+  const int64_t regularShift = sectorShift_;
+  uint64_t left = e->size;
+  bool inOrder = !mini;
+  for (size_t i = 0; i < sectors.size(); ++i) {
+    const uint32_t sector = sectors[i];
+    int64_t at;
+    if (mini) {
+      const int64_t offset = int64_t{sector} << kMiniSectorShift;
+      const size_t host = static_cast<size_t>(offset >> regularShift);
+      if (host >= miniStreamSectors_.size())
+        return Fault(
+            label + "のミニセクター " + std::to_string(sector) + " がミニストリームの外です",
+            e->position);
+      at = SectorPosition(miniStreamSectors_[host]) + (offset & ((int64_t{1} << regularShift) - 1));
+    } else {
+      at = SectorPosition(sector);
+    }
+    const int64_t take = std::min<int64_t>(sectorSize, static_cast<int64_t>(left));
+    if (at + take > bytes_.size())
+      return Fault(label + "のセクター " + std::to_string(sector) +
+                       " がファイルの終わりを越えています（ファイルが途中で切れています）",
+                   std::min<int64_t>(at, bytes_.size()));
+    if (i > 0 && sector != sectors[i - 1] + 1) inOrder = false;
+    out->sectorPositions_.push_back(at);
+    left -= static_cast<uint64_t>(take);
+  }
+  if (inOrder && !sectors.empty()) {
+    out->file_ = bytes_;
+    out->inFile_ = true;
+    out->start_ = static_cast<size_t>(out->sectorPositions_[0]);
+    out->size_ = static_cast<size_t>(e->size);
+    return Status::Ok();
+  }
+  out->copy_.reserve(static_cast<size_t>(e->size));
+  left = e->size;
+  for (int64_t at : out->sectorPositions_) {
+    const int64_t take = std::min<int64_t>(sectorSize, static_cast<int64_t>(left));
+    out->copy_.append(reinterpret_cast<const char*>(bytes_.data() + at), static_cast<size_t>(take));
+    left -= static_cast<uint64_t>(take);
+  }
+  return Status::Ok();
+}
+
+}  // namespace mrv

@@ -1,0 +1,44 @@
+#include <algorithm>
+#include <fstream>
+
+#include "importers/workbook.h"
+#include "importers/workbook_zip.h"
+#include "importers/xlsx_package.h"
+
+namespace mrv {
+
+Status OpenZipWorkbookFile(const std::string& path, ZipWorkbookOpener open,
+                           std::unique_ptr<WorkbookReader>* out) {
+  out->reset();
+  std::unique_ptr<ZipArchive> zip;
+  Status status = ZipArchive::OpenFile(path, &zip);
+  if (!status) return status;
+  return open(std::move(zip), out);
+}
+
+Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
+  out->reset();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return Status::Error("ファイルを開けませんでした");
+  char magic[8] = {};
+  file.read(magic, sizeof magic);
+  std::streamsize got = file.gcount();
+  file.close();
+  if (got == 0) return Status::Error("ファイルが空です");
+  static const char kOle2[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
+  if (got == 8 && std::equal(magic, magic + 8, kOle2)) return OpenXlsWorkbook(path, out);
+  if (got < 4 || magic[0] != 'P' || magic[1] != 'K')
+    return Status::Error(
+        "Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument の表計算文書（.ods）でもありません");
+
+  std::unique_ptr<ZipArchive> zip;
+  Status status = ZipArchive::OpenFile(path, &zip);
+  if (!status) return status;
+  if (!XlsxWorkbookPart(*zip).empty()) return OpenXlsxFromZip(std::move(zip), out);
+  if (IsOdsPackage(*zip)) return OpenOdsFromZip(std::move(zip), out);
+  return Status::Error(
+      "zip ファイルですが、Excel のブック（xl/workbook.xml）も OpenDocument の表計算文書"
+      "（content.xml）も入っていません");
+}
+
+}  // namespace mrv

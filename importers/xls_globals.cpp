@@ -1,0 +1,166 @@
+#include "importers/xls_globals.h"
+
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "importers/biff_records.h"
+
+namespace mrv {
+namespace {
+
+constexpr uint8_t kHighByte = 0x01;
+constexpr uint8_t kExtended = 0x04;  // phonetic (Far East) data follows the characters
+constexpr uint8_t kRich = 0x08;      // formatting runs follow the characters
+
+Status Fault(const CompoundStream& stream, const std::string& what, const BiffRecord& r) {
+  return BiffFault(stream, what, {{}, 0, 0, r.type, r.offset});
+}
+
+Status TooShort(const CompoundStream& stream, const BiffRecord& r) {
+  return Fault(stream, "レコードが短すぎます (" + std::to_string(r.body.size()) + " バイト)", r);
+}
+
+// The table's strings: a count, flags, optional run and phonetic sizes, the
+// characters (which may be split over CONTINUE records), then the runs and
+// the phonetic block, both skipped: only the text is shown.
+Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
+                         const BiffRecord& sst, XlsSharedStrings* out) {
+  BiffContinuedReader reader;
+  reader.Add(sst.body, sst.offset);
+  size_t bytes = sst.body.size();
+  BiffRecord next;
+  while (cursor.PeekType() == biff::kContinue && cursor.Next(&next)) {
+    reader.Add(next.body, next.offset);
+    bytes += next.body.size();
+  }
+  if (!cursor.status().ok()) return cursor.status();
+  uint32_t total, unique;
+  if (!reader.ReadU32(&total) || !reader.ReadU32(&unique)) return TooShort(stream, sst);
+  // The count is the file's word; every string takes at least three bytes.
+  // The text takes about as many bytes in UTF-8 as in the table (1.5 times
+  // for Japanese, less the headers).
+  out->Reserve(std::min<size_t>(unique, bytes / 3), bytes + bytes / 4);
+  std::u16string text;
+  for (uint32_t i = 0; i < unique && !reader.AtEnd(); ++i) {
+    const int64_t start = reader.StreamOffset();
+    uint16_t count = 0, runs = 0;
+    uint8_t flags = 0;
+    uint32_t phonetic = 0;
+    text.clear();
+    bool ok = reader.ReadU16(&count) && reader.ReadBytes(1, &flags);
+    if (ok && (flags & kRich)) ok = reader.ReadU16(&runs);
+    if (ok && (flags & kExtended)) ok = reader.ReadU32(&phonetic);
+    ok = ok && reader.ReadChars(count, (flags & kHighByte) != 0, &text) &&
+         reader.Skip(uint64_t{runs} * 4) && reader.Skip(phonetic);
+    if (!ok)
+      return BiffFault(
+          stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
+          {{}, 0, 0, biff::kSst, start});
+    out->Add(text);
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+void XlsSharedStrings::Add(std::u16string_view text) {
+  // Straight into the table's buffer: a table holds hundreds of thousands
+  // of short strings.
+  const size_t base = text_.size();
+  text_.resize(base + text.size() * 3);
+  int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strToUTF8WithSub(text_.data() + base, static_cast<int32_t>(text.size() * 3), &length,
+                     text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+  text_.resize(U_SUCCESS(status) ? base + static_cast<size_t>(length) : base);
+  ends_.push_back(text_.size());
+}
+
+Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
+  *out = XlsGlobals();
+  BiffRecordCursor cursor(stream, 0);
+  BiffRecord r;
+  if (!cursor.Next(&r)) {
+    if (!cursor.status().ok()) return cursor.status();
+    return BiffFault(stream, "Workbook ストリームが空です", {});
+  }
+  if (r.type == biff::kBofBiff2 || r.type == biff::kBofBiff3 || r.type == biff::kBofBiff4)
+    return Status::Error(kXlsTooOldMessage);
+  if (r.type != biff::kBof) return Fault(stream, "ブックの始まりに BOF レコードがありません", r);
+  if (r.body.size() < 4) return TooShort(stream, r);
+  if (r.U16(0) != biff::kVersionBiff8) return Status::Error(kXlsTooOldMessage);
+  if (r.U16(2) != biff::kGlobals)
+    return Fault(stream, "ブックの始まりの BOF レコードがブック全体の情報のものではありません", r);
+
+  std::unordered_map<uint16_t, int32_t> codeOfId;
+  bool ended = false;
+  while (!ended && cursor.Next(&r)) {
+    switch (r.type) {
+      case biff::kFilePass:
+        return Status::Error(kXlsEncryptedMessage);
+      case biff::kDateMode:
+        if (r.body.size() < 2) return TooShort(stream, r);
+        out->date1904 = r.U16(0) != 0;
+        break;
+      case biff::kFormat: {
+        if (r.body.size() < 2) return TooShort(stream, r);
+        std::string code;
+        size_t at = 2;
+        if (!ReadBiffString(r.body, &at, true, &code))
+          return Fault(stream, "数値の書式の文字列がレコードの終わりを越えています", r);
+        // A later record for the same id replaces the earlier one.
+        auto [it, added] =
+            codeOfId.try_emplace(r.U16(0), static_cast<int32_t>(out->formatCodes.size()));
+        if (added)
+          out->formatCodes.push_back(std::move(code));
+        else
+          out->formatCodes[static_cast<size_t>(it->second)] = std::move(code);
+        break;
+      }
+      case biff::kXf:
+        if (r.body.size() < 4) return TooShort(stream, r);
+        out->xfFormats.push_back({r.U16(2), -1});
+        break;
+      case biff::kSst: {
+        out->sharedStrings = XlsSharedStrings();
+        Status s = ReadSharedStrings(stream, cursor, r, &out->sharedStrings);
+        if (!s.ok()) return s;
+        break;
+      }
+      case biff::kBoundSheet: {
+        if (r.body.size() < 6) return TooShort(stream, r);
+        XlsSheetEntry sheet;
+        sheet.bofOffset = r.U32(0);
+        sheet.kind = r.U8(5);
+        sheet.recordOffset = r.offset;
+        size_t at = 6;
+        if (!ReadBiffString(r.body, &at, false, &sheet.name))
+          return Fault(stream, "シート名がレコードの終わりを越えています", r);
+        out->sheets.push_back(std::move(sheet));
+        break;
+      }
+      case biff::kBof:
+        return Fault(stream, "ブック全体の情報の終わり (EOF レコード) がありません", r);
+      case biff::kEof:
+        ended = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!cursor.status().ok()) return cursor.status();
+  if (!ended)
+    return BiffFault(stream,
+                     "ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています",
+                     {{}, 0, 0, -1, cursor.offset()});
+  out->end = cursor.offset();
+  for (auto& xf : out->xfFormats) {
+    auto it = codeOfId.find(xf.id);
+    if (it != codeOfId.end()) xf.code = it->second;
+  }
+  return Status::Ok();
+}
+
+}  // namespace mrv

@@ -1,0 +1,68 @@
+// The global part of a BIFF8 workbook stream, from its first BOF record to
+// the matching EOF: the date system, the number formats and the cell styles
+// (XF) that point at them, the shared-string table and the list of sheets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "importers/compound_file.h"
+#include "platform/status.h"
+
+namespace mrv {
+
+// The texts of the shared-string table, each as UTF-8, held in one buffer.
+class XlsSharedStrings {
+ public:
+  size_t size() const { return ends_.size(); }
+  std::string_view at(size_t i) const {
+    const size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(begin, ends_[i] - begin);
+  }
+  // Adds a string given in UTF-16 (unpaired surrogates become U+FFFD).
+  void Add(std::u16string_view text);
+  void Reserve(size_t strings, size_t textBytes) {
+    ends_.reserve(strings);
+    text_.reserve(textBytes);
+  }
+
+ private:
+  std::string text_;
+  std::vector<size_t> ends_;
+};
+
+struct XlsSheetEntry {
+  std::string name;
+  uint32_t bofOffset = 0;  // of the sheet's BOF record in the stream
+  uint8_t kind = 0;        // 0 worksheet or dialog, 1 macro sheet, 2 chart, 6 module
+  int64_t recordOffset = 0;
+};
+
+struct XlsGlobals {
+  bool date1904 = false;
+  // The number format of each XF, by XF index: its id and, when the file
+  // gives a code for that id, the code's index in formatCodes (else -1).
+  struct XfFormat {
+    uint16_t id = 0;
+    int32_t code = -1;
+  };
+  std::vector<XfFormat> xfFormats;
+  std::vector<std::string> formatCodes;
+  XlsSharedStrings sharedStrings;
+  std::vector<XlsSheetEntry> sheets;  // in tab order, every kind
+  int64_t end = 0;                    // stream offset after the global EOF
+};
+
+// Reads the globals from the start of the stream. Refuses workbooks older
+// than BIFF8 and encrypted ones with messages that say so.
+Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out);
+
+// The refusals, shown as they stand.
+inline constexpr char kXlsTooOldMessage[] =
+    "Excel 95 以前の形式のブックは読めません。Excel 97-2003 以降の形式で保存し直してください";
+inline constexpr char kXlsEncryptedMessage[] =
+    "パスワードで暗号化されたブックは読めません。パスワードを解除して保存し直してください";
+
+}  // namespace mrv

@@ -1,0 +1,47 @@
+#include "importers/xlsx_shared_strings.h"
+
+#include "importers/xlsx_rich_text.h"
+#include "importers/zip_xml.h"
+
+namespace mrv {
+namespace {
+
+class SharedStringsHandler : public XmlHandler {
+ public:
+  explicit SharedStringsHandler(SharedStrings* out) : out_(out) { namespaces = false; }
+  void StartElement(std::string_view name, const char** attributes) override {
+    std::string_view local = XmlLocalName(name);
+    if (local == "si") {
+      text_.Begin();
+      inItem_ = true;
+    } else if (inItem_) {
+      text_.Start(local, attributes);
+    }
+  }
+  void EndElement(std::string_view name) override {
+    std::string_view local = XmlLocalName(name);
+    if (local == "si" && inItem_) {
+      out_->Add(text_.text());
+      inItem_ = false;
+    } else if (inItem_) {
+      text_.End(local);
+    }
+  }
+  void Text(std::string_view text) override {
+    if (inItem_) text_.Characters(text);
+  }
+
+ private:
+  SharedStrings* out_;
+  RichTextCollector text_;
+  bool inItem_ = false;
+};
+
+}  // namespace
+
+Status ReadSharedStrings(const ZipArchive& zip, const std::string& part, SharedStrings* out) {
+  SharedStringsHandler handler(out);
+  return ParseZipXml(zip, part, "部品「" + part + "」", &handler, true);
+}
+
+}  // namespace mrv

@@ -1,0 +1,169 @@
+#include "importers/zip_archive.h"
+
+#include <zip.h>
+
+#include <fstream>
+#include <vector>
+
+namespace mrv {
+namespace {
+
+std::string OpenFailure(int code, const char* detail) {
+  switch (code) {
+    case ZIP_ER_NOZIP:
+      return "zip 形式のファイルではありません";
+    case ZIP_ER_INCONS:
+      return "zip ファイルが壊れているか、途中で切れています";
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+      return "ファイルを読めませんでした";
+    case ZIP_ER_MEMORY:
+      return "zip ファイルの目録を読むメモリが足りません";
+    default:
+      return std::string("zip ファイルを開けませんでした（") + detail + "）";
+  }
+}
+
+std::string OpenFailure(zip_error_t* error) {
+  return OpenFailure(zip_error_code_zip(error), zip_error_strerror(error));
+}
+
+std::string OpenFailure(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string message = OpenFailure(&error);
+  zip_error_fini(&error);
+  return message;
+}
+
+std::string PartFailure(const std::string& name, zip_file_t* file) {
+  zip_error_t* error = zip_file_get_error(file);
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC:
+      return "部品「" + name + "」の検査値が合いません（zip ファイルが壊れています）";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return "部品「" + name + "」の圧縮データが壊れています";
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+      return "部品「" + name + "」が途中で切れています";
+    case ZIP_ER_COMPNOTSUPP:
+      return "部品「" + name + "」は対応していない方式で圧縮されています";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+      return "部品「" + name + "」は暗号化されています";
+    default:
+      return "部品「" + name + "」を読めませんでした（" + zip_error_strerror(error) + "）";
+  }
+}
+
+// A file that starts as a zip archive but has no directory at its end was
+// most likely cut short (an interrupted copy or download).
+std::string OpenFailure(int code, std::string_view start) {
+  if (code == ZIP_ER_NOZIP && start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+    return "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）";
+  return OpenFailure(code);
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(zip* archive, std::string bytes)
+    : archive_(archive), bytes_(std::move(bytes)) {}
+
+ZipArchive::~ZipArchive() { zip_discard(archive_); }
+
+Status ZipArchive::OpenFile(const std::string& path, std::unique_ptr<ZipArchive>* out) {
+  int code = 0;
+  zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (!archive) {
+    char start[4] = {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    return Status::Error(OpenFailure(code, std::string_view(start, sizeof start)));
+  }
+  out->reset(new ZipArchive(archive, {}));
+  return Status::Ok();
+}
+
+Status ZipArchive::OpenBytes(std::string bytes, std::unique_ptr<ZipArchive>* out) {
+  std::unique_ptr<ZipArchive> holder(new ZipArchive(nullptr, std::move(bytes)));
+  zip_error_t error;
+  zip_error_init(&error);
+  // libzip reads the buffer in place: it must outlive the archive, so it is
+  // the archive object's own copy.
+  zip_source_t* source =
+      zip_source_buffer_create(holder->bytes_.data(), holder->bytes_.size(), 0, &error);
+  if (!source) {
+    std::string message = OpenFailure(&error);
+    zip_error_fini(&error);
+    return Status::Error(message);
+  }
+  zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!archive) {
+    zip_source_free(source);
+    std::string message = OpenFailure(zip_error_code_zip(&error), holder->bytes_);
+    zip_error_fini(&error);
+    return Status::Error(message);
+  }
+  zip_error_fini(&error);
+  holder->archive_ = archive;
+  *out = std::move(holder);
+  return Status::Ok();
+}
+
+bool ZipArchive::Has(const std::string& name) const {
+  return zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+Status ZipArchive::Stream(const std::string& name,
+                          const std::function<Status(std::string_view)>& piece,
+                          int64_t limit) const {
+  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) return Status::Error("部品「" + name + "」がありません");
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (!file) {
+    zip_error_t* error = zip_get_error(archive_);
+    int code = zip_error_code_zip(error);
+    std::string message =
+        code == ZIP_ER_COMPNOTSUPP ? "部品「" + name + "」は対応していない方式で圧縮されています"
+        : code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD
+            ? "部品「" + name + "」は暗号化されています"
+            : "部品「" + name + "」を開けませんでした（" + zip_error_strerror(error) + "）";
+    return Status::Error(message);
+  }
+  if (limit < 0) limit = partLimit_;
+  std::vector<char> buffer(64 * 1024);
+  int64_t total = 0;
+  Status status;
+  for (;;) {
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) {
+      status = Status::Error(PartFailure(name, file));
+      break;
+    }
+    if (n == 0) break;
+    total += n;
+    if (total > limit) {
+      status = Status::Error("部品「" + name + "」は展開すると " + std::to_string(limit >> 20) +
+                             " MiB を超えます（zip 爆弾の疑いがあります）");
+      break;
+    }
+    status = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    if (!status) break;
+  }
+  zip_fclose(file);
+  return status;
+}
+
+Status ZipArchive::Read(const std::string& name, std::string* out, int64_t limit) const {
+  out->clear();
+  return Stream(
+      name,
+      [out](std::string_view piece) {
+        out->append(piece);
+        return Status::Ok();
+      },
+      limit);
+}
+
+}  // namespace mrv

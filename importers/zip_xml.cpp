@@ -1,0 +1,44 @@
+#include "importers/zip_xml.h"
+
+#include "importers/xml_tag_scanner.h"
+
+namespace mrv {
+
+Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
+                   XmlHandler* handler, bool wantText) {
+  XmlStream stream(handler, wantText);
+  handler->stream = &stream;
+  bool xmlFault = false;
+  Status status = zip.Stream(part, [&](std::string_view piece) {
+    Status fed = stream.Feed(piece, false);
+    if (!fed) xmlFault = true;
+    // An empty message only tells the archive walk to stop early.
+    if (fed && stream.finished()) return Status::Error("");
+    return fed;
+  });
+  if (status && !stream.finished()) {
+    status = stream.Feed({}, true);
+    xmlFault = !status;
+  }
+  handler->stream = nullptr;
+  if (!status && status.message().empty()) return Status::Ok();
+  if (!status && xmlFault) return Status::Error(where + "の " + status.message());
+  return status;
+}
+
+Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
+                  const std::function<std::unique_ptr<XmlHandler>()>& make) {
+  {
+    std::unique_ptr<XmlHandler> handler = make();
+    XmlTagScanner scanner(handler.get());
+    Status status = zip.Stream(part, [&](std::string_view piece) {
+      return scanner.Feed(piece, false) == XmlTagScanner::kGoing ? Status::Ok() : Status::Error("");
+    });
+    if (!status && !status.message().empty()) return status;
+    if (scanner.Feed({}, true) == XmlTagScanner::kDone) return Status::Ok();
+  }
+  std::unique_ptr<XmlHandler> handler = make();
+  return ParseZipXml(zip, part, where, handler.get(), false);
+}
+
+}  // namespace mrv
