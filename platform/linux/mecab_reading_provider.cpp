@@ -1,13 +1,16 @@
-// Hiragana readings for "MSIME.Japan" from MeCab with the IPA dictionary.
-// The dictionary is loaded (memory-mapped) once per process; a session is a
-// tagger and a lattice on it, so making one costs next to nothing and sessions on other
-// threads parse in parallel.
+// Hiragana readings for "MSIME.Japan" from MeCab. The dictionary is loaded
+// (memory-mapped) once per process; a session is a tagger and a lattice on
+// it, so making one costs next to nothing and sessions on other threads
+// parse in parallel.
 #include <sys/stat.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
+#include "platform/kanji_readings.h"
+#include "platform/mecab_dictionaries.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
@@ -17,16 +20,33 @@
 
 namespace mrv::platform {
 
+const char* MecabDictionaryName(MecabDictionaryKind kind) {
+  switch (kind) {
+    case MecabDictionaryKind::kUnidic:
+      return "UniDic";
+    case MecabDictionaryKind::kNaistJdic:
+      return "NAIST-jdic";
+    case MecabDictionaryKind::kIpadic:
+      return "IPADIC";
+  }
+  return "";
+}
+
+std::vector<MecabDictionary> KnownMecabDictionaries() {
+  using K = MecabDictionaryKind;
+  return {
+      {K::kUnidic, "/var/lib/mecab/dic/unidic"},
+      {K::kUnidic, "/usr/lib/x86_64-linux-gnu/mecab/dic/unidic"},
+      {K::kNaistJdic, "/var/lib/mecab/dic/naist-jdic"},
+      {K::kNaistJdic, "/usr/lib/x86_64-linux-gnu/mecab/dic/naist-jdic"},
+      {K::kIpadic, "/var/lib/mecab/dic/ipadic-utf8"},
+      {K::kIpadic, "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"},
+      {K::kIpadic, "/usr/lib/mecab/dic/ipadic-utf8"},
+  };
+}
+
 #ifdef MRV_HAVE_MECAB
 namespace {
-
-// The UTF-8 build of the IPA dictionary; the system default may be another
-// dictionary or another encoding.
-constexpr const char* kDictionaryFolders[] = {
-    "/var/lib/mecab/dic/ipadic-utf8",
-    "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8",
-    "/usr/lib/mecab/dic/ipadic-utf8",
-};
 
 bool HasFile(const std::string& path) {
   struct stat st;
@@ -39,88 +59,164 @@ bool IsUtf8Charset(const char* charset) {
   return c == "utf-8" || c == "utf8";
 }
 
-// The reading field of an IPA dictionary feature, "" when it has none.
-std::string ReadingField(const char* feature) {
-  // 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
-  int field = 0;
-  const char* start = feature;
-  for (const char* p = feature;; ++p) {
-    if (*p == ',' || *p == '\0') {
-      if (field == 7) {
-        std::string value(start, p - start);
-        return value == "*" ? std::string() : value;
+std::unique_ptr<MeCab::Model> OpenModel(const MecabDictionary& dictionary) {
+  if (!HasFile(dictionary.folder + "/sys.dic")) return nullptr;
+  std::string arg = "-d " + dictionary.folder;
+  std::unique_ptr<MeCab::Model> model(MeCab::createModel(arg.c_str()));
+  if (!model) return nullptr;
+  const MeCab::DictionaryInfo* info = model->dictionary_info();
+  if (!info || !IsUtf8Charset(info->charset)) return nullptr;
+  return model;
+}
+
+// The first fields of a node's features, split in place. A field in double
+// quotes may hold commas (UniDic's "B1SjS,B1S8SjS"); its quotes are left
+// on, as no field read here is quoted.
+struct Features {
+  static constexpr int kMax = 21;
+  std::string_view field[kMax];
+  int count = 0;
+
+  Features(const char* feature, int wanted) {
+    const char* start = feature;
+    bool quoted = false;
+    for (const char* p = feature; count < wanted; ++p) {
+      if (*p == '"' && (p == start || quoted)) quoted = !quoted;
+      if ((*p == ',' && !quoted) || *p == '\0') {
+        field[count++] = std::string_view(start, p - start);
+        if (*p == '\0') break;
+        start = p + 1;
       }
-      if (*p == '\0') return std::string();
-      ++field;
-      start = p + 1;
     }
   }
+  std::string_view operator[](int i) const { return i < count ? field[i] : std::string_view(); }
+};
+
+// Where the dictionaries keep the part of speech and the reading:
+//   IPADIC, NAIST-jdic: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
+//   UniDic: pos1,pos2,pos3,pos4,cType,cForm,lForm,lemma,orth,pron,...,kana (20)
+// UniDic's kana is the reading of the form written (押売り オシウリ); its
+// pron has the long vowels as ー, lForm is the lemma's.
+struct Layout {
+  int readingField;
+  std::string_view numeral;       // second field of a numeral noun
+  std::string_view verbalNoun;    // the field after 名詞 (IPA) or 普通名詞 (UniDic)
+  bool unidic;
+};
+
+constexpr Layout kIpaLayout = {7, "数", "サ変接続", false};
+constexpr Layout kUnidicLayout = {20, "数詞", "サ変可能", true};
+
+WordClass ClassOf(const Features& f, const Layout& layout) {
+  std::string_view pos = f[0], sub = f[1], sub2 = f[2];
+  if (pos == "名詞") {
+    if (sub == layout.numeral) return WordClass::kNumeral;
+    if (sub == "固有名詞") return sub2 == "人名" ? WordClass::kPersonName : WordClass::kProperNoun;
+    if (sub == "代名詞") return WordClass::kPronoun;
+    if (layout.unidic) {
+      if (sub2 == "サ変可能" || sub2 == "サ変形状詞可能") return WordClass::kVerbalNoun;
+      if (sub2 == "助数詞可能") return WordClass::kCounter;
+    } else {
+      if (sub == layout.verbalNoun) return WordClass::kVerbalNoun;
+      if (sub == "接尾" && sub2 == "助数詞") return WordClass::kCounter;
+    }
+    return WordClass::kNoun;
+  }
+  if (pos == "代名詞") return WordClass::kPronoun;
+  if (pos == "接尾辞" && sub == "名詞的") {
+    return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNoun;
+  }
+  if (pos == "助詞") return WordClass::kParticle;
+  if (pos == "助動詞") {
+    return f[4].starts_with("文語") ? WordClass::kOldAuxiliary : WordClass::kAuxiliary;
+  }
+  return WordClass::kOther;
 }
 
 class MecabSession : public ReadingSession {
  public:
-  MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice)
-      : tagger_(tagger), lattice_(lattice) {}
+  MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
+               JapaneseReadingOptions options)
+      : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
 
   std::u16string Reading(std::u16string_view text) override {
     if (text.empty()) return std::u16string();
-    std::string sentence = Utf16ToUtf8(KanaForOldSpellings(text));
-    lattice_->set_request_type(MECAB_ONE_BEST);
-    lattice_->set_sentence(sentence.c_str(), sentence.size());
-    if (!tagger_->parse(lattice_.get())) return std::u16string();
+    if (!options_.rules) {
+      std::string sentence = Utf16ToUtf8(text);
+      if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
+      return JoinDictionaryReadings(Morphemes());
+    }
+    std::string sentence = Utf16ToUtf8(text);
+    if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
     std::vector<Morpheme> morphemes = Morphemes();
-    if (HasPersonalName(morphemes)) {
+    if (SplitsOldSpelling(text, morphemes)) {
+      sentence = Utf16ToUtf8(KanaForOldSpellings(text));
+      if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
+      morphemes = Morphemes();
+    }
+    if (HasPersonName(morphemes) && !JaRuleOff("name")) {
       // A headword is seldom a person's name, but the dictionary's names
-      // often win the analysis (金 キム, 大西洋 おおにし ひろし). Take the
-      // best analysis without one among the next few.
-      lattice_->set_request_type(MECAB_NBEST);
-      lattice_->set_sentence(sentence.c_str(), sentence.size());
-      if (tagger_->parse(lattice_.get())) {
+      // often win the analysis (金 キム, 大西洋 おおにし ひろし). The best
+      // analysis without one among the next few is read instead, unless it
+      // cuts the word into more pieces: then the name is usually the word
+      // (博和 ひろかず, not はく + わ).
+      if (Parse(sentence, MECAB_NBEST)) {
         for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
           std::vector<Morpheme> other = Morphemes();
-          if (!HasPersonalName(other)) {
+          if (HasPersonName(other)) continue;
+          if (JaRuleOff("namesize") || PreferAnalysisWithoutName(morphemes, other))
             morphemes = std::move(other);
-            break;
-          }
+          break;
         }
       }
     }
-    return JoinJapaneseReading(morphemes);
+    std::u16string reading = JoinJapaneseReading(morphemes);
+    if (JaRuleOff("fallback")) return reading;
+    const KanjiReadings* kanji = InstalledKanjiReadings();
+    return FillUnreadKanji(reading, [kanji](char32_t c) {
+      if (!kanji) return std::u16string();
+      auto it = kanji->find(c);
+      return it == kanji->end() ? std::u16string() : it->second;
+    });
   }
 
  private:
   static constexpr int kAlternatives = 8;
 
-  static bool HasPersonalName(const std::vector<Morpheme>& morphemes) {
-    for (const Morpheme& m : morphemes) {
-      if (m.feature.rfind("名詞,固有名詞,人名", 0) == 0) return true;
-    }
-    return false;
+  bool Parse(const std::string& sentence, int requestType) {
+    lattice_->set_request_type(requestType);
+    lattice_->set_sentence(sentence.c_str(), sentence.size());
+    return tagger_->parse(lattice_.get());
   }
 
   std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-      Morpheme m;
+      Morpheme& m = morphemes.emplace_back();
       // MeCab skips blanks; they belong to the reading all the same.
-      m.space = Utf8ToUtf16(std::string_view(node->surface - (node->rlength - node->length),
-                                             node->rlength - node->length));
+      size_t blanks = node->rlength - node->length;
+      if (blanks) m.space = Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
       m.surface = Utf8ToUtf16(std::string_view(node->surface, node->length));
-      m.reading = Utf8ToUtf16(ReadingField(node->feature));
-      m.feature = node->feature;
-      morphemes.push_back(std::move(m));
+      Features f(node->feature, layout_.readingField + 1);
+      std::string_view reading = f[layout_.readingField];
+      if (!reading.empty() && reading != "*") m.reading = Utf8ToUtf16(reading);
+      m.wordClass = ClassOf(f, layout_);
     }
     return morphemes;
   }
 
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  const Layout& layout_;
+  JapaneseReadingOptions options_;
 };
 
 class MecabProvider : public ReadingProvider {
  public:
-  explicit MecabProvider(MeCab::Model* model) : model_(model) {}
+  MecabProvider(std::unique_ptr<MeCab::Model> model, const Layout& layout,
+                JapaneseReadingOptions options)
+      : model_(std::move(model)), layout_(layout), options_(options) {}
 
   bool SessionsRunConcurrently() const override { return true; }
 
@@ -128,30 +224,60 @@ class MecabProvider : public ReadingProvider {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
-    return std::make_unique<MecabSession>(tagger.release(), lattice.release());
+    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_);
   }
 
  private:
   std::unique_ptr<MeCab::Model> model_;
+  const Layout& layout_;
+  JapaneseReadingOptions options_;
 };
 
 }  // namespace
 
-ReadingProvider* MakeJapaneseReadingProvider() {
-  for (const char* folder : kDictionaryFolders) {
-    if (!HasFile(std::string(folder) + "/sys.dic")) continue;
-    std::string arg = std::string("-d ") + folder;
-    std::unique_ptr<MeCab::Model> model(MeCab::createModel(arg.c_str()));
-    if (!model) continue;
-    const MeCab::DictionaryInfo* info = model->dictionary_info();
-    if (!info || !IsUtf8Charset(info->charset)) continue;
-    return new MecabProvider(model.release());
+std::vector<MecabDictionary> InstalledMecabDictionaries(
+    const std::vector<MecabDictionary>& candidates) {
+  std::vector<MecabDictionary> installed;
+  for (const MecabDictionary& d : candidates) {
+    if (OpenModel(d)) installed.push_back(d);
   }
-  return nullptr;
+  return installed;
+}
+
+std::optional<MecabDictionary> ChooseMecabDictionary(
+    const std::vector<MecabDictionary>& candidates) {
+  for (const MecabDictionary& d : candidates) {
+    if (OpenModel(d)) return d;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
+                                                          JapaneseReadingOptions options) {
+  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
+  if (!model) return nullptr;
+  const Layout& layout =
+      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
+  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+}
+
+ReadingProvider* MakeJapaneseReadingProvider() {
+  std::optional<MecabDictionary> chosen = ChooseMecabDictionary(KnownMecabDictionaries());
+  return chosen ? MakeMecabReadingProvider(*chosen).release() : nullptr;
 }
 
 #else
 
+std::vector<MecabDictionary> InstalledMecabDictionaries(const std::vector<MecabDictionary>&) {
+  return {};
+}
+std::optional<MecabDictionary> ChooseMecabDictionary(const std::vector<MecabDictionary>&) {
+  return std::nullopt;
+}
+std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary&,
+                                                          JapaneseReadingOptions) {
+  return nullptr;
+}
 ReadingProvider* MakeJapaneseReadingProvider() { return nullptr; }
 
 #endif

@@ -1,18 +1,18 @@
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
 
 #include <gtest/gtest.h>
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 Morpheme Word(std::u16string surface, std::u16string reading, std::u16string space = u"") {
-  return {std::move(space), std::move(surface), std::move(reading), "名詞,一般,*,*,*,*"};
+  return {std::move(space), std::move(surface), std::move(reading), WordClass::kNoun};
 }
 Morpheme Numeral(std::u16string surface, std::u16string reading) {
-  return {u"", std::move(surface), std::move(reading), "名詞,数,*,*,*,*"};
+  return {u"", std::move(surface), std::move(reading), WordClass::kNumeral};
 }
 Morpheme Counter(std::u16string surface, std::u16string reading) {
-  return {u"", std::move(surface), std::move(reading), "名詞,接尾,助数詞,*,*,*"};
+  return {u"", std::move(surface), std::move(reading), WordClass::kCounter};
 }
 
 TEST(JapaneseReadingTest, ReadingsJoinedInHiragana) {
@@ -79,8 +79,8 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
-Morpheme Tagged(std::u16string surface, std::u16string reading, std::string feature) {
-  return {u"", std::move(surface), std::move(reading), std::move(feature)};
+Morpheme Tagged(std::u16string surface, std::u16string reading, WordClass c) {
+  return {u"", std::move(surface), std::move(reading), c};
 }
 
 TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
@@ -88,18 +88,18 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
     std::vector<Morpheme> morphemes;
     std::u16string reading;
   } cases[] = {
-      {{Word(u"艶", u"ツヤ"), Tagged(u"々", u"々", "記号,一般")}, u"つやつや"},
-      {{Tagged(u"々", u"々", "記号,一般")}, u"々"},
-      {{Tagged(u"何", u"ナニ", "名詞,代名詞,一般"), Tagged(u"でも", u"デモ", "助詞")}, u"なんでも"},
-      {{Tagged(u"何", u"ナニ", "名詞,代名詞,一般"), Tagged(u"が", u"ガ", "助詞")}, u"なにが"},
-      {{Tagged(u"管理", u"カンリ", "名詞,サ変接続"), Tagged(u"人", u"ジン", "名詞,接尾,一般")},
+      {{Word(u"艶", u"ツヤ"), Tagged(u"々", u"々", WordClass::kOther)}, u"つやつや"},
+      {{Tagged(u"々", u"々", WordClass::kOther)}, u"々"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"でも", u"デモ", WordClass::kParticle)}, u"なんでも"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"が", u"ガ", WordClass::kParticle)}, u"なにが"},
+      {{Tagged(u"管理", u"カンリ", WordClass::kVerbalNoun), Tagged(u"人", u"ジン", WordClass::kNoun)},
        u"かんりにん"},
-      {{Tagged(u"米国", u"ベイコク", "名詞,固有名詞,地域"), Tagged(u"人", u"ジン", "名詞,接尾")},
+      {{Tagged(u"米国", u"ベイコク", WordClass::kProperNoun), Tagged(u"人", u"ジン", WordClass::kNoun)},
        u"べいこくじん"},
-      {{Tagged(u"これ", u"コレ", "名詞,代名詞,一般"), Tagged(u"等", u"トウ", "名詞,接尾")},
+      {{Tagged(u"これ", u"コレ", WordClass::kPronoun), Tagged(u"等", u"トウ", WordClass::kNoun)},
        u"これら"},
-      {{Tagged(u"この", u"コノ", "連体詞"), Word(u"辺", u"アタリ")}, u"このへん"},
-      {{Tagged(u"その", u"ソノ", "連体詞"), Word(u"外", u"ソト")}, u"そのほか"},
+      {{Tagged(u"この", u"コノ", WordClass::kOther), Word(u"辺", u"アタリ")}, u"このへん"},
+      {{Tagged(u"その", u"ソノ", WordClass::kOther), Word(u"外", u"ソト")}, u"そのほか"},
       {{Word(u"日本", u"ニッポン"), Word(u"一", u"イチ")}, u"にほんいち"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
@@ -118,4 +118,4 @@ TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
 }
 
 }  // namespace
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,15 +1,19 @@
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
-namespace mrv::platform {
+namespace mrv {
+bool JaRuleOff(const char* name) {  // TEMP-ABLATION
+  static const char* off = std::getenv("MRV_JA_OFF");
+  if (!off) return false;
+  std::string list = std::string(",") + off + ",";
+  return list.find(std::string(",") + name + ",") != std::string::npos;
+}
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-bool IsNumeral(const Morpheme& m) { return StartsWith(m.feature, "名詞,数"); }
+bool IsNumeral(const Morpheme& m) { return m.wordClass == WordClass::kNumeral; }
 
 // 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
 // 10, 100, 1000 for 十 百 千.
@@ -82,6 +86,7 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
   WrittenNumber n;
   // 一一 いちいち, 九九 くく: two kanji digits are words of their own.
   if (positional && kanji && text.size() == 2) return std::nullopt;
+  if (positional && kanji && text.size() > 1 && !JaRuleOff("kanjidigits")) return std::nullopt;
   if (positional) {
     // Digits one after the other: 25, ２５, 一一九.
     for (char16_t c : text) n.value = n.value * 10 + NumeralValue(c);
@@ -102,6 +107,7 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
     int v = NumeralValue(c);
     if (v < 10) {
       bool arabic = c < 0x3000 || (c >= u'０' && c <= u'９');
+      if (arabic) n.inDigits = true;
       bool afterArabic =
           i > 0 && (text[i - 1] < 0x3000 || (text[i - 1] >= u'０' && text[i - 1] <= u'９'));
       if (digit >= 0 && arabic && afterArabic) {
@@ -174,7 +180,7 @@ NumberReading ReadBelow10000(int64_t g, bool explicitOneThousand) {
 }
 
 NumberReading ReadNumber(const WrittenNumber& n) {
-  if (n.value == 0) return {u"", u"ぜろ", 0};
+  if (n.value == 0) return {u"", !n.inDigits && !JaRuleOff("zero") ? u"れい" : u"ぜろ", 0};
   static const std::pair<int64_t, const char16_t*> kSections[] = {
       {1000000000000, u"ちょう"}, {100000000, u"おく"}, {10000, u"まん"}};
   NumberReading r;
@@ -184,7 +190,8 @@ NumberReading ReadNumber(const WrittenNumber& n) {
     rest %= size;
     if (!g || g >= 10000) continue;
     // 千万 and 千億 want their 一: いっせんまん.
-    NumberReading part = ReadBelow10000(g, true);
+    NumberReading part =
+        ReadBelow10000(g, JaRuleOff("senman") || n.explicitOneThousand || n.inDigits);
     r.head += r.last + part.head + part.last;
     r.last = word;
     r.lastUnit = 10000;
@@ -340,7 +347,7 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
   }
   if (counter == u"日") {
     // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
-    if (v == 1 && !w.inDigits) return std::u16string(u"いちにち");
+    if (v == 1 && (!w.inDigits || !JaRuleOff("digitday"))) return std::u16string(u"いちにち");
     if (v >= 1 && v <= 10) return std::u16string(kDaysOfMonth[v]);
     if (v == 20) return std::u16string(u"はつか");
     if (lastDigit == 4 && v < 100) return n.head + u"よっか";
@@ -404,6 +411,12 @@ std::u16string HalfVoiced(std::u16string katakana) {
   return katakana;
 }
 
+// The ideographs, and 々 which stands for one.
+bool IsKanji(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々';
+}
+
 std::u16string MorphemeReading(const Morpheme& m) {
   return m.reading.empty() ? m.surface : m.reading;
 }
@@ -418,6 +431,14 @@ const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
     {u"丈", u"だけ"},
 };
 
+// 丈 after hiragana is the particle だけ (それ丈, 出来る丈), but not after の
+// or っ (思いの丈, 首っ丈 たけ); 丈夫, 背丈 keep their kanji.
+bool TakeIsDake(std::u16string_view text, size_t i) {
+  if (i == 0 || text[i - 1] < 0x3041 || text[i - 1] > 0x3096) return false;
+  if (JaRuleOff("take")) return true;
+  return text[i - 1] != u'の' && text[i - 1] != u'っ';
+}
+
 // The voiced kana of t, d and n rows: what makes 何 なん.
 bool StartsWithTDN(std::u16string_view katakana) {
   if (katakana.empty()) return false;
@@ -425,7 +446,7 @@ bool StartsWithTDN(std::u16string_view katakana) {
   return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
 }
 
-bool IsPronoun(const Morpheme& m) { return StartsWith(m.feature, "名詞,代名詞"); }
+bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
 bool IsDemonstrative(const Morpheme& m) {
   return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
@@ -441,7 +462,8 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     return u"ナン";
   }
   if (before) {
-    if (m.surface == u"人" && m.reading == u"ジン" && StartsWith(before->feature, "名詞,サ変接続"))
+    if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun &&
+        !JaRuleOff("nin"))
       return u"ニン";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
@@ -450,7 +472,47 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   return MorphemeReading(m);
 }
 
+bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
+  const Morpheme& m = ms[i];
+  if (m.surface.size() > 2 && m.wordClass == WordClass::kProperNoun) return true;
+  return i > 0 && m.space.empty() && ms[i - 1].surface.ends_with(u"大");
+}
+
+// A one-kana morpheme that only repeats the end of the reading of the kanji
+// word before it: the okurigana the dictionary has already read with the
+// word (押売 おしうり + り, 為 ため + め). Particles and today's auxiliaries
+// are words of their own (国 + に).
+bool RepeatsOkurigana(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0 || JaRuleOff("okuri")) return false;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  if (!m.space.empty() || m.surface.size() != 1 || m.surface[0] < 0x3041 ||
+      m.surface[0] > 0x3096)
+    return false;
+  if (m.wordClass == WordClass::kAuxiliary) return false;
+  if (m.wordClass == WordClass::kParticle && (JaRuleOff("okurip") || i + 1 < ms.size()))
+    return false;
+  if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty())
+    return false;
+  return before.reading.back() == m.surface[0] + 0x60;
+}
+
 }  // namespace
+
+bool IsNounClass(WordClass c) {
+  switch (c) {
+    case WordClass::kNoun:
+    case WordClass::kVerbalNoun:
+    case WordClass::kNumeral:
+    case WordClass::kCounter:
+    case WordClass::kPronoun:
+    case WordClass::kPersonName:
+    case WordClass::kProperNoun:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
   std::u16string out(text);
@@ -471,8 +533,7 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
     for (const auto& [old, kana] : kOldSpellings) {
       std::u16string_view o(old);
       if (text.substr(i, o.size()) != o) continue;
-      // 丈 only after hiragana (それ丈); 丈夫, 背丈 keep their kanji.
-      if (o == u"丈" && !(i > 0 && text[i - 1] >= 0x3041 && text[i - 1] <= 0x3096)) continue;
+      if (o == u"丈" && !TakeIsDake(text, i)) continue;
       out += kana;
       i += o.size();
       replaced = true;
@@ -483,16 +544,43 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
   return out;
 }
 
+bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
+  if (JaRuleOff("oldsp")) return KanaForOldSpellings(text) != text;
+  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
+  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return false;
+  size_t at = 0;
+  for (const Morpheme& m : morphemes) {
+    at += m.space.size();
+    if (at >= text.size()) break;
+    if (kFirsts.find(text[at]) != std::u16string_view::npos) {
+      for (const auto& [old, kana] : kOldSpellings) {
+        std::u16string_view o(old);
+        if (text.substr(at, o.size()) != o) continue;
+        if (o == u"丈") {
+          if (TakeIsDake(text, at)) return true;
+          continue;
+        }
+        if (m.surface.size() < o.size() || m.reading.empty()) return true;
+      }
+    }
+    at += m.surface.size();
+  }
+  return false;
+}
+
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
+    if (RepeatsOkurigana(morphemes, i)) continue;
     out += m.space;
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
-      // everyday reading.
-      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
+      // everyday reading, but names the dictionary has whole (日本郵船) and
+      // 大日本 keep theirs.
+      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん") &&
+          (JaRuleOff("nihon") || !KeepsNippon(morphemes, i))) {
         reading.replace(0, 4, u"にほん");
       }
       out += reading;
@@ -535,9 +623,9 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       // いっしつ, 一手 いって); for words other than counters only after 一.
       const Morpheme& next = morphemes[end];
       char row = UnvoicedRow(next.reading);
-      bool isCounter = StartsWith(next.feature, "名詞,接尾,助数詞");
+      bool isCounter = next.wordClass == WordClass::kCounter;
       bool onlyOne = written == u"一";
-      if (row && StartsWith(next.feature, "名詞") && IsOneSinoSyllable(next.reading) &&
+      if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
           (isCounter ? Geminates(reading, row) : onlyOne)) {
         out += reading.head + Geminated(reading) +
                KatakanaToHiragana(row == 'h' ? HalfVoiced(next.reading) : next.reading);
@@ -551,4 +639,49 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   return out;
 }
 
-}  // namespace mrv::platform
+std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes) {
+  std::u16string out;
+  for (const Morpheme& m : morphemes) out += m.space + KatakanaToHiragana(MorphemeReading(m));
+  return out;
+}
+
+bool HasPersonName(const std::vector<Morpheme>& morphemes) {
+  for (const Morpheme& m : morphemes) {
+    if (m.wordClass == WordClass::kPersonName) return true;
+  }
+  return false;
+}
+
+bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
+                               const std::vector<Morpheme>& other) {
+  return !HasPersonName(other) && other.size() <= best.size();
+}
+
+std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadingLookup& lookup) {
+  std::u16string out;
+  out.reserve(reading.size());
+  std::u16string previous;  // what the kanji before read, for a 々 after it
+  for (size_t i = 0; i < reading.size();) {
+    char32_t c = reading[i];
+    size_t width = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < reading.size() && reading[i + 1] >= 0xDC00 &&
+        reading[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (reading[i + 1] - 0xDC00);
+      width = 2;
+    }
+    if (!IsKanji(c)) {
+      out.append(reading.substr(i, width));
+      previous.clear();
+      i += width;
+      continue;
+    }
+    std::u16string kana = c == U'々' ? previous : lookup ? lookup(c) : std::u16string();
+    if (kana.empty()) return std::u16string();
+    out += kana;
+    previous = std::move(kana);
+    i += width;
+  }
+  return out;
+}
+
+}  // namespace mrv

@@ -1,0 +1,85 @@
+// The hiragana reading of a Japanese text from its morphemes, as a
+// morphological analyser gives them, whichever dictionary it uses.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mrv {
+
+// The parts of speech the reading rules tell apart; the analyser's adapter
+// maps its dictionary's own names onto them.
+enum class WordClass : uint8_t {
+  kOther,
+  kNoun,        // common nouns and the noun-like suffixes
+  kVerbalNoun,  // nouns that take する (管理, 帰化)
+  kNumeral,     // 一, 十, 百, 万, 1, １
+  kCounter,     // 本, 回, 日 after a number
+  kPronoun,     // これ, 何
+  kPersonName,  // given names and family names
+  kProperNoun,  // other names: places, organisations
+  kParticle,    // は, に, の
+  kAuxiliary,   // of today's language: た, ない, です
+  kOldAuxiliary,  // of the classical language: り, き, べし
+};
+
+bool JaRuleOff(const char* name);  // TEMP-ABLATION
+
+// Nouns in the wide sense, counters and names included.
+bool IsNounClass(WordClass c);
+
+struct Morpheme {
+  std::u16string space;    // blanks in front of the morpheme
+  std::u16string surface;  // the text
+  std::u16string reading;  // katakana; empty when the dictionary has none
+  WordClass wordClass = WordClass::kOther;
+};
+
+// Katakana U+30A1..U+30F6 turned into the hiragana 0x60 below; everything
+// else unchanged.
+std::u16string KatakanaToHiragana(std::u16string_view text);
+
+// Words written in old kanji spellings that dictionaries of today's
+// language lack (其れ それ, 此処 ここ, 斯う こう), turned into kana before the
+// analysis; other text unchanged.
+std::u16string KanaForOldSpellings(std::u16string_view text);
+
+// True when the analysis of text (its morphemes) cuts an old spelling
+// apart or has no reading for it (其 + れ, 兎 + に + 角), so that the text is
+// to be analysed again in kana; spellings the dictionary has whole (此の節
+// このせつ, 其の後 そののち) are better read as the dictionary reads them.
+bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes);
+
+// The readings joined (a morpheme without one gives its surface text), in
+// hiragana, with the sound changes of numbers and counters the dictionary
+// does not know (三百 さんびゃく, 一本 いっぽん, 一つ ひとつ) and a few readings
+// that depend on the neighbouring word (々 repeats the one before, 何 before
+// t, d, n sounds is なん, 人 after a verbal noun にん, これ等 これら, この辺
+// このへん, その外 そのほか).
+std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
+
+// The readings joined as the dictionary gives them (the surface text where
+// it has none), in hiragana, without any of the rules above.
+std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes);
+
+// True when an analysis without a person's name is to be read rather than
+// the best analysis, which has one: only when it splits the text into no
+// more morphemes (大西洋 as one word rather than おおにし + ひろし, but 博和
+// not as 博 + 和).
+bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
+                               const std::vector<Morpheme>& other);
+bool HasPersonName(const std::vector<Morpheme>& morphemes);
+
+// The reading of one kanji when the analyser has none (U+4E00.. as a code
+// point), in hiragana, or "" when it is not known.
+using KanjiReadingLookup = std::function<std::u16string(char32_t)>;
+
+// reading with each kanji still in it replaced by the lookup's reading; ""
+// when one of them has none, since a reading with kanji in it cannot be
+// typed.
+std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadingLookup& lookup);
+
+}  // namespace mrv
