@@ -86,7 +86,7 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
   WrittenNumber n;
   // 一一 いちいち, 九九 くく: two kanji digits are words of their own.
   if (positional && kanji && text.size() == 2) return std::nullopt;
-  if (positional && kanji && text.size() > 1 && !JaRuleOff("kanjidigits")) return std::nullopt;
+  if (positional && kanji && text.size() > 1 && JaRuleOff("kanjidigits")) return std::nullopt;
   if (positional) {
     // Digits one after the other: 25, ２５, 一一九.
     for (char16_t c : text) n.value = n.value * 10 + NumeralValue(c);
@@ -472,6 +472,21 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   return MorphemeReading(m);
 }
 
+// The kun reading whose okurigana the text after the kanji begins with,
+// then the on reading, then the first kun reading, without okurigana.
+std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
+  if (!JaRuleOff("kunokuri")) {
+    for (const std::u16string& kun : r.kun) {
+      size_t dot = kun.find(u'.');
+      if (dot == std::u16string::npos) continue;
+      if (after.starts_with(std::u16string_view(kun).substr(dot + 1))) return kun.substr(0, dot);
+    }
+  }
+  if (!r.on.empty()) return r.on;
+  if (r.kun.empty()) return std::u16string();
+  return r.kun[0].substr(0, r.kun[0].find(u'.'));
+}
+
 bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
   if (m.surface.size() > 2 && m.wordClass == WordClass::kProperNoun) return true;
@@ -545,27 +560,19 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
 }
 
 bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
-  if (JaRuleOff("oldsp")) return KanaForOldSpellings(text) != text;
-  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
-  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return false;
+  if (KanaForOldSpellings(text) == text) return false;
+  if (JaRuleOff("oldsp")) return true;
   size_t at = 0;
   for (const Morpheme& m : morphemes) {
     at += m.space.size();
-    if (at >= text.size()) break;
-    if (kFirsts.find(text[at]) != std::u16string_view::npos) {
-      for (const auto& [old, kana] : kOldSpellings) {
-        std::u16string_view o(old);
-        if (text.substr(at, o.size()) != o) continue;
-        if (o == u"丈") {
-          if (TakeIsDake(text, at)) return true;
-          continue;
-        }
-        if (m.surface.size() < o.size() || m.reading.empty()) return true;
-      }
+    for (const auto& [old, kana] : kOldSpellings) {
+      std::u16string_view o(old);
+      if (text.substr(at, o.size()) == o && m.surface.size() > o.size() && !m.reading.empty())
+        return false;
     }
     at += m.surface.size();
   }
-  return false;
+  return true;
 }
 
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
@@ -580,7 +587,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       // everyday reading, but names the dictionary has whole (日本郵船) and
       // 大日本 keep theirs.
       if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん") &&
-          (JaRuleOff("nihon") || !KeepsNippon(morphemes, i))) {
+          (!JaRuleOff("nihon") || !KeepsNippon(morphemes, i))) {
         reading.replace(0, 4, u"にほん");
       }
       out += reading;
@@ -657,7 +664,38 @@ bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
   return !HasPersonName(other) && other.size() <= best.size();
 }
 
-std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadingLookup& lookup) {
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
+                            const platform::KanjiReadings* kanji) {
+  if (!kanji || JaRuleOff("oncompound")) return;
+  auto single = [](const Morpheme& m) {
+    return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
+           m.wordClass == WordClass::kNoun && !m.reading.empty();
+  };
+  for (size_t i = 0; i < morphemes.size();) {
+    size_t end = i;
+    while (end < morphemes.size() && single(morphemes[end]) &&
+           (end == i || morphemes[end].space.empty()))
+      ++end;
+    bool mixed = false;
+    for (size_t k = i; k < end; ++k) mixed = mixed || IsOneSinoSyllable(morphemes[k].reading);
+    if (end - i >= 2 && (mixed || JaRuleOff("oncmixed"))) {
+      for (size_t k = i; k < end; ++k) {
+        Morpheme& m = morphemes[k];
+        if (IsOneSinoSyllable(m.reading)) continue;
+        auto it = kanji->find(m.surface[0]);
+        if (it == kanji->end() || it->second.on.empty()) continue;
+        std::u16string on = it->second.on;
+        for (char16_t& c : on) {
+          if (c >= 0x3041 && c <= 0x3096) c = static_cast<char16_t>(c + 0x60);
+        }
+        m.reading = std::move(on);
+      }
+    }
+    i = end > i ? end : i + 1;
+  }
+}
+
+std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji) {
   std::u16string out;
   out.reserve(reading.size());
   std::u16string previous;  // what the kanji before read, for a 々 after it
@@ -675,11 +713,17 @@ std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadingLo
       i += width;
       continue;
     }
-    std::u16string kana = c == U'々' ? previous : lookup ? lookup(c) : std::u16string();
+    i += width;
+    std::u16string kana;
+    if (c == U'々') {
+      kana = previous;
+    } else if (kanji) {
+      auto it = kanji->find(c);
+      if (it != kanji->end()) kana = ReadingOfKanji(it->second, reading.substr(i));
+    }
     if (kana.empty()) return std::u16string();
     out += kana;
     previous = std::move(kana);
-    i += width;
   }
   return out;
 }

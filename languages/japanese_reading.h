@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/kanji_readings.h"
 
 namespace mrv {
 
@@ -73,13 +74,19 @@ bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
                                const std::vector<Morpheme>& other);
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 
-// The reading of one kanji when the analyser has none (U+4E00.. as a code
-// point), in hiragana, or "" when it is not known.
-using KanjiReadingLookup = std::function<std::u16string(char32_t)>;
 
-// reading with each kanji still in it replaced by the lookup's reading; ""
-// when one of them has none, since a reading with kanji in it cannot be
-// typed.
-std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadingLookup& lookup);
+// Two or more kanji in a row that the analyser read one by one as nouns of
+// their own (羊 + 肉 ひつじ にく) are mostly a compound it does not know,
+// and compounds of single kanji are mostly read in on readings (ようにく):
+// such morphemes whose reading does not have the shape of an on reading
+// get the lookup's.
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
+                            const platform::KanjiReadings* kanji);
+
+// reading with each kanji still in it replaced by a reading of its own: the
+// kun reading whose okurigana follow it (諄い くどい), else the on reading,
+// else the first kun reading; 々 repeats the kanji before. "" when a kanji
+// has none, since a reading with kanji in it cannot be typed.
+std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji);
 
 }  // namespace mrv

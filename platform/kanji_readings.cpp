@@ -29,7 +29,6 @@ std::u16string Hiragana(std::u16string_view text) {
   std::u16string out;
   for (char16_t c : text) {
     if (c == u'-') continue;
-    if (c == u'.') break;  // okurigana follow
     out += c >= 0x30A1 && c <= 0x30F6 ? static_cast<char16_t>(c - 0x60) : c;
   }
   return out;
@@ -50,12 +49,16 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
     pos = end;
     size_t at = start;
     std::u16string literal = Utf8ToUtf16(Between(xml, "<literal>", "</literal>", at, end));
-    size_t onAt = start, kunAt = start;
-    std::u16string reading = Hiragana(Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
-    if (reading.empty())
-      reading = Hiragana(Utf8ToUtf16(Between(xml, kKun, "</reading>", kunAt, end)));
+    KanjiReading reading;
+    size_t onAt = start;
+    reading.on = Hiragana(Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
+    for (size_t kunAt = start;;) {
+      std::string_view kun = Between(xml, kKun, "</reading>", kunAt, end);
+      if (kun.empty()) break;
+      reading.kun.push_back(Hiragana(Utf8ToUtf16(kun)));
+    }
     char32_t c = FirstCodePoint(literal);
-    if (c && !reading.empty()) out.emplace(c, std::move(reading));
+    if (c && (!reading.on.empty() || !reading.kun.empty())) out.emplace(c, std::move(reading));
   }
   return out;
 }

@@ -7,15 +7,23 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace mrv::platform {
 
-// code point → reading in hiragana
-using KanjiReadings = std::unordered_map<char32_t, std::u16string>;
+// One kanji's readings, in hiragana: its first on reading ("" when it has
+// none), and its kun readings with the okurigana after a dot (はか.る) and
+// without the - that marks prefixes and suffixes.
+struct KanjiReading {
+  std::u16string on;
+  std::vector<std::u16string> kun;
+};
 
-// The readings of kanjidic2's XML text: on readings turned into hiragana,
-// kun readings without their okurigana (はか.る gives はか) and without the
-// - that marks prefixes and suffixes. Characters without either are left out.
+// code point → readings
+using KanjiReadings = std::unordered_map<char32_t, KanjiReading>;
+
+// The readings of kanjidic2's XML text; characters with neither on nor kun
+// readings are left out.
 KanjiReadings ParseKanjidic2(std::string_view xml);
 
 // The installed kanjidic2 file's readings, read once per process (the first

@@ -170,14 +170,11 @@ class MecabSession : public ReadingSession {
         }
       }
     }
+    const KanjiReadings* kanji = InstalledKanjiReadings();
+    ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
     if (JaRuleOff("fallback")) return reading;
-    const KanjiReadings* kanji = InstalledKanjiReadings();
-    return FillUnreadKanji(reading, [kanji](char32_t c) {
-      if (!kanji) return std::u16string();
-      auto it = kanji->find(c);
-      return it == kanji->end() ? std::u16string() : it->second;
-    });
+    return FillUnreadKanji(reading, kanji);
   }
 
  private:
