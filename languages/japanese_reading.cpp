@@ -493,23 +493,35 @@ bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
   return i > 0 && m.space.empty() && ms[i - 1].surface.ends_with(u"大");
 }
 
-// A one-kana morpheme that only repeats the end of the reading of the kanji
-// word before it: the okurigana the dictionary has already read with the
-// word (押売 おしうり + り, 為 ため + め). Particles and today's auxiliaries
-// are words of their own (国 + に).
-bool RepeatsOkurigana(const std::vector<Morpheme>& ms, size_t i) {
-  if (i == 0 || JaRuleOff("okuri")) return false;
+bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+// How many kana at the start of morpheme i only repeat the end of the
+// reading of the kanji word before it: the okurigana the dictionary has
+// already read with the word (押売 おしうり + り, 為 ため + め, 隠 かくれ +
+// れる). Particles and today's auxiliaries are words of their own (国 + に),
+// except a particle that ends the text (早死 はやじに + に).
+size_t RepeatedOkurigana(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0 || JaRuleOff("okuri")) return 0;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
-  if (!m.space.empty() || m.surface.size() != 1 || m.surface[0] < 0x3041 ||
-      m.surface[0] > 0x3096)
-    return false;
-  if (m.wordClass == WordClass::kAuxiliary) return false;
+  if (!m.space.empty() || m.surface.empty() || !IsHiragana(m.surface[0])) return 0;
+  if (m.surface.size() > 1) {
+    // Longer kana only after a verb's stem (隠 かくれ + れる), never after a
+    // noun (金属 + くず, 心配 + いらない).
+    if (JaRuleOff("okurilong") || before.wordClass != WordClass::kOther ||
+        m.wordClass != WordClass::kOther)
+      return 0;
+    for (char16_t c : m.surface) {
+      if (!IsHiragana(c)) return 0;
+    }
+  }
+  if (m.wordClass == WordClass::kAuxiliary) return 0;
   if (m.wordClass == WordClass::kParticle && (JaRuleOff("okurip") || i + 1 < ms.size()))
-    return false;
+    return 0;
   if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty())
-    return false;
-  return before.reading.back() == m.surface[0] + 0x60;
+    return 0;
+  if (m.reading.size() < m.surface.size() && m.surface.size() > 1) return 0;
+  return before.reading.back() == m.surface[0] + 0x60 ? 1 : 0;
 }
 
 }  // namespace
@@ -579,10 +591,12 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
-    if (RepeatsOkurigana(morphemes, i)) continue;
+    size_t repeated = RepeatedOkurigana(morphemes, i);
+    if (repeated == m.surface.size()) continue;
     out += m.space;
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
+      if (repeated) reading.erase(0, repeated);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
       // everyday reading, but names the dictionary has whole (日本郵船) and
       // 大日本 keep theirs.

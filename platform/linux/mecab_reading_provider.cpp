@@ -133,6 +133,28 @@ WordClass ClassOf(const Features& f, const Layout& layout) {
   return WordClass::kOther;
 }
 
+// IPADIC and NAIST-jdic have verbs written without their okurigana (引取,
+// 織) as the form before a contracted ん (引取んない), read without the last
+// kana (ヒキト); written alone or before a kanji they are the continuative
+// form, which ends in the イ kana of the verb's row (ひきとり); before kana
+// (嵌 + まる) the okurigana are written.
+void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
+  constexpr std::string_view kGodan = "五段・";
+  if (!conjugation.starts_with(kGodan) || m.reading.empty() || m.surface.empty() ||
+      m.surface.back() < 0x4E00 || m.surface.back() > 0x9FFF)
+    return;
+  static const std::pair<std::u16string_view, char16_t> kRows[] = {
+      {u"カ", u'キ'}, {u"ガ", u'ギ'}, {u"サ", u'シ'}, {u"タ", u'チ'}, {u"ナ", u'ニ'},
+      {u"バ", u'ビ'}, {u"マ", u'ミ'}, {u"ラ", u'リ'}, {u"ワ", u'イ'}};
+  std::u16string row = Utf8ToUtf16(conjugation.substr(kGodan.size()));
+  for (auto [kana, ending] : kRows) {
+    if (row.starts_with(kana)) {
+      m.reading += ending;
+      return;
+    }
+  }
+}
+
 class MecabSession : public ReadingSession {
  public:
   MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
@@ -188,6 +210,7 @@ class MecabSession : public ReadingSession {
 
   std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
+    std::vector<std::pair<size_t, std::string_view>> stems;  // verbs without okurigana
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       Morpheme& m = morphemes.emplace_back();
@@ -199,6 +222,14 @@ class MecabSession : public ReadingSession {
       std::string_view reading = f[layout_.readingField];
       if (!reading.empty() && reading != "*") m.reading = Utf8ToUtf16(reading);
       m.wordClass = ClassOf(f, layout_);
+      if (!layout_.unidic && f[5] == "体言接続特殊２" && !JaRuleOff("tokushu2"))
+        stems.emplace_back(morphemes.size() - 1, f[4]);
+    }
+    for (auto [i, conjugation] : stems) {
+      bool kanaFollows = i + 1 < morphemes.size() && !morphemes[i + 1].surface.empty() &&
+                         morphemes[i + 1].surface[0] >= 0x3041 &&
+                         morphemes[i + 1].surface[0] <= 0x3096;
+      if (!kanaFollows) AddContinuativeEnding(conjugation, morphemes[i]);
     }
     return morphemes;
   }
