@@ -417,6 +417,24 @@ bool IsKanji(char32_t c) {
          (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々';
 }
 
+bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+std::u16string KatakanaOf(std::u16string_view hiragana) {
+  std::u16string out(hiragana);
+  for (char16_t& c : out) {
+    if (IsHiragana(c)) c = static_cast<char16_t>(c + 0x60);
+  }
+  return out;
+}
+
+// A word that begins with hiragana, or a kanji followed by hiragana: a
+// native word with okurigana (休み, 握り, きわ).
+bool IsNativeWord(std::u16string_view surface) {
+  if (surface.empty()) return false;
+  if (IsHiragana(surface[0])) return true;
+  return surface.size() >= 2 && IsKanji(surface[0]) && IsHiragana(surface[1]);
+}
+
 std::u16string MorphemeReading(const Morpheme& m) {
   return m.reading.empty() ? m.surface : m.reading;
 }
@@ -458,6 +476,19 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
   const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
   if (m.surface == u"々" && before) return MorphemeReading(*before);
+  // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
+  // before other kanji the dictionary's ご or お stands.
+  if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
+      (IsNativeWord(after->surface) ||
+       (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')) &&
+      !JaRuleOff("gohira"))
+    return u"オ";
+  // The letters A and K are said エー and ケー.
+  if (!JaRuleOff("latin") && m.surface.size() == 1) {
+    char16_t c = m.surface[0];
+    if ((c == u'A' || c == u'Ａ' || c == u'a' || c == u'ａ') && m.reading == u"エイ") return u"エー";
+    if ((c == u'K' || c == u'Ｋ' || c == u'k' || c == u'ｋ') && m.reading == u"ケイ") return u"ケー";
+  }
   if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
     return u"ナン";
   }
@@ -470,6 +501,20 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";
   }
   return MorphemeReading(m);
+}
+
+
+// Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
+// after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき).
+// く and き before k change about as often as they do not (学校 がっこう,
+// 液果 えきか), so they stay. Both in hiragana.
+void JoinOnReadings(std::u16string& left, std::u16string& right) {
+  if (left.size() < 2 || right.empty() || JaRuleOff("sokuon")) return;
+  char16_t last = left.back();
+  char row = UnvoicedRow(KatakanaOf(right.substr(0, 1)));
+  if ((last != u'つ' && last != u'ち') || !row) return;
+  left.back() = u'っ';
+  if (row == 'h') right[0] = static_cast<char16_t>(right[0] + 2);
 }
 
 // The kun reading whose okurigana the text after the kanji begins with,
@@ -493,7 +538,6 @@ bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
   return i > 0 && m.space.empty() && ms[i - 1].surface.ends_with(u"大");
 }
 
-bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
 
 // How many kana at the start of morpheme i only repeat the end of the
 // reading of the kanji word before it: the okurigana the dictionary has
@@ -591,6 +635,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
+    // A middle dot between words is not said.
+    if (m.surface == u"・" && !JaRuleOff("dot")) continue;
     size_t repeated = RepeatedOkurigana(morphemes, i);
     if (repeated == m.surface.size()) continue;
     out += m.space;
@@ -643,9 +689,16 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       // their last sound before a Sino-Japanese syllable in k s t h (一失
       // いっしつ, 一手 いって); for words other than counters only after 一.
       const Morpheme& next = morphemes[end];
+      bool onlyOne = written == u"一" || written == u"１" || written == u"1";
+      // Before a native word, written with okurigana or in kana (一休み,
+      // 一握り, 一きわ), 一 is ひと.
+      if (onlyOne && IsNativeWord(next.surface) && !JaRuleOff("hito")) {
+        out += u"ひと";
+        continue;
+      }
       char row = UnvoicedRow(next.reading);
       bool isCounter = next.wordClass == WordClass::kCounter;
-      bool onlyOne = written == u"一";
+      onlyOne = written == u"一";
       if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
           (isCounter ? Geminates(reading, row) : onlyOne)) {
         out += reading.head + Geminated(reading) +
@@ -693,16 +746,24 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     bool mixed = false;
     for (size_t k = i; k < end; ++k) mixed = mixed || IsOneSinoSyllable(morphemes[k].reading);
     if (end - i >= 2 && (mixed || JaRuleOff("oncmixed"))) {
+      bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];
         if (IsOneSinoSyllable(m.reading)) continue;
         auto it = kanji->find(m.surface[0]);
         if (it == kanji->end() || it->second.on.empty()) continue;
-        std::u16string on = it->second.on;
-        for (char16_t& c : on) {
-          if (c >= 0x3041 && c <= 0x3096) c = static_cast<char16_t>(c + 0x60);
+        m.reading = KatakanaOf(it->second.on);
+        converted = true;
+      }
+      if (converted) {
+        // Sound changes between the on readings of the run.
+        for (size_t k = i; k + 1 < end; ++k) {
+          std::u16string left = KatakanaToHiragana(morphemes[k].reading);
+          std::u16string right = KatakanaToHiragana(morphemes[k + 1].reading);
+          JoinOnReadings(left, right);
+          morphemes[k].reading = KatakanaOf(left);
+          morphemes[k + 1].reading = KatakanaOf(right);
         }
-        m.reading = std::move(on);
       }
     }
     i = end > i ? end : i + 1;
@@ -736,6 +797,11 @@ std::u16string FillUnreadKanji(std::u16string_view reading, const platform::Kanj
       if (it != kanji->end()) kana = ReadingOfKanji(it->second, reading.substr(i));
     }
     if (kana.empty()) return std::u16string();
+    if (!previous.empty() && c != U'々' && out.ends_with(previous)) {
+      std::u16string left = previous;
+      JoinOnReadings(left, kana);
+      out.replace(out.size() - previous.size(), previous.size(), left);
+    }
     out += kana;
     previous = std::move(kana);
   }
