@@ -504,6 +504,57 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
 }
 
 
+// True when katakana can be read as count Sino-Japanese syllables, one per
+// kanji: a kana, a small ャ ュ ョ, then at most one of ン ツ チ キ ク イ ウ ー
+// ッ. Native readings of one kanji mostly have more (カミ, ハシ, ツツミ).
+bool HasSinoShape(std::u16string_view katakana, size_t count) {
+  if (count == 0) return katakana.empty();
+  if (katakana.empty() || katakana[0] < u'ァ' || katakana[0] > u'ヶ') return false;
+  size_t i = 1;
+  if (i < katakana.size() && (katakana[i] == u'ャ' || katakana[i] == u'ュ' || katakana[i] == u'ョ'))
+    ++i;
+  if (HasSinoShape(katakana.substr(i), count - 1)) return true;
+  return i < katakana.size() &&
+         std::u16string_view(u"ンツチキクイウーッ").find(katakana[i]) != std::u16string_view::npos &&
+         HasSinoShape(katakana.substr(i + 1), count - 1);
+}
+
+bool HasVoicedObstruent(std::u16string_view katakana) {
+  for (char16_t c : katakana) {
+    if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
+        std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+bool AllKanji(std::u16string_view s) {
+  for (char16_t c : s) {
+    if (!IsKanji(c) || c == u'々') return false;
+  }
+  return !s.empty();
+}
+
+// The second noun of a compound the dictionary split (雪 + 国 ゆき + くに),
+// when it is a native word (its reading is not one Sino-Japanese syllable
+// per kanji) that begins with k, s, t or h and has no voiced obstruent
+// yet, is mostly voiced (ゆきぐに).
+bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0 || JaRuleOff("rendaku")) return false;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
+  // Titles keep their sound (姉様 あねさま).
+  if (m.surface == u"様" && !JaRuleOff("rendakusama")) return false;
+  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
+      !AllKanji(before.surface))
+    return false;
+  if (!JaRuleOff("rendakunative") && HasSinoShape(before.reading, before.surface.size()))
+    return false;
+  if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
+  return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
+}
+
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
 // after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき).
 // く and き before k change about as often as they do not (学校 がっこう,
@@ -643,6 +694,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
       if (repeated) reading.erase(0, repeated);
+      if (TakesRendaku(morphemes, i)) reading[0] = static_cast<char16_t>(reading[0] + 1);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
       // everyday reading, but names the dictionary has whole (日本郵船) and
       // 大日本 keep theirs.
