@@ -176,22 +176,7 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       morphemes = Morphemes();
     }
-    if (HasPersonName(morphemes) && !JaRuleOff("name")) {
-      // A headword is seldom a person's name, but the dictionary's names
-      // often win the analysis (金 キム, 大西洋 おおにし ひろし). The best
-      // analysis without one among the next few is read instead, unless it
-      // cuts the word into more pieces: then the name is usually the word
-      // (博和 ひろかず, not はく + わ).
-      if (Parse(sentence, MECAB_NBEST)) {
-        for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
-          std::vector<Morpheme> other = Morphemes();
-          if (HasPersonName(other)) continue;
-          if (JaRuleOff("namesize") || PreferAnalysisWithoutName(morphemes, other))
-            morphemes = std::move(other);
-          break;
-        }
-      }
-    }
+    if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(sentence, morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
@@ -201,6 +186,34 @@ class MecabSession : public ReadingSession {
 
  private:
   static constexpr int kAlternatives = 8;
+  static constexpr int kFewerLookahead = 3;
+
+  // A headword is mostly one word: among the next few analyses, one that
+  // cuts the text into fewer morphemes without a person's name is read
+  // instead of the best. And a headword is seldom a person's name, but the
+  // dictionary's names often win the analysis (金 キム, 大西洋 おおにし
+  // ひろし): the best analysis without one among the next several is read
+  // instead, unless it cuts the word into more pieces, when the name is
+  // usually the word (博和 ひろかず, not はく + わ).
+  void ChooseAnalysis(const std::string& sentence, std::vector<Morpheme>& chosen) {
+    if (!Parse(sentence, MECAB_NBEST)) return;
+    bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name");
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      std::vector<Morpheme> other = Morphemes();
+      bool named = HasPersonName(other);
+      if (n < kFewerLookahead && !named && other.size() < chosen.size() && !JaRuleOff("fewest")) {
+        chosen = std::move(other);
+        nameSettled = true;
+        continue;
+      }
+      if (!nameSettled && !named) {
+        if (JaRuleOff("namesize") || PreferAnalysisWithoutName(chosen, other))
+          chosen = std::move(other);
+        nameSettled = true;
+      }
+      if (nameSettled && n + 1 >= kFewerLookahead) break;
+    }
+  }
 
   bool Parse(const std::string& sentence, int requestType) {
     lattice_->set_request_type(requestType);
