@@ -168,15 +168,17 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       return JoinDictionaryReadings(Morphemes());
     }
+    // One n-best analysis: its first path is the best, the others are
+    // made only when asked for.
     std::string sentence = Utf16ToUtf8(text);
-    if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
+    if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
     std::vector<Morpheme> morphemes = Morphemes();
     if (SplitsOldSpelling(text, morphemes)) {
       sentence = Utf16ToUtf8(KanaForOldSpellings(text));
-      if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       morphemes = Morphemes();
     }
-    if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(sentence, morphemes);
+    if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
@@ -195,24 +197,35 @@ class MecabSession : public ReadingSession {
   // ひろし): the best analysis without one among the next several is read
   // instead, unless it cuts the word into more pieces, when the name is
   // usually the word (博和 ひろかず, not はく + わ).
-  void ChooseAnalysis(const std::string& sentence, std::vector<Morpheme>& chosen) {
-    if (!Parse(sentence, MECAB_NBEST)) return;
+  void ChooseAnalysis(std::vector<Morpheme>& chosen) {
     bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name");
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
-      std::vector<Morpheme> other = Morphemes();
-      bool named = HasPersonName(other);
-      if (n < kFewerLookahead && !named && other.size() < chosen.size() && !JaRuleOff("fewest")) {
-        chosen = std::move(other);
+      // Only the analysis taken is turned into morphemes.
+      auto [size, named] = CurrentShape();
+      if (n < kFewerLookahead && !named && size < chosen.size() && !JaRuleOff("fewest")) {
+        chosen = Morphemes();
         nameSettled = true;
         continue;
       }
       if (!nameSettled && !named) {
-        if (JaRuleOff("namesize") || PreferAnalysisWithoutName(chosen, other))
-          chosen = std::move(other);
+        if (JaRuleOff("namesize") || size <= chosen.size()) chosen = Morphemes();
         nameSettled = true;
       }
       if (nameSettled && n + 1 >= kFewerLookahead) break;
     }
+  }
+
+  // The number of morphemes of the lattice's current analysis, and whether
+  // one of them is a person's name.
+  std::pair<size_t, bool> CurrentShape() const {
+    size_t size = 0;
+    bool named = false;
+    for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
+      if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+      ++size;
+      named = named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+    }
+    return {size, named};
   }
 
   bool Parse(const std::string& sentence, int requestType) {
