@@ -251,6 +251,12 @@ const Counter kCounters[] = {
     {u"機", u"き", 'k'},
     {u"期", u"き", 'k'},
     {u"ヶ国", u"かこく", 'k'},
+    {u"ヶ年", u"かねん", 'k'},
+    {u"か年", u"かねん", 'k'},
+    {u"カ年", u"かねん", 'k'},
+    {u"ヵ年", u"かねん", 'k'},
+    {u"ケ年", u"かねん", 'k'},
+    {u"箇年", u"かねん", 'k'},
     {u"カ国", u"かこく", 'k'},
     {u"ヶ所", u"かしょ", 'k'},
     {u"カ所", u"かしょ", 'k'},
@@ -478,6 +484,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (m.surface == u"々" && before) return MorphemeReading(*before);
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
+  // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた).
+  if (after && !JaRuleOff("oonative") && after->surface.size() >= 2 &&
+      IsNativeWord(after->surface)) {
+    if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
+    if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
+  }
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
       (IsNativeWord(after->surface) ||
        (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')) &&
@@ -750,7 +762,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       }
       char row = UnvoicedRow(next.reading);
       bool isCounter = next.wordClass == WordClass::kCounter;
-      onlyOne = written == u"一";
+      if (JaRuleOff("onedigit")) onlyOne = written == u"一";
       if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
           (isCounter ? Geminates(reading, row) : onlyOne)) {
         out += reading.head + Geminated(reading) +

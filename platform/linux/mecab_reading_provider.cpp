@@ -180,6 +180,10 @@ class MecabSession : public ReadingSession {
     }
     if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
+    if (JaRuleOff("debug")) {  // TEMP-DEBUG
+      for (auto& m : morphemes) fprintf(stderr, "[%s/%s/%d]", Utf16ToUtf8(m.surface).c_str(), Utf16ToUtf8(m.reading).c_str(), (int)m.wordClass);
+      fprintf(stderr, "\n");
+    }
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
     if (JaRuleOff("fallback")) return reading;
@@ -201,8 +205,11 @@ class MecabSession : public ReadingSession {
     bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name");
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       // Only the analysis taken is turned into morphemes.
-      auto [size, named] = CurrentShape();
-      if (n < kFewerLookahead && !named && size < chosen.size() && !JaRuleOff("fewest")) {
+      auto [size, named, unknown] = CurrentShape();
+      // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
+      // unknown numeral); only analyses of known words count.
+      if (n < kFewerLookahead && !named && (!unknown || JaRuleOff("fewestunk")) &&
+          size < chosen.size() && !JaRuleOff("fewest")) {
         chosen = Morphemes();
         nameSettled = true;
         continue;
@@ -217,15 +224,20 @@ class MecabSession : public ReadingSession {
 
   // The number of morphemes of the lattice's current analysis, and whether
   // one of them is a person's name.
-  std::pair<size_t, bool> CurrentShape() const {
-    size_t size = 0;
-    bool named = false;
+  struct Shape {
+    size_t size = 0;       // morphemes
+    bool named = false;    // one of them is a person's name
+    bool unknown = false;  // one of them is not in the dictionary
+  };
+  Shape CurrentShape() const {
+    Shape shape;
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-      ++size;
-      named = named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+      ++shape.size;
+      shape.named = shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+      shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
     }
-    return {size, named};
+    return shape;
   }
 
   bool Parse(const std::string& sentence, int requestType) {
