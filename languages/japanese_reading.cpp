@@ -795,12 +795,19 @@ bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
   return !HasPersonName(other) && other.size() <= best.size();
 }
 
+// Morphemes that take part: all but numbers, counters and the grammatical
+// words.
+bool OnCompoundClass(WordClass c) {
+  return c != WordClass::kNumeral && c != WordClass::kCounter && c != WordClass::kParticle &&
+         c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
+}
+
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
                             const platform::KanjiReadings* kanji) {
   if (!kanji || JaRuleOff("oncompound")) return;
   auto single = [](const Morpheme& m) {
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
-           m.wordClass == WordClass::kNoun && !m.reading.empty();
+           OnCompoundClass(m.wordClass) && !m.reading.empty();
   };
   for (size_t i = 0; i < morphemes.size();) {
     size_t end = i;
