@@ -580,6 +580,19 @@ void JoinOnReadings(std::u16string& left, std::u16string& right) {
   if (row == 'h') right[0] = static_cast<char16_t>(right[0] + 2);
 }
 
+// Whether two hiragana are of one consonant row (む み め も ま).
+bool SameKanaRow(char16_t a, char16_t b) {
+  static constexpr std::u16string_view kRows[] = {
+      u"あいうえお", u"かきくけこ", u"がぎぐげご", u"さしすせそ", u"ざじずぜぞ",
+      u"たちつてとっ", u"だぢづでど", u"なにぬねの", u"はひふへほ", u"ばびぶべぼ",
+      u"ぱぴぷぺぽ", u"まみむめも", u"やゆよ", u"らりるれろ", u"わをいう"};
+  for (std::u16string_view row : kRows) {
+    if (row.find(a) != std::u16string_view::npos && row.find(b) != std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+
 // The kun reading whose okurigana the text after the kanji begins with,
 // then the on reading, then the first kun reading, without okurigana.
 std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
@@ -588,6 +601,17 @@ std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_vi
       size_t dot = kun.find(u'.');
       if (dot == std::u16string::npos) continue;
       if (after.starts_with(std::u16string_view(kun).substr(dot + 1))) return kun.substr(0, dot);
+    }
+    // A verb's last kana changes with its form (たの.む: 憑み たのみ).
+    for (const std::u16string& kun : r.kun) {
+      size_t dot = kun.find(u'.');
+      if (dot == std::u16string::npos || JaRuleOff("kunconj")) continue;
+      std::u16string_view okurigana = std::u16string_view(kun).substr(dot + 1);
+      if (okurigana.empty() || after.size() < okurigana.size()) continue;
+      size_t last = okurigana.size() - 1;
+      if (after.substr(0, last) == okurigana.substr(0, last) &&
+          SameKanaRow(after[last], okurigana[last]))
+        return kun.substr(0, dot);
     }
   }
   if (!r.on.empty()) return r.on;

@@ -202,10 +202,10 @@ class MecabSession : public ReadingSession {
   // instead, unless it cuts the word into more pieces, when the name is
   // usually the word (博和 ひろかず, not はく + わ).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
-    bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name");
+    bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name") || (JaRuleOff("namemulti") && chosen.size() == 1);
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       // Only the analysis taken is turned into morphemes.
-      auto [size, named, unknown] = CurrentShape();
+      auto [size, named, unknown, proper] = CurrentShape();
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
       if (n < kFewerLookahead && !named && (!unknown || JaRuleOff("fewestunk")) &&
@@ -215,6 +215,7 @@ class MecabSession : public ReadingSession {
         continue;
       }
       if (!nameSettled && !named) {
+        if (!JaRuleOff("nameprop") && proper && chosen.size() == 1) continue;
         if (JaRuleOff("namesize") || size <= chosen.size()) chosen = Morphemes();
         nameSettled = true;
       }
@@ -228,6 +229,7 @@ class MecabSession : public ReadingSession {
     size_t size = 0;       // morphemes
     bool named = false;    // one of them is a person's name
     bool unknown = false;  // one of them is not in the dictionary
+    bool proper = false;   // one of them is a name of any kind
   };
   Shape CurrentShape() const {
     Shape shape;
@@ -236,6 +238,7 @@ class MecabSession : public ReadingSession {
       ++shape.size;
       shape.named = shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
       shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
+      shape.proper = shape.proper || std::string_view(node->feature).starts_with("名詞,固有名詞");
     }
     return shape;
   }
