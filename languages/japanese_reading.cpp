@@ -1,16 +1,8 @@
 #include "languages/japanese_reading.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 
 namespace mrv {
-bool JaRuleOff(const char* name) {  // TEMP-ABLATION
-  static const char* off = std::getenv("MRV_JA_OFF");
-  if (!off) return false;
-  std::string list = std::string(",") + off + ",";
-  return list.find(std::string(",") + name + ",") != std::string::npos;
-}
 namespace {
 
 bool IsNumeral(const Morpheme& m) { return m.wordClass == WordClass::kNumeral; }
@@ -86,7 +78,6 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
   WrittenNumber n;
   // 一一 いちいち, 九九 くく: two kanji digits are words of their own.
   if (positional && kanji && text.size() == 2) return std::nullopt;
-  if (positional && kanji && text.size() > 1 && JaRuleOff("kanjidigits")) return std::nullopt;
   if (positional) {
     // Digits one after the other: 25, ２５, 一一九.
     for (char16_t c : text) n.value = n.value * 10 + NumeralValue(c);
@@ -180,7 +171,7 @@ NumberReading ReadBelow10000(int64_t g, bool explicitOneThousand) {
 }
 
 NumberReading ReadNumber(const WrittenNumber& n) {
-  if (n.value == 0) return {u"", !n.inDigits && !JaRuleOff("zero") ? u"れい" : u"ぜろ", 0};
+  if (n.value == 0) return {u"", !n.inDigits ? u"れい" : u"ぜろ", 0};
   static const std::pair<int64_t, const char16_t*> kSections[] = {
       {1000000000000, u"ちょう"}, {100000000, u"おく"}, {10000, u"まん"}};
   NumberReading r;
@@ -191,7 +182,7 @@ NumberReading ReadNumber(const WrittenNumber& n) {
     if (!g || g >= 10000) continue;
     // 千万 and 千億 want their 一: いっせんまん.
     NumberReading part =
-        ReadBelow10000(g, JaRuleOff("senman") || n.explicitOneThousand || n.inDigits);
+        ReadBelow10000(g, n.explicitOneThousand || n.inDigits);
     r.head += r.last + part.head + part.last;
     r.last = word;
     r.lastUnit = 10000;
@@ -353,7 +344,7 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
   }
   if (counter == u"日") {
     // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
-    if (v == 1 && (!w.inDigits || !JaRuleOff("digitday"))) return std::u16string(u"いちにち");
+    if (v == 1) return std::u16string(u"いちにち");
     if (v >= 1 && v <= 10) return std::u16string(kDaysOfMonth[v]);
     if (v == 20) return std::u16string(u"はつか");
     if (lastDigit == 4 && v < 100) return n.head + u"よっか";
@@ -459,7 +450,6 @@ const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
 // or っ (思いの丈, 首っ丈 たけ); 丈夫, 背丈 keep their kanji.
 bool TakeIsDake(std::u16string_view text, size_t i) {
   if (i == 0 || text[i - 1] < 0x3041 || text[i - 1] > 0x3096) return false;
-  if (JaRuleOff("take")) return true;
   return text[i - 1] != u'の' && text[i - 1] != u'っ';
 }
 
@@ -482,21 +472,19 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
   const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
   if (m.surface == u"々" && before) return MorphemeReading(*before);
-  // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
-  // before other kanji the dictionary's ご or お stands.
   // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた).
-  if (after && !JaRuleOff("oonative") && after->surface.size() >= 2 &&
-      IsNativeWord(after->surface)) {
+  if (after && after->surface.size() >= 2 && IsNativeWord(after->surface)) {
     if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
   }
+  // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
+  // before other kanji the dictionary's ご or お stands.
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
       (IsNativeWord(after->surface) ||
-       (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')) &&
-      !JaRuleOff("gohira"))
+       (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
     return u"オ";
   // The letters A and K are said エー and ケー.
-  if (!JaRuleOff("latin") && m.surface.size() == 1) {
+  if (m.surface.size() == 1) {
     char16_t c = m.surface[0];
     if ((c == u'A' || c == u'Ａ' || c == u'a' || c == u'ａ') && m.reading == u"エイ") return u"エー";
     if ((c == u'K' || c == u'Ｋ' || c == u'k' || c == u'ｋ') && m.reading == u"ケイ") return u"ケー";
@@ -505,8 +493,7 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     return u"ナン";
   }
   if (before) {
-    if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun &&
-        !JaRuleOff("nin"))
+    if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
@@ -514,7 +501,6 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   }
   return MorphemeReading(m);
 }
-
 
 // True when katakana can be read as count Sino-Japanese syllables, one per
 // kanji: a kana, a small ャ ュ ョ, then at most one of ン ツ チ キ ク イ ウ ー
@@ -547,22 +533,22 @@ bool AllKanji(std::u16string_view s) {
   return !s.empty();
 }
 
-// The second noun of a compound the dictionary split (雪 + 国 ゆき + くに),
-// when it is a native word (its reading is not one Sino-Japanese syllable
-// per kanji) that begins with k, s, t or h and has no voiced obstruent
-// yet, is mostly voiced (ゆきぐに).
+// The second noun of a compound of two native nouns the dictionary split
+// (雪 + 国 ゆき + くに; native: the reading is not one Sino-Japanese
+// syllable per kanji) is mostly voiced (ゆきぐに) when it begins with k, s,
+// t or h and has no voiced obstruent yet. After a Sino-Japanese noun it is
+// voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
 bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
-  if (i == 0 || JaRuleOff("rendaku")) return false;
+  if (i == 0) return false;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
   if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
   // Titles keep their sound (姉様 あねさま).
-  if (m.surface == u"様" && !JaRuleOff("rendakusama")) return false;
+  if (m.surface == u"様") return false;
   if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
       !AllKanji(before.surface))
     return false;
-  if (!JaRuleOff("rendakunative") && HasSinoShape(before.reading, before.surface.size()))
-    return false;
+  if (HasSinoShape(before.reading, before.surface.size())) return false;
   if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
   return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
 }
@@ -572,7 +558,7 @@ bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
 // く and き before k change about as often as they do not (学校 がっこう,
 // 液果 えきか), so they stay. Both in hiragana.
 void JoinOnReadings(std::u16string& left, std::u16string& right) {
-  if (left.size() < 2 || right.empty() || JaRuleOff("sokuon")) return;
+  if (left.size() < 2 || right.empty()) return;
   char16_t last = left.back();
   char row = UnvoicedRow(KatakanaOf(right.substr(0, 1)));
   if ((last != u'つ' && last != u'ち') || !row) return;
@@ -596,35 +582,26 @@ bool SameKanaRow(char16_t a, char16_t b) {
 // The kun reading whose okurigana the text after the kanji begins with,
 // then the on reading, then the first kun reading, without okurigana.
 std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
-  if (!JaRuleOff("kunokuri")) {
-    for (const std::u16string& kun : r.kun) {
-      size_t dot = kun.find(u'.');
-      if (dot == std::u16string::npos) continue;
-      if (after.starts_with(std::u16string_view(kun).substr(dot + 1))) return kun.substr(0, dot);
-    }
-    // A verb's last kana changes with its form (たの.む: 憑み たのみ).
-    for (const std::u16string& kun : r.kun) {
-      size_t dot = kun.find(u'.');
-      if (dot == std::u16string::npos || JaRuleOff("kunconj")) continue;
-      std::u16string_view okurigana = std::u16string_view(kun).substr(dot + 1);
-      if (okurigana.empty() || after.size() < okurigana.size()) continue;
-      size_t last = okurigana.size() - 1;
-      if (after.substr(0, last) == okurigana.substr(0, last) &&
-          SameKanaRow(after[last], okurigana[last]))
-        return kun.substr(0, dot);
-    }
+  for (const std::u16string& kun : r.kun) {
+    size_t dot = kun.find(u'.');
+    if (dot == std::u16string::npos) continue;
+    if (after.starts_with(std::u16string_view(kun).substr(dot + 1))) return kun.substr(0, dot);
+  }
+  // A verb's last kana changes with its form (たの.む: 憑み たのみ).
+  for (const std::u16string& kun : r.kun) {
+    size_t dot = kun.find(u'.');
+    if (dot == std::u16string::npos) continue;
+    std::u16string_view okurigana = std::u16string_view(kun).substr(dot + 1);
+    if (okurigana.empty() || after.size() < okurigana.size()) continue;
+    size_t last = okurigana.size() - 1;
+    if (after.substr(0, last) == okurigana.substr(0, last) &&
+        SameKanaRow(after[last], okurigana[last]))
+      return kun.substr(0, dot);
   }
   if (!r.on.empty()) return r.on;
   if (r.kun.empty()) return std::u16string();
   return r.kun[0].substr(0, r.kun[0].find(u'.'));
 }
-
-bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
-  const Morpheme& m = ms[i];
-  if (m.surface.size() > 2 && m.wordClass == WordClass::kProperNoun) return true;
-  return i > 0 && m.space.empty() && ms[i - 1].surface.ends_with(u"大");
-}
-
 
 // How many kana at the start of morpheme i only repeat the end of the
 // reading of the kanji word before it: the okurigana the dictionary has
@@ -632,27 +609,32 @@ bool KeepsNippon(const std::vector<Morpheme>& ms, size_t i) {
 // れる). Particles and today's auxiliaries are words of their own (国 + に),
 // except a particle that ends the text (早死 はやじに + に).
 size_t RepeatedOkurigana(const std::vector<Morpheme>& ms, size_t i) {
-  if (i == 0 || JaRuleOff("okuri")) return 0;
+  if (i == 0) return 0;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
   if (!m.space.empty() || m.surface.empty() || !IsHiragana(m.surface[0])) return 0;
   if (m.surface.size() > 1) {
     // Longer kana only after a verb's stem (隠 かくれ + れる), never after a
     // noun (金属 + くず, 心配 + いらない).
-    if (JaRuleOff("okurilong") || before.wordClass != WordClass::kOther ||
-        m.wordClass != WordClass::kOther)
-      return 0;
+    if (before.wordClass != WordClass::kOther || m.wordClass != WordClass::kOther) return 0;
     for (char16_t c : m.surface) {
       if (!IsHiragana(c)) return 0;
     }
   }
   if (m.wordClass == WordClass::kAuxiliary) return 0;
-  if (m.wordClass == WordClass::kParticle && (JaRuleOff("okurip") || i + 1 < ms.size()))
+  if (m.wordClass == WordClass::kParticle && i + 1 < ms.size())
     return 0;
   if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty())
     return 0;
   if (m.reading.size() < m.surface.size() && m.surface.size() > 1) return 0;
   return before.reading.back() == m.surface[0] + 0x60 ? 1 : 0;
+}
+
+// The morphemes a split compound is made of: all but numbers, counters and the grammatical
+// words.
+bool OnCompoundClass(WordClass c) {
+  return c != WordClass::kNumeral && c != WordClass::kCounter && c != WordClass::kParticle &&
+         c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
 }
 
 }  // namespace
@@ -704,7 +686,6 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
 
 bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
   if (KanaForOldSpellings(text) == text) return false;
-  if (JaRuleOff("oldsp")) return true;
   size_t at = 0;
   for (const Morpheme& m : morphemes) {
     at += m.space.size();
@@ -723,7 +704,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
     // A middle dot between words is not said.
-    if (m.surface == u"・" && !JaRuleOff("dot")) continue;
+    if (m.surface == u"・") continue;
     size_t repeated = RepeatedOkurigana(morphemes, i);
     if (repeated == m.surface.size()) continue;
     out += m.space;
@@ -732,10 +713,9 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       if (repeated) reading.erase(0, repeated);
       if (TakesRendaku(morphemes, i)) reading[0] = static_cast<char16_t>(reading[0] + 1);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
-      // everyday reading, but names the dictionary has whole (日本郵船) and
-      // 大日本 keep theirs.
-      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん") &&
-          (!JaRuleOff("nihon") || !KeepsNippon(morphemes, i))) {
+      // everyday reading. Names are read either way (日本銀行), and keeping
+      // にっぽん for those the dictionary has whole lost as many as it won.
+      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
         reading.replace(0, 4, u"にほん");
       }
       out += reading;
@@ -780,13 +760,12 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       bool onlyOne = written == u"一" || written == u"１" || written == u"1";
       // Before a native word, written with okurigana or in kana (一休み,
       // 一握り, 一きわ), 一 is ひと.
-      if (onlyOne && IsNativeWord(next.surface) && !JaRuleOff("hito")) {
+      if (onlyOne && IsNativeWord(next.surface)) {
         out += u"ひと";
         continue;
       }
       char row = UnvoicedRow(next.reading);
       bool isCounter = next.wordClass == WordClass::kCounter;
-      if (JaRuleOff("onedigit")) onlyOne = written == u"一";
       if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
           (isCounter ? Geminates(reading, row) : onlyOne)) {
         out += reading.head + Geminated(reading) +
@@ -814,21 +793,9 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes) {
   return false;
 }
 
-bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
-                               const std::vector<Morpheme>& other) {
-  return !HasPersonName(other) && other.size() <= best.size();
-}
-
-// Morphemes that take part: all but numbers, counters and the grammatical
-// words.
-bool OnCompoundClass(WordClass c) {
-  return c != WordClass::kNumeral && c != WordClass::kCounter && c != WordClass::kParticle &&
-         c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
-}
-
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
                             const platform::KanjiReadings* kanji) {
-  if (!kanji || JaRuleOff("oncompound")) return;
+  if (!kanji) return;
   auto single = [](const Morpheme& m) {
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();
@@ -840,7 +807,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
       ++end;
     bool mixed = false;
     for (size_t k = i; k < end; ++k) mixed = mixed || IsOneSinoSyllable(morphemes[k].reading);
-    if (end - i >= 2 && (mixed || JaRuleOff("oncmixed"))) {
+    if (end - i >= 2 && mixed) {
       bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];

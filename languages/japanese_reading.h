@@ -27,8 +27,6 @@ enum class WordClass : uint8_t {
   kOldAuxiliary,  // of the classical language: り, き, べし
 };
 
-bool JaRuleOff(const char* name);  // TEMP-ABLATION
-
 // Nouns in the wide sense, counters and names included.
 bool IsNounClass(WordClass c);
 
@@ -44,8 +42,8 @@ struct Morpheme {
 std::u16string KatakanaToHiragana(std::u16string_view text);
 
 // Words written in old kanji spellings that dictionaries of today's
-// language lack (其れ それ, 此処 ここ, 斯う こう), turned into kana before the
-// analysis; other text unchanged.
+// language lack (其れ それ, 此処 ここ, 斯う こう, それ丈 それだけ), turned into
+// kana for the analysis; other text unchanged.
 std::u16string KanaForOldSpellings(std::u16string_view text);
 
 // True when the analysis of text (its morphemes) cuts an old spelling
@@ -55,31 +53,32 @@ std::u16string KanaForOldSpellings(std::u16string_view text);
 bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes);
 
 // The readings joined (a morpheme without one gives its surface text), in
-// hiragana, with the sound changes of numbers and counters the dictionary
-// does not know (三百 さんびゃく, 一本 いっぽん, 一つ ひとつ) and a few readings
-// that depend on the neighbouring word (々 repeats the one before, 何 before
-// t, d, n sounds is なん, 人 after a verbal noun にん, これ等 これら, この辺
-// このへん, その外 そのほか).
+// hiragana, with what the dictionary's readings lack:
+// - numbers read as numbers and the sound changes of counters (三百
+//   さんびゃく, 一本 いっぽん, 一つ ひとつ, 零度 れいど, 千万 せんまん);
+// - readings the neighbouring word decides (々 repeats the one before, 何
+//   before t, d, n sounds is なん, 人 after a verbal noun にん, これ等 これら,
+//   この辺 このへん, その外 そのほか; before a native word 一 is ひと, 大 おお,
+//   小 こ, 御 お);
+// - okurigana the dictionary read twice dropped (押売 + り おしうり);
+// - the voicing of a native noun after another the dictionary split (雪 + 国
+//   ゆきぐに);
+// - 日本 にほん, the letters A and K as エー and ケー, and no middle dot.
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
 
 // The readings joined as the dictionary gives them (the surface text where
 // it has none), in hiragana, without any of the rules above.
 std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes);
 
-// True when an analysis without a person's name is to be read rather than
-// the best analysis, which has one: only when it splits the text into no
-// more morphemes (大西洋 as one word rather than おおにし + ひろし, but 博和
-// not as 博 + 和).
-bool PreferAnalysisWithoutName(const std::vector<Morpheme>& best,
-                               const std::vector<Morpheme>& other);
+// True when one of the morphemes is a given or family name.
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 
-
-// Two or more kanji in a row that the analyser read one by one as nouns of
-// their own (羊 + 肉 ひつじ にく) are mostly a compound it does not know,
-// and compounds of single kanji are mostly read in on readings (ようにく):
-// such morphemes whose reading does not have the shape of an on reading
-// get the lookup's.
+// Two or more kanji in a row that the analyser read one by one as words of
+// their own, some in on and some in kun readings (罪 + 証 つみ しょう), are
+// mostly a compound it does not know, and such compounds are mostly read in
+// on readings throughout (ざいしょう): the kun-read ones get kanji's first
+// on reading, joined with the sound changes of on readings (圧 + 迫
+// あっぱく). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
                             const platform::KanjiReadings* kanji);
 

@@ -99,25 +99,26 @@ struct Features {
 // pron has the long vowels as ー, lForm is the lemma's.
 struct Layout {
   int readingField;
-  std::string_view numeral;       // second field of a numeral noun
-  std::string_view verbalNoun;    // the field after 名詞 (IPA) or 普通名詞 (UniDic)
   bool unidic;
 };
 
-constexpr Layout kIpaLayout = {7, "数", "サ変接続", false};
-constexpr Layout kUnidicLayout = {20, "数詞", "サ変可能", true};
+constexpr Layout kIpaLayout = {7, false};
+constexpr Layout kUnidicLayout = {20, true};
 
+// The dictionaries' names for the parts of speech the rules tell apart
+// (IPA: 名詞,数 / 名詞,サ変接続 / 名詞,接尾,助数詞; UniDic: 名詞,数詞 /
+// 名詞,普通名詞,サ変可能 / 接尾辞,名詞的,助数詞 and 名詞,普通名詞,助数詞可能).
 WordClass ClassOf(const Features& f, const Layout& layout) {
   std::string_view pos = f[0], sub = f[1], sub2 = f[2];
   if (pos == "名詞") {
-    if (sub == layout.numeral) return WordClass::kNumeral;
+    if (sub == (layout.unidic ? "数詞" : "数")) return WordClass::kNumeral;
     if (sub == "固有名詞") return sub2 == "人名" ? WordClass::kPersonName : WordClass::kProperNoun;
     if (sub == "代名詞") return WordClass::kPronoun;
     if (layout.unidic) {
       if (sub2 == "サ変可能" || sub2 == "サ変形状詞可能") return WordClass::kVerbalNoun;
       if (sub2 == "助数詞可能") return WordClass::kCounter;
     } else {
-      if (sub == layout.verbalNoun) return WordClass::kVerbalNoun;
+      if (sub == "サ変接続") return WordClass::kVerbalNoun;
       if (sub == "接尾" && sub2 == "助数詞") return WordClass::kCounter;
     }
     return WordClass::kNoun;
@@ -128,6 +129,7 @@ WordClass ClassOf(const Features& f, const Layout& layout) {
   }
   if (pos == "助詞") return WordClass::kParticle;
   if (pos == "助動詞") {
+    // 文語・リ (IPA), 文語助動詞-リ (UniDic)
     return f[4].starts_with("文語") ? WordClass::kOldAuxiliary : WordClass::kAuxiliary;
   }
   return WordClass::kOther;
@@ -180,51 +182,47 @@ class MecabSession : public ReadingSession {
     }
     if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
-    if (JaRuleOff("debug")) {  // TEMP-DEBUG
-      for (auto& m : morphemes) fprintf(stderr, "[%s/%s/%d]", Utf16ToUtf8(m.surface).c_str(), Utf16ToUtf8(m.reading).c_str(), (int)m.wordClass);
-      fprintf(stderr, "\n");
-    }
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
-    if (JaRuleOff("fallback")) return reading;
     return FillUnreadKanji(reading, kanji);
   }
 
  private:
-  static constexpr int kAlternatives = 8;
-  static constexpr int kFewerLookahead = 3;
+  static constexpr int kAlternatives = 7;
+  static constexpr int kFewerLookahead = 2;
 
-  // A headword is mostly one word: among the next few analyses, one that
-  // cuts the text into fewer morphemes without a person's name is read
-  // instead of the best. And a headword is seldom a person's name, but the
+  // A headword is mostly one word: of the next two analyses, one that cuts
+  // the text into fewer known words without a person's name is read instead
+  // of the best. And a headword is seldom a person's name, but the
   // dictionary's names often win the analysis (金 キム, 大西洋 おおにし
-  // ひろし): the best analysis without one among the next several is read
-  // instead, unless it cuts the word into more pieces, when the name is
-  // usually the word (博和 ひろかず, not はく + わ).
+  // ひろし): the best analysis without a name among the next seven is read
+  // instead, unless it cuts the word into more pieces (博和 ひろかず, not はく
+  // + わ), or the name is one word whose other analyses are names too (相田
+  // as a surname or a place).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
-    bool nameSettled = !HasPersonName(chosen) || JaRuleOff("name") || (JaRuleOff("namemulti") && chosen.size() == 1);
+    bool nameSettled = !HasPersonName(chosen);
+    // The n-best walk begins with the best analysis again.
+    if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       // Only the analysis taken is turned into morphemes.
       auto [size, named, unknown, proper] = CurrentShape();
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
-      if (n < kFewerLookahead && !named && (!unknown || JaRuleOff("fewestunk")) &&
-          size < chosen.size() && !JaRuleOff("fewest")) {
+      if (n < kFewerLookahead && !named && !unknown && size < chosen.size()) {
         chosen = Morphemes();
         nameSettled = true;
         continue;
       }
       if (!nameSettled && !named) {
-        if (!JaRuleOff("nameprop") && proper && chosen.size() == 1) continue;
-        if (JaRuleOff("namesize") || size <= chosen.size()) chosen = Morphemes();
+        if (proper && chosen.size() == 1) continue;
+        if (size <= chosen.size()) chosen = Morphemes();
         nameSettled = true;
       }
       if (nameSettled && n + 1 >= kFewerLookahead) break;
     }
   }
 
-  // The number of morphemes of the lattice's current analysis, and whether
-  // one of them is a person's name.
+  // What the choice needs to know of the lattice's current analysis.
   struct Shape {
     size_t size = 0;       // morphemes
     bool named = false;    // one of them is a person's name
@@ -263,7 +261,7 @@ class MecabSession : public ReadingSession {
       std::string_view reading = f[layout_.readingField];
       if (!reading.empty() && reading != "*") m.reading = Utf8ToUtf16(reading);
       m.wordClass = ClassOf(f, layout_);
-      if (!layout_.unidic && f[5] == "体言接続特殊２" && !JaRuleOff("tokushu2"))
+      if (!layout_.unidic && f[5] == "体言接続特殊２")
         stems.emplace_back(morphemes.size() - 1, f[4]);
     }
     for (auto [i, conjugation] : stems) {
