@@ -534,8 +534,8 @@ bool AllKanji(std::u16string_view s) {
 }
 
 // The second noun of a compound of two native nouns the dictionary split
-// (雪 + 国 ゆき + くに; native: the reading is not one Sino-Japanese
-// syllable per kanji) is mostly voiced (ゆきぐに) when it begins with k, s,
+// (山 + 寺 やま + てら; native: the reading is not one Sino-Japanese
+// syllable per kanji) is mostly voiced (やまでら) when it begins with k, s,
 // t or h and has no voiced obstruent yet. After a Sino-Japanese noun it is
 // voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
 bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {

@@ -61,8 +61,8 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 //   この辺 このへん, その外 そのほか; before a native word 一 is ひと, 大 おお,
 //   小 こ, 御 お);
 // - okurigana the dictionary read twice dropped (押売 + り おしうり);
-// - the voicing of a native noun after another the dictionary split (雪 + 国
-//   ゆきぐに);
+// - the voicing of a native noun after another the dictionary split (山 + 寺
+//   やまでら);
 // - 日本 にほん, the letters A and K as エー and ケー, and no middle dot.
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
 

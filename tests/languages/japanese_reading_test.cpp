@@ -55,8 +55,10 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       {{Numeral(u"四", u"ヨン"), Counter(u"人", u"ニン")}, u"よにん"},
       {{Numeral(u"二", u"ニ"), Counter(u"つ", u"ツ")}, u"ふたつ"},
       {{Numeral(u"２", u"ニ"), Numeral(u"０", u"ゼロ"), Counter(u"日", u"ニチ")}, u"はつか"},
-      {{Numeral(u"１", u"イチ"), Counter(u"日", u"ニチ")}, u"ついたち"},
+      // １日 is as often a day's time as the first of the month.
+      {{Numeral(u"１", u"イチ"), Counter(u"日", u"ニチ")}, u"いちにち"},
       {{Numeral(u"一", u"イチ"), Counter(u"日", u"ニチ")}, u"いちにち"},
+      {{Numeral(u"２", u"ニ"), Counter(u"日", u"ニチ")}, u"ふつか"},
       {{Numeral(u"十", u"ジュウ"), Numeral(u"四", u"ヨン"), Counter(u"日", u"ニチ")},
        u"じゅうよっか"},
       {{Numeral(u"四", u"ヨン"), Counter(u"時", u"ジ")}, u"よじ"},
@@ -64,13 +66,28 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       {{Numeral(u"１", u"イチ"), Numeral(u"０", u"ゼロ"), Numeral(u"０", u"ゼロ"),
         Numeral(u"０", u"ゼロ"), Numeral(u"万", u"マン")},
        u"いっせんまん"},
+      // 千万 without its 一 is せんまん; 一千万 and 1000万 いっせんまん.
+      {{Numeral(u"千", u"セン"), Numeral(u"万", u"マン")}, u"せんまん"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")}, u"いっせんまん"},
+      {{Numeral(u"三", u"サン"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")},
+       u"さんぜんまん"},
+      // 零 written in kanji is れい, the digit ぜろ.
+      {{Numeral(u"零", u"レイ"), Counter(u"度", u"ド")}, u"れいど"},
+      {{Word(u"午前", u"ゴゼン"), Numeral(u"零", u"レイ"), Counter(u"時", u"ジ")}, u"ごぜんれいじ"},
+      {{Numeral(u"０", u"ゼロ")}, u"ぜろ"},
+      {{Numeral(u"３", u"サン"), Counter(u"か年", u"カネン")}, u"さんかねん"},
+      {{Numeral(u"６", u"ロク"), Counter(u"ヶ年", u"カネン")}, u"ろっかねん"},
       // Counters and words the table lacks, by the shape of their reading.
       {{Numeral(u"一", u"イチ"), Word(u"失", u"シツ")}, u"いっしつ"},
       {{Numeral(u"一", u"イチ"), Word(u"品", u"ヒン")}, u"いっぴん"},
       {{Numeral(u"二", u"ニ"), Word(u"品", u"ヒン")}, u"にひん"},
       {{Numeral(u"八", u"ハチ"), Counter(u"票", u"ヒョウ")}, u"はっぴょう"},
       {{Numeral(u"八", u"ハチ"), Counter(u"隻", u"セキ")}, u"はっせき"},
-      {{Numeral(u"一", u"イチ"), Counter(u"切れ", u"キレ")}, u"いちきれ"},
+      // Before a native word (okurigana, kana) 一 is ひと.
+      {{Numeral(u"一", u"イチ"), Counter(u"切れ", u"キレ")}, u"ひときれ"},
+      {{Numeral(u"一", u"イチ"), Word(u"休み", u"ヤスミ")}, u"ひとやすみ"},
+      {{Numeral(u"１", u"イチ"), Word(u"きわ", u"キワ")}, u"ひときわ"},
+      {{Numeral(u"一", u"イチ"), Counter(u"度", u"ド")}, u"いちど"},
       {{Numeral(u"一", u"イチ"), Word(u"月", u"ガツ")}, u"いちがつ"},
       // Not a number we read: the dictionary's readings stay.
       {{Numeral(u"万", u"マン"), Word(u"年", u"ネン")}, u"まんねん"},
@@ -111,10 +128,149 @@ TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
   } cases[] = {
       {u"其れから", u"それから"}, {u"此処で", u"ここで"},
       {u"兎に角", u"とにかく"},   {u"それ丈", u"それだけ"},
+      {u"思いの丈", u"思いの丈"}, {u"首っ丈", u"首っ丈"},
       {u"丈夫", u"丈夫"},         {u"背丈", u"背丈"},
       {u"漢字", u"漢字"},         {u"", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(KanaForOldSpellings(c.text), c.normalized);
+}
+
+
+TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"食い", u"グイ")}, u"おおぐい"},
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいかいしゃ"},
+      {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"じゃれ", u"ジャレ")}, u"こじゃれ"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, OkuriganaReadTwiceAreDropped) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"押売", u"オシウリ", WordClass::kVerbalNoun),
+        Tagged(u"り", u"リ", WordClass::kOldAuxiliary)},
+       u"おしうり"},
+      {{Word(u"為", u"タメ"), Word(u"め", u"メ")}, u"ため"},
+      {{Tagged(u"隠", u"カクレ", WordClass::kOther), Tagged(u"れる", u"レル", WordClass::kOther)},
+       u"かくれる"},
+      // A particle at the end repeats okurigana; inside the text it is a word.
+      {{Tagged(u"早死", u"ハヤジニ", WordClass::kVerbalNoun),
+        Tagged(u"に", u"ニ", WordClass::kParticle)},
+       u"はやじに"},
+      {{Word(u"国", u"クニ"), Tagged(u"に", u"ニ", WordClass::kParticle),
+        Tagged(u"帰る", u"カエル", WordClass::kOther)},
+       u"くににかえる"},
+      // Today's auxiliaries, and longer kana after a noun, are words of their own.
+      {{Tagged(u"見", u"ミ", WordClass::kOther), Tagged(u"た", u"タ", WordClass::kAuxiliary)},
+       u"みた"},
+      {{Word(u"金属", u"キンゾク"), Word(u"くず", u"クズ")}, u"きんぞくくず"},
+      {{Tagged(u"貴方", u"アナタ", WordClass::kPronoun), Word(u"たち", u"タチ")}, u"あなたたち"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ")}, u"やまでら"},
+      {{Word(u"雪", u"ユキ"), Word(u"国", u"クニ")}, u"ゆきくに"},  // ユキ looks like on: unchanged
+      {{Word(u"事務", u"ジム"), Word(u"机", u"ツクエ")}, u"じむつくえ"},  // after on: unchanged
+      {{Word(u"通信", u"ツウシン"), Word(u"機器", u"キキ")}, u"つうしんきき"},
+      {{Word(u"北", u"キタ"), Word(u"風", u"カゼ")}, u"きたかぜ"},  // ゼ voiced already
+      {{Word(u"姉", u"アネ"), Word(u"様", u"サマ")}, u"あねさま"},
+      {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ", u" ")}, u"やま てら"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, LettersAndDots) {
+  EXPECT_EQ(JoinJapaneseReading({Word(u"Ａ", u"エイ"), Word(u"型", u"ガタ")}), u"えーがた");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"Ｋ", u"ケイ")}), u"けー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
+                                 Word(u"ウッズ", u"ウッズ")}),
+            u"ぶれとんうっず");
+}
+
+TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
+  // 此の節 as one word of the dictionary: read as it is.
+  EXPECT_FALSE(SplitsOldSpelling(u"此の節", {Word(u"此の節", u"コノセツ")}));
+  // 其 unknown, れ a verb ending: the old spelling is cut apart.
+  EXPECT_TRUE(SplitsOldSpelling(
+      u"其れから", {Word(u"其", u""), Tagged(u"れ", u"レ", WordClass::kOther),
+                    Tagged(u"から", u"カラ", WordClass::kParticle)}));
+  EXPECT_TRUE(SplitsOldSpelling(u"其の", {Tagged(u"其の", u"ソノ", WordClass::kOther)}));
+  EXPECT_FALSE(SplitsOldSpelling(u"漢字", {Word(u"漢字", u"カンジ")}));
+}
+
+platform::KanjiReadings SomeKanji() {
+  return {
+      {U'罪', {u"ざい", {u"つみ"}}},
+      {U'証', {u"しょう", {u"あかし"}}},
+      {U'圧', {u"あつ", {u"お.す"}}},
+      {U'迫', {u"はく", {u"せま.る"}}},
+      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}}},
+      {U'諄', {u"じゅん", {u"くど.い"}}},
+      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}}},
+      {U'畑', {u"", {u"はた", u"はたけ"}}},
+      {U'懴', {u"ざん", {}}},
+      {U'犬', {u"けん", {u"いぬ"}}},
+      {U'萩', {u"しゅう", {u"はぎ"}}},
+      {U'屡', {u"る", {u"しばしば"}}},
+      {U'𠮟', {u"しつ", {u"しか.る"}}},
+  };
+}
+
+TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::u16string reading, filled;
+  } cases[] = {
+      {u"懴", u"ざん"},             // the on reading
+      {u"畑", u"はた"},             // no on reading: the first kun
+      {u"諄い", u"くどい"},         // the kun whose okurigana follow
+      {u"憑み", u"たのみ"},         // たの.む, its last kana conjugated
+      {u"𠮟る", u"しかる"},         // outside the BMP
+      {u"圧壊", u"あっかい"},       // あつ + かい joined as on readings are
+      {u"ぜん懴", u"ぜんざん"},     // a kanji the analyser left in its reading
+      {u"屡々", u"るる"},           // 々 repeats the kanji before
+      {u"かんじ", u"かんじ"},       // nothing left to fill
+      {u"懴謇", u""},               // 謇 unknown: no reading rather than one with kanji
+      {u"々", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillUnreadKanji(c.reading, &kanji), c.filled);
+  EXPECT_EQ(FillUnreadKanji(u"懴", nullptr), u"");
+}
+
+TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      // つみ (kun) + しょう (on): a compound the dictionary lacks.
+      {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ")}, u"ざいしょう"},
+      {{Word(u"圧", u"アツ"), Tagged(u"迫", u"セマ", WordClass::kOther)}, u"あっぱく"},
+      // All kun: a native compound, left alone.
+      {{Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")}, u"いぬはぎ"},
+      // One kanji alone, or with a blank between: not a compound.
+      {{Word(u"罪", u"ツミ")}, u"つみ"},
+      {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ", u" ")}, u"つみ しょう"},
+  };
+  for (Case& c : cases) {
+    ReadSplitCompoundsInOn(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
 }
 
 }  // namespace
