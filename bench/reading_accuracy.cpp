@@ -6,7 +6,7 @@
 //   reading_accuracy pairs-ja EDICT            word TAB reading TAB P|-
 //   reading_accuracy pairs-skk SKK-JISYO       word TAB reading|reading... TAB -
 //   reading_accuracy ja-dictionaries           the installed MeCab dictionaries
-//   reading_accuracy read-ja DICTIONARY rules|plain < words > readings
+//   reading_accuracy read-ja DICTIONARY rules|plain [THREADS] < words > readings
 //   reading_accuracy compare PAIRS GOT-BEFORE GOT-AFTER   Japanese wins, losses
 //   reading_accuracy pairs-zh CEDICT           word TAB pinyin TAB -
 //   reading_accuracy pairs-zh-traditional CEDICT  (the traditional headwords)
@@ -18,6 +18,9 @@
 #include <fstream>
 #include <iostream>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -138,23 +141,38 @@ int JaDictionaries() {
 }
 
 // The readings of standard input's lines with one installed dictionary,
-// with the provider's rules or as the dictionary gives them.
-int ReadJa(const std::string& name, const std::string& mode) {
+// with the provider's rules or as the dictionary gives them, on THREADS
+// sessions side by side (each a share of the lines), in the input's order;
+// the time taken goes to standard error.
+int ReadJa(const std::string& name, const std::string& mode, int threads) {
   using namespace mrv::platform;
   for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
     if (name != MecabDictionaryName(d.kind)) continue;
     JapaneseReadingOptions options;
     options.rules = mode == "rules";
     std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d, options);
-    std::unique_ptr<ReadingSession> session = provider ? provider->OpenSession() : nullptr;
-    if (!session) break;
+    if (!provider) break;
+    std::vector<std::u16string> lines;
     std::string line;
-    std::string out;
-    while (std::getline(std::cin, line)) {
-      out += Utf16ToUtf8(session->Reading(Utf8ToUtf16(line)));
-      out += '\n';
+    while (std::getline(std::cin, line)) lines.push_back(Utf8ToUtf16(line));
+    std::vector<std::u16string> readings(lines.size());
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    size_t share = (lines.size() + threads - 1) / threads;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        std::unique_ptr<ReadingSession> session = provider->OpenSession();
+        for (size_t i = t * share; i < std::min(lines.size(), (t + 1) * share); ++i)
+          readings[i] = session->Reading(lines[i]);
+      });
     }
+    for (std::thread& w : workers) w.join();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::string out;
+    for (const std::u16string& r : readings) out += Utf16ToUtf8(r) + '\n';
     std::cout << out;
+    std::fprintf(stderr, "%s %s, %d thread(s): %zu lines in %.3f s\n", name.c_str(),
+                 mode.c_str(), threads, lines.size(), took.count());
     return 0;
   }
   std::cerr << "reading_accuracy: dictionary " << name << " is not installed\n";
@@ -319,7 +337,8 @@ int main(int argc, char** argv) {
   if (cmd == "pairs-ja" && argc == 3) return PairsJa(argv[2]);
   if (cmd == "pairs-skk" && argc == 3) return PairsSkk(argv[2]);
   if (cmd == "ja-dictionaries" && argc == 2) return JaDictionaries();
-  if (cmd == "read-ja" && argc == 4) return ReadJa(argv[2], argv[3]);
+  if (cmd == "read-ja" && (argc == 4 || argc == 5))
+    return ReadJa(argv[2], argv[3], argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
   if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2], false);
   if (cmd == "pairs-zh-traditional" && argc == 3) return PairsZh(argv[2], true);
   if (cmd == "score" && (argc == 5 || argc == 6))
@@ -327,7 +346,7 @@ int main(int argc, char** argv) {
   if (cmd == "compare" && argc == 5) return Compare(argv[2], argv[3], argv[4]);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
   std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-skk SKK-JISYO | ja-dictionaries | "
-               "read-ja DICTIONARY rules|plain | compare PAIRS BEFORE AFTER | pairs-zh[-traditional] CEDICT | "
+               "read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | pairs-zh[-traditional] CEDICT | "
                "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;
 }

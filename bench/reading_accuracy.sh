@@ -55,7 +55,8 @@ if ((${#sets[@]})); then
     for mode in plain rules; do
       for set in ja skk; do
         [[ -f $out/$set.pairs ]] || continue
-        cut -f1 "$out/$set.pairs" | "$helper" read-ja "$dict" "$mode" >"$out/$set.$dict.$mode.got"
+        cut -f1 "$out/$set.pairs" | "$helper" read-ja "$dict" "$mode" 4 >"$out/$set.$dict.$mode.got" \
+          2>>"$out/ja-times.txt"
       done
       ja_row "$dict $mode" "$out/ja.$dict.$mode.got" "$out/skk.$dict.$mode.got"
     done
