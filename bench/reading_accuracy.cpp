@@ -15,15 +15,15 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
-#include <fstream>
-#include <iostream>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -171,8 +171,8 @@ int ReadJa(const std::string& name, const std::string& mode, int threads) {
     std::string out;
     for (const std::u16string& r : readings) out += Utf16ToUtf8(r) + '\n';
     std::cout << out;
-    std::fprintf(stderr, "%s %s, %d thread(s): %zu lines in %.3f s\n", name.c_str(),
-                 mode.c_str(), threads, lines.size(), took.count());
+    std::fprintf(stderr, "%s %s, %d thread(s): %zu lines in %.3f s\n", name.c_str(), mode.c_str(),
+                 threads, lines.size(), took.count());
     return 0;
   }
   std::cerr << "reading_accuracy: dictionary " << name << " is not installed\n";
@@ -346,7 +346,8 @@ int main(int argc, char** argv) {
   if (cmd == "compare" && argc == 5) return Compare(argv[2], argv[3], argv[4]);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
   std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-skk SKK-JISYO | ja-dictionaries | "
-               "read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | pairs-zh[-traditional] CEDICT | "
+               "read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | "
+               "pairs-zh[-traditional] CEDICT | "
                "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;
 }

@@ -181,8 +181,7 @@ NumberReading ReadNumber(const WrittenNumber& n) {
     rest %= size;
     if (!g || g >= 10000) continue;
     // 千万 and 千億 want their 一: いっせんまん.
-    NumberReading part =
-        ReadBelow10000(g, n.explicitOneThousand || n.inDigits);
+    NumberReading part = ReadBelow10000(g, n.explicitOneThousand || n.inDigits);
     r.head += r.last + part.head + part.last;
     r.last = word;
     r.lastUnit = 10000;
@@ -480,14 +479,15 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
-      (IsNativeWord(after->surface) ||
-       (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
+      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
     return u"オ";
   // The letters A and K are said エー and ケー.
   if (m.surface.size() == 1) {
     char16_t c = m.surface[0];
-    if ((c == u'A' || c == u'Ａ' || c == u'a' || c == u'ａ') && m.reading == u"エイ") return u"エー";
-    if ((c == u'K' || c == u'Ｋ' || c == u'k' || c == u'ｋ') && m.reading == u"ケイ") return u"ケー";
+    if ((c == u'A' || c == u'Ａ' || c == u'a' || c == u'ａ') && m.reading == u"エイ")
+      return u"エー";
+    if ((c == u'K' || c == u'Ｋ' || c == u'k' || c == u'ｋ') && m.reading == u"ケイ")
+      return u"ケー";
   }
   if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
     return u"ナン";
@@ -513,7 +513,8 @@ bool HasSinoShape(std::u16string_view katakana, size_t count) {
     ++i;
   if (HasSinoShape(katakana.substr(i), count - 1)) return true;
   return i < katakana.size() &&
-         std::u16string_view(u"ンツチキクイウーッ").find(katakana[i]) != std::u16string_view::npos &&
+         std::u16string_view(u"ンツチキクイウーッ").find(katakana[i]) !=
+             std::u16string_view::npos &&
          HasSinoShape(katakana.substr(i + 1), count - 1);
 }
 
@@ -569,9 +570,9 @@ void JoinOnReadings(std::u16string& left, std::u16string& right) {
 // Whether two hiragana are of one consonant row (む み め も ま).
 bool SameKanaRow(char16_t a, char16_t b) {
   static constexpr std::u16string_view kRows[] = {
-      u"あいうえお", u"かきくけこ", u"がぎぐげご", u"さしすせそ", u"ざじずぜぞ",
+      u"あいうえお",   u"かきくけこ", u"がぎぐげご", u"さしすせそ", u"ざじずぜぞ",
       u"たちつてとっ", u"だぢづでど", u"なにぬねの", u"はひふへほ", u"ばびぶべぼ",
-      u"ぱぴぷぺぽ", u"まみむめも", u"やゆよ", u"らりるれろ", u"わをいう"};
+      u"ぱぴぷぺぽ",   u"まみむめも", u"やゆよ",     u"らりるれろ", u"わをいう"};
   for (std::u16string_view row : kRows) {
     if (row.find(a) != std::u16string_view::npos && row.find(b) != std::u16string_view::npos)
       return true;
@@ -622,10 +623,8 @@ size_t RepeatedOkurigana(const std::vector<Morpheme>& ms, size_t i) {
     }
   }
   if (m.wordClass == WordClass::kAuxiliary) return 0;
-  if (m.wordClass == WordClass::kParticle && i + 1 < ms.size())
-    return 0;
-  if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty())
-    return 0;
+  if (m.wordClass == WordClass::kParticle && i + 1 < ms.size()) return 0;
+  if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty()) return 0;
   if (m.reading.size() < m.surface.size() && m.surface.size() > 1) return 0;
   return before.reading.back() == m.surface[0] + 0x60 ? 1 : 0;
 }

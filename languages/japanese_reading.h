@@ -15,15 +15,15 @@ namespace mrv {
 // maps its dictionary's own names onto them.
 enum class WordClass : uint8_t {
   kOther,
-  kNoun,        // common nouns and the noun-like suffixes
-  kVerbalNoun,  // nouns that take する (管理, 帰化)
-  kNumeral,     // 一, 十, 百, 万, 1, １
-  kCounter,     // 本, 回, 日 after a number
-  kPronoun,     // これ, 何
-  kPersonName,  // given names and family names
-  kProperNoun,  // other names: places, organisations
-  kParticle,    // は, に, の
-  kAuxiliary,   // of today's language: た, ない, です
+  kNoun,          // common nouns and the noun-like suffixes
+  kVerbalNoun,    // nouns that take する (管理, 帰化)
+  kNumeral,       // 一, 十, 百, 万, 1, １
+  kCounter,       // 本, 回, 日 after a number
+  kPronoun,       // これ, 何
+  kPersonName,    // given names and family names
+  kProperNoun,    // other names: places, organisations
+  kParticle,      // は, に, の
+  kAuxiliary,     // of today's language: た, ない, です
   kOldAuxiliary,  // of the classical language: り, き, べし
 };
 
@@ -79,8 +79,7 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // on readings throughout (ざいしょう): the kun-read ones get kanji's first
 // on reading, joined with the sound changes of on readings (圧 + 迫
 // あっぱく). Without kanji readings nothing changes.
-void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
-                            const platform::KanjiReadings* kanji);
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
 
 // reading with each kanji still in it replaced by a reading of its own: the
 // kun reading whose okurigana follow it (諄い くどい), else the on reading,

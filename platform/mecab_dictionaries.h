@@ -44,8 +44,8 @@ struct JapaneseReadingOptions {
 };
 
 // A "MSIME.Japan" provider over one dictionary, or nullptr when MeCab cannot
-// open it. Its sessions must not outlive it. The default provider is this over ChooseMecabDictionary of the
-// known dictionaries.
+// open it. Its sessions must not outlive it. The default provider is this over
+// ChooseMecabDictionary of the known dictionaries.
 std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
                                                           JapaneseReadingOptions options = {});
 

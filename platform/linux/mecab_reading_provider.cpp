@@ -234,7 +234,8 @@ class MecabSession : public ReadingSession {
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       ++shape.size;
-      shape.named = shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+      shape.named =
+          shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
       shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
       shape.proper = shape.proper || std::string_view(node->feature).starts_with("名詞,固有名詞");
     }

@@ -68,7 +68,8 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
        u"いっせんまん"},
       // 千万 without its 一 is せんまん; 一千万 and 1000万 いっせんまん.
       {{Numeral(u"千", u"セン"), Numeral(u"万", u"マン")}, u"せんまん"},
-      {{Numeral(u"一", u"イチ"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")}, u"いっせんまん"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")},
+       u"いっせんまん"},
       {{Numeral(u"三", u"サン"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")},
        u"さんぜんまん"},
       // 零 written in kanji is れい, the digit ぜろ.
@@ -107,11 +108,16 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
   } cases[] = {
       {{Word(u"艶", u"ツヤ"), Tagged(u"々", u"々", WordClass::kOther)}, u"つやつや"},
       {{Tagged(u"々", u"々", WordClass::kOther)}, u"々"},
-      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"でも", u"デモ", WordClass::kParticle)}, u"なんでも"},
-      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"が", u"ガ", WordClass::kParticle)}, u"なにが"},
-      {{Tagged(u"管理", u"カンリ", WordClass::kVerbalNoun), Tagged(u"人", u"ジン", WordClass::kNoun)},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun),
+        Tagged(u"でも", u"デモ", WordClass::kParticle)},
+       u"なんでも"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"が", u"ガ", WordClass::kParticle)},
+       u"なにが"},
+      {{Tagged(u"管理", u"カンリ", WordClass::kVerbalNoun),
+        Tagged(u"人", u"ジン", WordClass::kNoun)},
        u"かんりにん"},
-      {{Tagged(u"米国", u"ベイコク", WordClass::kProperNoun), Tagged(u"人", u"ジン", WordClass::kNoun)},
+      {{Tagged(u"米国", u"ベイコク", WordClass::kProperNoun),
+        Tagged(u"人", u"ジン", WordClass::kNoun)},
        u"べいこくじん"},
       {{Tagged(u"これ", u"コレ", WordClass::kPronoun), Tagged(u"等", u"トウ", WordClass::kNoun)},
        u"これら"},
@@ -134,7 +140,6 @@ TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
   };
   for (const Case& c : cases) EXPECT_EQ(KanaForOldSpellings(c.text), c.normalized);
 }
-
 
 TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
   struct Case {
@@ -197,18 +202,19 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
 TEST(JapaneseReadingTest, LettersAndDots) {
   EXPECT_EQ(JoinJapaneseReading({Word(u"Ａ", u"エイ"), Word(u"型", u"ガタ")}), u"えーがた");
   EXPECT_EQ(JoinJapaneseReading({Word(u"Ｋ", u"ケイ")}), u"けー");
-  EXPECT_EQ(JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
-                                 Word(u"ウッズ", u"ウッズ")}),
-            u"ぶれとんうっず");
+  EXPECT_EQ(
+      JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
+                           Word(u"ウッズ", u"ウッズ")}),
+      u"ぶれとんうっず");
 }
 
 TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
   // 此の節 as one word of the dictionary: read as it is.
   EXPECT_FALSE(SplitsOldSpelling(u"此の節", {Word(u"此の節", u"コノセツ")}));
   // 其 unknown, れ a verb ending: the old spelling is cut apart.
-  EXPECT_TRUE(SplitsOldSpelling(
-      u"其れから", {Word(u"其", u""), Tagged(u"れ", u"レ", WordClass::kOther),
-                    Tagged(u"から", u"カラ", WordClass::kParticle)}));
+  EXPECT_TRUE(
+      SplitsOldSpelling(u"其れから", {Word(u"其", u""), Tagged(u"れ", u"レ", WordClass::kOther),
+                                      Tagged(u"から", u"カラ", WordClass::kParticle)}));
   EXPECT_TRUE(SplitsOldSpelling(u"其の", {Tagged(u"其の", u"ソノ", WordClass::kOther)}));
   EXPECT_FALSE(SplitsOldSpelling(u"漢字", {Word(u"漢字", u"カンジ")}));
 }
@@ -236,16 +242,16 @@ TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
   struct Case {
     std::u16string reading, filled;
   } cases[] = {
-      {u"懴", u"ざん"},             // the on reading
-      {u"畑", u"はた"},             // no on reading: the first kun
-      {u"諄い", u"くどい"},         // the kun whose okurigana follow
-      {u"憑み", u"たのみ"},         // たの.む, its last kana conjugated
-      {u"𠮟る", u"しかる"},         // outside the BMP
-      {u"圧壊", u"あっかい"},       // あつ + かい joined as on readings are
-      {u"ぜん懴", u"ぜんざん"},     // a kanji the analyser left in its reading
-      {u"屡々", u"るる"},           // 々 repeats the kanji before
-      {u"かんじ", u"かんじ"},       // nothing left to fill
-      {u"懴謇", u""},               // 謇 unknown: no reading rather than one with kanji
+      {u"懴", u"ざん"},          // the on reading
+      {u"畑", u"はた"},          // no on reading: the first kun
+      {u"諄い", u"くどい"},      // the kun whose okurigana follow
+      {u"憑み", u"たのみ"},      // たの.む, its last kana conjugated
+      {u"𠮟る", u"しかる"},      // outside the BMP
+      {u"圧壊", u"あっかい"},    // あつ + かい joined as on readings are
+      {u"ぜん懴", u"ぜんざん"},  // a kanji the analyser left in its reading
+      {u"屡々", u"るる"},        // 々 repeats the kanji before
+      {u"かんじ", u"かんじ"},    // nothing left to fill
+      {u"懴謇", u""},            // 謇 unknown: no reading rather than one with kanji
       {u"々", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(FillUnreadKanji(c.reading, &kanji), c.filled);

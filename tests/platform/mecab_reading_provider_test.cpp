@@ -11,18 +11,17 @@ namespace {
 
 using K = MecabDictionaryKind;
 
-bool Present(const std::string& folder) {
-  return std::filesystem::exists(folder + "/sys.dic");
-}
+bool Present(const std::string& folder) { return std::filesystem::exists(folder + "/sys.dic"); }
 
 TEST(MecabReadingProviderTest, TheBestInstalledDictionaryIsChosen) {
   const std::string naist = "/var/lib/mecab/dic/naist-jdic";
   const std::string ipadic = "/var/lib/mecab/dic/ipadic-utf8";
   const std::string eucJp = "/var/lib/mecab/dic/naist-jdic-eucjp";  // not UTF-8
   if (!Present(ipadic)) GTEST_SKIP() << "IPADIC (mecab-ipadic-utf8) is not installed";
-  std::vector<MecabDictionary> candidates = {
-      {K::kUnidic, "/nonexistent/unidic"}, {K::kNaistJdic, eucJp},
-      {K::kNaistJdic, naist}, {K::kIpadic, ipadic}};
+  std::vector<MecabDictionary> candidates = {{K::kUnidic, "/nonexistent/unidic"},
+                                             {K::kNaistJdic, eucJp},
+                                             {K::kNaistJdic, naist},
+                                             {K::kIpadic, ipadic}};
   std::vector<MecabDictionary> installed = InstalledMecabDictionaries(candidates);
   ASSERT_FALSE(installed.empty());
   for (const MecabDictionary& d : installed) EXPECT_NE(d.folder, eucJp);
@@ -96,7 +95,8 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
     ASSERT_TRUE(p);
     auto s = p->OpenSession();
     ASSERT_TRUE(s);
-    for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
   }
 }
 
