@@ -431,6 +431,24 @@ bool IsNativeWord(std::u16string_view surface) {
   return surface.size() >= 2 && IsKanji(surface[0]) && IsHiragana(surface[1]);
 }
 
+bool IsLatinWord(std::u16string_view surface) {
+  for (char16_t c : surface) {
+    bool latin = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                 (c >= u'Ａ' && c <= u'Ｚ') || (c >= u'ａ' && c <= u'ｚ');
+    if (!latin) return false;
+  }
+  return !surface.empty();
+}
+
+std::u16string LettersSaidLong(std::u16string katakana) {
+  for (size_t i = 0; i + 1 < katakana.size(); ++i) {
+    bool h = i + 2 < katakana.size() && katakana[i + 2] == u'チ';  // H エイチ stays
+    if ((katakana[i] == u'エ' || katakana[i] == u'ケ') && katakana[i + 1] == u'イ' && !h)
+      katakana[i + 1] = u'ー';
+  }
+  return katakana;
+}
+
 std::u16string MorphemeReading(const Morpheme& m) {
   return m.reading.empty() ? m.surface : m.reading;
 }
@@ -481,14 +499,8 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
       (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
     return u"オ";
-  // The letters A and K are said エー and ケー.
-  if (m.surface.size() == 1) {
-    char16_t c = m.surface[0];
-    if ((c == u'A' || c == u'Ａ' || c == u'a' || c == u'ａ') && m.reading == u"エイ")
-      return u"エー";
-    if ((c == u'K' || c == u'Ｋ' || c == u'k' || c == u'ｋ') && m.reading == u"ケイ")
-      return u"ケー";
-  }
+  // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
+  if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);
   if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
     return u"ナン";
   }

@@ -202,6 +202,9 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
 TEST(JapaneseReadingTest, LettersAndDots) {
   EXPECT_EQ(JoinJapaneseReading({Word(u"Ａ", u"エイ"), Word(u"型", u"ガタ")}), u"えーがた");
   EXPECT_EQ(JoinJapaneseReading({Word(u"Ｋ", u"ケイ")}), u"けー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ＡＢＣ", u"エイビーシー")}), u"えーびーしー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ＮＨＫ", u"エヌエイチケイ")}), u"えぬえいちけー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ABC", u"")}), u"ABC");
   EXPECT_EQ(
       JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
                            Word(u"ウッズ", u"ウッズ")}),
