@@ -650,6 +650,12 @@ bool OnCompoundClass(WordClass c) {
 
 }  // namespace
 
+bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface) {
+  size_t kanji = 0;
+  for (char16_t c : surface) kanji += IsKanji(c) && c != u'々';
+  return kanji > 0 && HasSinoShape(katakana, kanji);
+}
+
 bool IsNounClass(WordClass c) {
   switch (c) {
     case WordClass::kNoun:

@@ -70,6 +70,11 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
 // it has none), in hiragana, without any of the rules above.
 std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes);
 
+// True when a reading (katakana) has the shape of one on reading per kanji of
+// surface (ガ for 賀, ジイ for 示威), as native readings mostly do not (ギリ
+// for 斬り, ツツミ for 包).
+bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface);
+
 // True when one of the morphemes is a given or family name.
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 

@@ -181,6 +181,7 @@ class MecabSession : public ReadingSession {
       morphemes = Morphemes();
     }
     if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
+    if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
@@ -219,6 +220,41 @@ class MecabSession : public ReadingSession {
         nameSettled = true;
       }
       if (nameSettled && n + 1 >= kFewerLookahead) break;
+    }
+  }
+
+  // True when the first morpheme is kanji read with a voiced first sound, in
+  // a native reading (on readings begin voiced of their own: 賀 ガ), and not
+  // a pronoun (誰 ダレ, older タレ).
+  static bool StartsVoiced(const std::vector<Morpheme>& ms) {
+    if (ms.empty() || ms[0].reading.empty() || ms[0].surface.empty() ||
+        ms[0].wordClass == WordClass::kPronoun)
+      return false;
+    char16_t s = ms[0].surface[0];
+    return s >= 0x4E00 && s <= 0x9FFF &&
+           std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ")
+                   .find(ms[0].reading[0]) != std::u16string_view::npos &&
+           !HasOnReadingShape(ms[0].reading, ms[0].surface);
+  }
+
+  // The dictionaries have the voiced forms words take inside compounds (斬り
+  // ギリ, 積み ヅミ, 時 ドキ) and sometimes let them win at the start of a
+  // text, where a word is never voiced so: the same cut with the unvoiced
+  // form, when it is among the next analyses, is read instead.
+  void PreferUnvoicedStart(const std::string& sentence, std::vector<Morpheme>& chosen) {
+    if (!Parse(sentence, MECAB_NBEST) || !lattice_->next()) return;
+    std::u16string unvoiced = chosen[0].reading;
+    unvoiced[0] = static_cast<char16_t>(unvoiced[0] - 1);
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      if (CurrentShape().size != chosen.size()) continue;
+      std::vector<Morpheme> other = Morphemes();
+      bool sameCut = true;
+      for (size_t i = 0; i < other.size() && sameCut; ++i)
+        sameCut = other[i].surface == chosen[i].surface;
+      if (sameCut && other[0].reading == unvoiced) {
+        chosen = std::move(other);
+        return;
+      }
     }
   }
 

@@ -86,6 +86,10 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"溶蝕", u"ようしょく"},
       {u"圧壊", u"あっかい"},
       {u"羊肉", u"ようにく"},
+      // No voicing at the start of a word.
+      {u"斬り掛かる", u"きりかかる"},
+      {u"積み金", u"つみきん"},
+      {u"照りかえし", u"てりかえし"},
       // Before native words.
       {u"一休み", u"ひとやすみ"},
       {u"御握り", u"おにぎり"},
