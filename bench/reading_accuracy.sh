@@ -38,6 +38,7 @@ ja_row() {  # label, then the files of readings for EDICT and SKK
   printf '%-24s EDICT all, common: %-18s SKK: %s\n' "$1" "${edict_score:--}" "${skk_score:--}"
 }
 sets=()
+rm -f "$out/ja.pairs" "$out/skk.pairs" "$out/ja-times.txt"
 if [[ -f $edict ]]; then
   "$helper" pairs-ja "$edict" >"$out/ja.pairs"
   sets+=(ja)
