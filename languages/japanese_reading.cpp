@@ -423,6 +423,10 @@ std::u16string KatakanaOf(std::u16string_view hiragana) {
   return out;
 }
 
+bool IsGrammatical(WordClass c) {
+  return c == WordClass::kParticle || c == WordClass::kAuxiliary || c == WordClass::kOldAuxiliary;
+}
+
 // A word that begins with hiragana, or a kanji followed by hiragana: a
 // native word with okurigana (休み, 握り, きわ).
 bool IsNativeWord(std::u16string_view surface) {
@@ -777,7 +781,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       bool onlyOne = written == u"一" || written == u"１" || written == u"1";
       // Before a native word, written with okurigana or in kana (一休み,
       // 一握り, 一きわ), 一 is ひと.
-      if (onlyOne && IsNativeWord(next.surface)) {
+      if (onlyOne && IsNativeWord(next.surface) && !IsGrammatical(next.wordClass)) {
         out += u"ひと";
         continue;
       }

@@ -15,6 +15,10 @@ Morpheme Counter(std::u16string surface, std::u16string reading) {
   return {u"", std::move(surface), std::move(reading), WordClass::kCounter};
 }
 
+Morpheme Tagged(std::u16string surface, std::u16string reading, WordClass c) {
+  return {u"", std::move(surface), std::move(reading), c};
+}
+
 TEST(JapaneseReadingTest, ReadingsJoinedInHiragana) {
   EXPECT_EQ(KatakanaToHiragana(u"カンジァヶヴーabc"), u"かんじぁゖゔーabc");
   EXPECT_EQ(JoinJapaneseReading({Word(u"漢字", u"カンジ"), Word(u"の", u"ノ")}), u"かんじの");
@@ -89,6 +93,7 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       {{Numeral(u"一", u"イチ"), Word(u"休み", u"ヤスミ")}, u"ひとやすみ"},
       {{Numeral(u"１", u"イチ"), Word(u"きわ", u"キワ")}, u"ひときわ"},
       {{Numeral(u"一", u"イチ"), Counter(u"度", u"ド")}, u"いちど"},
+      {{Numeral(u"一", u"イチ"), Tagged(u"から", u"カラ", WordClass::kParticle)}, u"いちから"},
       {{Numeral(u"一", u"イチ"), Word(u"月", u"ガツ")}, u"いちがつ"},
       // Not a number we read: the dictionary's readings stay.
       {{Numeral(u"万", u"マン"), Word(u"年", u"ネン")}, u"まんねん"},
@@ -97,9 +102,6 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
-Morpheme Tagged(std::u16string surface, std::u16string reading, WordClass c) {
-  return {u"", std::move(surface), std::move(reading), c};
-}
 
 TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
   struct Case {
