@@ -553,15 +553,14 @@ bool AllKanji(std::u16string_view s) {
 // The second noun of a compound of two native nouns the dictionary split
 // (山 + 寺 やま + てら; native: the reading is not one Sino-Japanese
 // syllable per kanji) is mostly voiced (やまでら) when it begins with k, s,
-// t or h and has no voiced obstruent yet. After a Sino-Japanese noun it is
+// t or h and has no voiced obstruent yet; suffixes keep their sound (姉様
+// あねさま). After a Sino-Japanese noun it is
 // voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
 bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   if (i == 0) return false;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
   if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
-  // Titles keep their sound (姉様 あねさま).
-  if (m.surface == u"様") return false;
   if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
       !AllKanji(before.surface))
     return false;
@@ -663,6 +662,7 @@ bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface
 bool IsNounClass(WordClass c) {
   switch (c) {
     case WordClass::kNoun:
+    case WordClass::kNounSuffix:
     case WordClass::kVerbalNoun:
     case WordClass::kNumeral:
     case WordClass::kCounter:

@@ -15,7 +15,8 @@ namespace mrv {
 // maps its dictionary's own names onto them.
 enum class WordClass : uint8_t {
   kOther,
-  kNoun,          // common nouns and the noun-like suffixes
+  kNoun,          // common nouns
+  kNounSuffix,    // nouns that only follow another word (型 がた, 様, 達)
   kVerbalNoun,    // nouns that take する (管理, 帰化)
   kNumeral,       // 一, 十, 百, 万, 1, １
   kCounter,       // 本, 回, 日 after a number

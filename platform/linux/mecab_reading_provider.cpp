@@ -119,13 +119,13 @@ WordClass ClassOf(const Features& f, const Layout& layout) {
       if (sub2 == "助数詞可能") return WordClass::kCounter;
     } else {
       if (sub == "サ変接続") return WordClass::kVerbalNoun;
-      if (sub == "接尾" && sub2 == "助数詞") return WordClass::kCounter;
+      if (sub == "接尾") return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNounSuffix;
     }
     return WordClass::kNoun;
   }
   if (pos == "代名詞") return WordClass::kPronoun;
   if (pos == "接尾辞" && sub == "名詞的") {
-    return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNoun;
+    return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNounSuffix;
   }
   if (pos == "助詞") return WordClass::kParticle;
   if (pos == "助動詞") {

@@ -102,7 +102,6 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
-
 TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
   struct Case {
     std::vector<Morpheme> morphemes;
@@ -195,7 +194,7 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
       {{Word(u"事務", u"ジム"), Word(u"机", u"ツクエ")}, u"じむつくえ"},  // after on: unchanged
       {{Word(u"通信", u"ツウシン"), Word(u"機器", u"キキ")}, u"つうしんきき"},
       {{Word(u"北", u"キタ"), Word(u"風", u"カゼ")}, u"きたかぜ"},  // ゼ voiced already
-      {{Word(u"姉", u"アネ"), Word(u"様", u"サマ")}, u"あねさま"},
+      {{Word(u"姉", u"アネ"), Tagged(u"様", u"サマ", WordClass::kNounSuffix)}, u"あねさま"},
       {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ", u" ")}, u"やま てら"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
