@@ -1,8 +1,13 @@
 // Helper of bench/reading_accuracy.sh: takes the measuring pairs out of the
-// dictionary files, scores what `mrvtool readings` made of them, and gives
-// ICU's character-by-character PinYin as the baseline.
+// dictionary files, scores what `mrvtool readings` made of them, reads the
+// Japanese words with each installed MeCab dictionary, and gives ICU's
+// character-by-character PinYin as the baseline.
 //
 //   reading_accuracy pairs-ja EDICT            word TAB reading TAB P|-
+//   reading_accuracy pairs-skk SKK-JISYO       word TAB reading|reading... TAB -
+//   reading_accuracy ja-dictionaries           the installed MeCab dictionaries
+//   reading_accuracy read-ja DICTIONARY rules|plain [THREADS] < words > readings
+//   reading_accuracy compare PAIRS GOT-BEFORE GOT-AFTER   Japanese wins, losses
 //   reading_accuracy pairs-zh CEDICT           word TAB pinyin TAB -
 //   reading_accuracy pairs-zh-traditional CEDICT  (the traditional headwords)
 //   reading_accuracy score ja|zh PAIRS GOT [MISSES]
@@ -10,14 +15,20 @@
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
+#include "platform/mecab_dictionaries.h"
 #include "platform/pinyin_table.h"
 #include "platform/text_codec.h"
 
@@ -72,6 +83,102 @@ int PairsJa(const char* path) {
   return 0;
 }
 
+bool IsKanaOrKanji(std::u16string_view s) {
+  for (char16_t c : s) {
+    bool kana = (c >= 0x3041 && c <= 0x30FF);
+    bool kanji = (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                 (c >= 0xF900 && c <= 0xFAFF) || c == u'々' || (c >= 0xD800 && c <= 0xDFFF);
+    if (!kana && !kanji) return false;
+  }
+  return !s.empty();
+}
+
+// SKK-JISYO (EUC-JP): "よみ /候補;注釈/候補/" lines; from the entries without
+// okurigana, each candidate written with kanji (and kana only) and all the
+// readings it is listed under, so a reading counts when it is one of them.
+int PairsSkk(const char* path) {
+  std::string utf8 =
+      Utf16ToUtf8(mrv::platform::Decode(ReadFile(path), mrv::platform::kCodePageEucJp));
+  std::vector<std::string> order;
+  std::unordered_map<std::string, std::vector<std::string>> readings;
+  bool withoutOkurigana = false;
+  for (const std::string& line : Lines(utf8)) {
+    if (line.starts_with(";; okuri-nasi")) withoutOkurigana = true;
+    if (!withoutOkurigana || line.empty() || line[0] == ';') continue;
+    size_t space = line.find(" /");
+    if (space == std::string::npos) continue;
+    std::string reading = line.substr(0, space);
+    std::u16string r16 = Utf8ToUtf16(reading);
+    bool kana = !r16.empty();
+    for (char16_t c : r16) kana = kana && ((c >= 0x3041 && c <= 0x309F) || c == u'ー');
+    if (!kana) continue;
+    std::istringstream candidates(line.substr(space + 2));
+    std::string candidate;
+    while (std::getline(candidates, candidate, '/')) {
+      candidate = candidate.substr(0, candidate.find(';'));
+      std::u16string c16 = Utf8ToUtf16(candidate);
+      if (!HasKanji(c16) || !IsKanaOrKanji(c16)) continue;
+      auto [it, added] = readings.try_emplace(candidate);
+      if (added) order.push_back(candidate);
+      if (std::find(it->second.begin(), it->second.end(), reading) == it->second.end())
+        it->second.push_back(reading);
+    }
+  }
+  for (const std::string& word : order) {
+    std::cout << word << '\t';
+    const std::vector<std::string>& r = readings[word];
+    for (size_t i = 0; i < r.size(); ++i) std::cout << (i ? "|" : "") << r[i];
+    std::cout << "\t-\n";
+  }
+  return 0;
+}
+
+int JaDictionaries() {
+  using namespace mrv::platform;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries()))
+    std::cout << MecabDictionaryName(d.kind) << '\n';
+  return 0;
+}
+
+// The readings of standard input's lines with one installed dictionary,
+// with the provider's rules or as the dictionary gives them, on THREADS
+// sessions side by side (each a share of the lines), in the input's order;
+// the time taken goes to standard error.
+int ReadJa(const std::string& name, const std::string& mode, int threads) {
+  using namespace mrv::platform;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (name != MecabDictionaryName(d.kind)) continue;
+    JapaneseReadingOptions options;
+    options.rules = mode == "rules";
+    std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d, options);
+    if (!provider) break;
+    std::vector<std::u16string> lines;
+    std::string line;
+    while (std::getline(std::cin, line)) lines.push_back(Utf8ToUtf16(line));
+    std::vector<std::u16string> readings(lines.size());
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> workers;
+    size_t share = (lines.size() + threads - 1) / threads;
+    for (int t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        std::unique_ptr<ReadingSession> session = provider->OpenSession();
+        for (size_t i = t * share; i < std::min(lines.size(), (t + 1) * share); ++i)
+          readings[i] = session->Reading(lines[i]);
+      });
+    }
+    for (std::thread& w : workers) w.join();
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::string out;
+    for (const std::u16string& r : readings) out += Utf16ToUtf8(r) + '\n';
+    std::cout << out;
+    std::fprintf(stderr, "%s %s, %d thread(s): %zu lines in %.3f s\n", name.c_str(), mode.c_str(),
+                 threads, lines.size(), took.count());
+    return 0;
+  }
+  std::cerr << "reading_accuracy: dictionary " << name << " is not installed\n";
+  return 1;
+}
+
 // CC-CEDICT: "traditional simplified [pin1 yin1] /gloss/".
 int PairsZh(const char* path, bool traditional) {
   for (const std::string& line : Lines(ReadFile(path))) {
@@ -88,7 +195,7 @@ int PairsZh(const char* path, bool traditional) {
 }
 
 std::string FoldJa(const std::string& s) {
-  return Utf16ToUtf8(mrv::platform::KatakanaToHiragana(Utf8ToUtf16(s)));
+  return Utf16ToUtf8(mrv::KatakanaToHiragana(Utf8ToUtf16(s)));
 }
 
 std::string FoldZh(const std::string& s) {
@@ -128,7 +235,16 @@ int Score(const std::string& lang, const char* pairsPath, const char* gotPath,
   for (size_t i = 0; i < pairs.size(); ++i) {
     std::vector<std::string> f = Fields(pairs[i]);
     if (f.size() < 3) continue;
-    bool ok = lang == "ja" ? FoldJa(f[1]) == FoldJa(got[i]) : FoldZh(f[1]) == FoldZh(got[i]);
+    bool ok = false;
+    if (lang == "ja") {
+      // Several readings, any of which counts, are separated by |.
+      std::istringstream alternatives(f[1]);
+      std::string one;
+      std::string reading = FoldJa(got[i]);
+      while (!ok && std::getline(alternatives, one, '|')) ok = FoldJa(one) == reading;
+    } else {
+      ok = FoldZh(f[1]) == FoldZh(got[i]);
+    }
     ++all;
     allOk += ok;
     if (f[2] == "P") {
@@ -142,6 +258,47 @@ int Score(const std::string& lang, const char* pairsPath, const char* gotPath,
   if (common)
     std::printf("%s common (P): %ld of %ld exact (%.2f %%)\n", lang.c_str(), commonOk, common,
                 rate(commonOk, common));
+  return 0;
+}
+
+// What changed between two runs over the same pairs: the readings that
+// became right (won) and those that became wrong (lost), with examples.
+int Compare(const char* pairsPath, const char* beforePath, const char* afterPath) {
+  std::vector<std::string> pairs = Lines(ReadFile(pairsPath));
+  std::vector<std::string> before = Lines(ReadFile(beforePath));
+  std::vector<std::string> after = Lines(ReadFile(afterPath));
+  if (pairs.size() != before.size() || pairs.size() != after.size()) {
+    std::cerr << "reading_accuracy: the files differ in length\n";
+    return 1;
+  }
+  auto right = [](const std::string& readings, const std::string& got) {
+    std::istringstream alternatives(readings);
+    std::string one;
+    while (std::getline(alternatives, one, '|')) {
+      if (FoldJa(one) == FoldJa(got)) return true;
+    }
+    return false;
+  };
+  long won = 0, lost = 0, wonCommon = 0, lostCommon = 0;
+  std::string wonExamples, lostExamples;
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    std::vector<std::string> f = Fields(pairs[i]);
+    if (f.size() < 3 || before[i] == after[i]) continue;
+    bool a = right(f[1], before[i]), b = right(f[1], after[i]);
+    if (a == b) continue;
+    std::string example = "  " + f[0] + " " + before[i] + " → " + after[i] + " (" + f[1] + ")\n";
+    if (b) {
+      ++won;
+      wonCommon += f[2] == "P";
+      if (won <= 8) wonExamples += example;
+    } else {
+      ++lost;
+      lostCommon += f[2] == "P";
+      if (lost <= 8) lostExamples += example;
+    }
+  }
+  std::printf("won %ld (common %ld), lost %ld (common %ld)\n", won, wonCommon, lost, lostCommon);
+  std::cout << "won:\n" << wonExamples << "lost:\n" << lostExamples;
   return 0;
 }
 
@@ -178,12 +335,19 @@ int HanLatin() {
 int main(int argc, char** argv) {
   std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "pairs-ja" && argc == 3) return PairsJa(argv[2]);
+  if (cmd == "pairs-skk" && argc == 3) return PairsSkk(argv[2]);
+  if (cmd == "ja-dictionaries" && argc == 2) return JaDictionaries();
+  if (cmd == "read-ja" && (argc == 4 || argc == 5))
+    return ReadJa(argv[2], argv[3], argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
   if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2], false);
   if (cmd == "pairs-zh-traditional" && argc == 3) return PairsZh(argv[2], true);
   if (cmd == "score" && (argc == 5 || argc == 6))
     return Score(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+  if (cmd == "compare" && argc == 5) return Compare(argv[2], argv[3], argv[4]);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
-  std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-zh[-traditional] CEDICT | "
+  std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-skk SKK-JISYO | ja-dictionaries | "
+               "read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | "
+               "pairs-zh[-traditional] CEDICT | "
                "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;
 }

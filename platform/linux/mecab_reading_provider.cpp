@@ -1,13 +1,16 @@
-// Hiragana readings for "MSIME.Japan" from MeCab with the IPA dictionary.
-// The dictionary is loaded (memory-mapped) once per process; a session is a
-// tagger and a lattice on it, so making one costs next to nothing and sessions on other
-// threads parse in parallel.
+// Hiragana readings for "MSIME.Japan" from MeCab. The dictionary is loaded
+// (memory-mapped) once per process; a session is a tagger and a lattice on
+// it, so making one costs next to nothing and sessions on other threads
+// parse in parallel.
 #include <sys/stat.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
+#include "platform/kanji_readings.h"
+#include "platform/mecab_dictionaries.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
@@ -17,16 +20,33 @@
 
 namespace mrv::platform {
 
+const char* MecabDictionaryName(MecabDictionaryKind kind) {
+  switch (kind) {
+    case MecabDictionaryKind::kUnidic:
+      return "UniDic";
+    case MecabDictionaryKind::kNaistJdic:
+      return "NAIST-jdic";
+    case MecabDictionaryKind::kIpadic:
+      return "IPADIC";
+  }
+  return "";
+}
+
+std::vector<MecabDictionary> KnownMecabDictionaries() {
+  using K = MecabDictionaryKind;
+  return {
+      {K::kUnidic, "/var/lib/mecab/dic/unidic"},
+      {K::kUnidic, "/usr/lib/x86_64-linux-gnu/mecab/dic/unidic"},
+      {K::kNaistJdic, "/var/lib/mecab/dic/naist-jdic"},
+      {K::kNaistJdic, "/usr/lib/x86_64-linux-gnu/mecab/dic/naist-jdic"},
+      {K::kIpadic, "/var/lib/mecab/dic/ipadic-utf8"},
+      {K::kIpadic, "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8"},
+      {K::kIpadic, "/usr/lib/mecab/dic/ipadic-utf8"},
+  };
+}
+
 #ifdef MRV_HAVE_MECAB
 namespace {
-
-// The UTF-8 build of the IPA dictionary; the system default may be another
-// dictionary or another encoding.
-constexpr const char* kDictionaryFolders[] = {
-    "/var/lib/mecab/dic/ipadic-utf8",
-    "/usr/lib/x86_64-linux-gnu/mecab/dic/ipadic-utf8",
-    "/usr/lib/mecab/dic/ipadic-utf8",
-};
 
 bool HasFile(const std::string& path) {
   struct stat st;
@@ -39,88 +59,268 @@ bool IsUtf8Charset(const char* charset) {
   return c == "utf-8" || c == "utf8";
 }
 
-// The reading field of an IPA dictionary feature, "" when it has none.
-std::string ReadingField(const char* feature) {
-  // 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
-  int field = 0;
-  const char* start = feature;
-  for (const char* p = feature;; ++p) {
-    if (*p == ',' || *p == '\0') {
-      if (field == 7) {
-        std::string value(start, p - start);
-        return value == "*" ? std::string() : value;
+std::unique_ptr<MeCab::Model> OpenModel(const MecabDictionary& dictionary) {
+  if (!HasFile(dictionary.folder + "/sys.dic")) return nullptr;
+  std::string arg = "-d " + dictionary.folder;
+  std::unique_ptr<MeCab::Model> model(MeCab::createModel(arg.c_str()));
+  if (!model) return nullptr;
+  const MeCab::DictionaryInfo* info = model->dictionary_info();
+  if (!info || !IsUtf8Charset(info->charset)) return nullptr;
+  return model;
+}
+
+// The first fields of a node's features, split in place. A field in double
+// quotes may hold commas (UniDic's "B1SjS,B1S8SjS"); its quotes are left
+// on, as no field read here is quoted.
+struct Features {
+  static constexpr int kMax = 21;
+  std::string_view field[kMax];
+  int count = 0;
+
+  Features(const char* feature, int wanted) {
+    const char* start = feature;
+    bool quoted = false;
+    for (const char* p = feature; count < wanted; ++p) {
+      if (*p == '"' && (p == start || quoted)) quoted = !quoted;
+      if ((*p == ',' && !quoted) || *p == '\0') {
+        field[count++] = std::string_view(start, p - start);
+        if (*p == '\0') break;
+        start = p + 1;
       }
-      if (*p == '\0') return std::string();
-      ++field;
-      start = p + 1;
+    }
+  }
+  std::string_view operator[](int i) const { return i < count ? field[i] : std::string_view(); }
+};
+
+// Where the dictionaries keep the part of speech and the reading:
+//   IPADIC, NAIST-jdic: 品詞,細分類1,細分類2,細分類3,活用型,活用形,原形,読み,発音
+//   UniDic: pos1,pos2,pos3,pos4,cType,cForm,lForm,lemma,orth,pron,...,kana (20)
+// UniDic's kana is the reading of the form written (押売り オシウリ); its
+// pron has the long vowels as ー, lForm is the lemma's.
+struct Layout {
+  int readingField;
+  bool unidic;
+};
+
+constexpr Layout kIpaLayout = {7, false};
+constexpr Layout kUnidicLayout = {20, true};
+
+// The dictionaries' names for the parts of speech the rules tell apart
+// (IPA: 名詞,数 / 名詞,サ変接続 / 名詞,接尾,助数詞; UniDic: 名詞,数詞 /
+// 名詞,普通名詞,サ変可能 / 接尾辞,名詞的,助数詞 and 名詞,普通名詞,助数詞可能).
+WordClass ClassOf(const Features& f, const Layout& layout) {
+  std::string_view pos = f[0], sub = f[1], sub2 = f[2];
+  if (pos == "名詞") {
+    if (sub == (layout.unidic ? "数詞" : "数")) return WordClass::kNumeral;
+    if (sub == "固有名詞") return sub2 == "人名" ? WordClass::kPersonName : WordClass::kProperNoun;
+    if (sub == "代名詞") return WordClass::kPronoun;
+    if (layout.unidic) {
+      if (sub2 == "サ変可能" || sub2 == "サ変形状詞可能") return WordClass::kVerbalNoun;
+      if (sub2 == "助数詞可能") return WordClass::kCounter;
+    } else {
+      if (sub == "サ変接続") return WordClass::kVerbalNoun;
+      if (sub == "接尾") return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNounSuffix;
+    }
+    return WordClass::kNoun;
+  }
+  if (pos == "代名詞") return WordClass::kPronoun;
+  if (pos == "接尾辞" && sub == "名詞的") {
+    return sub2 == "助数詞" ? WordClass::kCounter : WordClass::kNounSuffix;
+  }
+  if (pos == "助詞") return WordClass::kParticle;
+  if (pos == "助動詞") {
+    // 文語・リ (IPA), 文語助動詞-リ (UniDic)
+    return f[4].starts_with("文語") ? WordClass::kOldAuxiliary : WordClass::kAuxiliary;
+  }
+  return WordClass::kOther;
+}
+
+// IPADIC and NAIST-jdic have verbs written without their okurigana (引取,
+// 織) as the form before a contracted ん (引取んない), read without the last
+// kana (ヒキト); written alone or before a kanji they are the continuative
+// form, which ends in the イ kana of the verb's row (ひきとり); before kana
+// (嵌 + まる) the okurigana are written.
+void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
+  constexpr std::string_view kGodan = "五段・";
+  if (!conjugation.starts_with(kGodan) || m.reading.empty() || m.surface.empty() ||
+      m.surface.back() < 0x4E00 || m.surface.back() > 0x9FFF)
+    return;
+  static const std::pair<std::u16string_view, char16_t> kRows[] = {
+      {u"カ", u'キ'}, {u"ガ", u'ギ'}, {u"サ", u'シ'}, {u"タ", u'チ'}, {u"ナ", u'ニ'},
+      {u"バ", u'ビ'}, {u"マ", u'ミ'}, {u"ラ", u'リ'}, {u"ワ", u'イ'}};
+  std::u16string row = Utf8ToUtf16(conjugation.substr(kGodan.size()));
+  for (auto [kana, ending] : kRows) {
+    if (row.starts_with(kana)) {
+      m.reading += ending;
+      return;
     }
   }
 }
 
 class MecabSession : public ReadingSession {
  public:
-  MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice)
-      : tagger_(tagger), lattice_(lattice) {}
+  MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
+               JapaneseReadingOptions options)
+      : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
 
   std::u16string Reading(std::u16string_view text) override {
     if (text.empty()) return std::u16string();
-    std::string sentence = Utf16ToUtf8(KanaForOldSpellings(text));
-    lattice_->set_request_type(MECAB_ONE_BEST);
-    lattice_->set_sentence(sentence.c_str(), sentence.size());
-    if (!tagger_->parse(lattice_.get())) return std::u16string();
-    std::vector<Morpheme> morphemes = Morphemes();
-    if (HasPersonalName(morphemes)) {
-      // A headword is seldom a person's name, but the dictionary's names
-      // often win the analysis (金 キム, 大西洋 おおにし ひろし). Take the
-      // best analysis without one among the next few.
-      lattice_->set_request_type(MECAB_NBEST);
-      lattice_->set_sentence(sentence.c_str(), sentence.size());
-      if (tagger_->parse(lattice_.get())) {
-        for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
-          std::vector<Morpheme> other = Morphemes();
-          if (!HasPersonalName(other)) {
-            morphemes = std::move(other);
-            break;
-          }
-        }
-      }
+    if (!options_.rules) {
+      std::string sentence = Utf16ToUtf8(text);
+      if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
+      return JoinDictionaryReadings(Morphemes());
     }
-    return JoinJapaneseReading(morphemes);
+    // One n-best analysis: its first path is the best, the others are
+    // made only when asked for.
+    std::string sentence = Utf16ToUtf8(text);
+    if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
+    std::vector<Morpheme> morphemes = Morphemes();
+    if (SplitsOldSpelling(text, morphemes)) {
+      sentence = Utf16ToUtf8(KanaForOldSpellings(text));
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
+      morphemes = Morphemes();
+    }
+    if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
+    if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
+    const KanjiReadings* kanji = InstalledKanjiReadings();
+    ReadSplitCompoundsInOn(morphemes, kanji);
+    std::u16string reading = JoinJapaneseReading(morphemes);
+    return FillUnreadKanji(reading, kanji);
   }
 
  private:
-  static constexpr int kAlternatives = 8;
+  static constexpr int kAlternatives = 7;
+  static constexpr int kFewerLookahead = 2;
 
-  static bool HasPersonalName(const std::vector<Morpheme>& morphemes) {
-    for (const Morpheme& m : morphemes) {
-      if (m.feature.rfind("名詞,固有名詞,人名", 0) == 0) return true;
+  // A headword is mostly one word: of the next two analyses, one that cuts
+  // the text into fewer known words without a person's name is read instead
+  // of the best. And a headword is seldom a person's name, but the
+  // dictionary's names often win the analysis (金 キム, 大西洋 おおにし
+  // ひろし): the best analysis without a name among the next seven is read
+  // instead, unless it cuts the word into more pieces (博和 ひろかず, not はく
+  // + わ), or the name is one word whose other analyses are names too (相田
+  // as a surname or a place).
+  void ChooseAnalysis(std::vector<Morpheme>& chosen) {
+    bool nameSettled = !HasPersonName(chosen);
+    // The n-best walk begins with the best analysis again.
+    if (!lattice_->next()) return;
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      // Only the analysis taken is turned into morphemes.
+      auto [size, named, unknown, proper] = CurrentShape();
+      // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
+      // unknown numeral); only analyses of known words count.
+      if (n < kFewerLookahead && !named && !unknown && size < chosen.size()) {
+        chosen = Morphemes();
+        nameSettled = true;
+        continue;
+      }
+      if (!nameSettled && !named) {
+        if (proper && chosen.size() == 1) continue;
+        if (size <= chosen.size()) chosen = Morphemes();
+        nameSettled = true;
+      }
+      if (nameSettled && n + 1 >= kFewerLookahead) break;
     }
-    return false;
+  }
+
+  // True when the first morpheme is kanji read with a voiced first sound, in
+  // a native reading (on readings begin voiced of their own: 賀 ガ), and not
+  // a pronoun (誰 ダレ, older タレ).
+  static bool StartsVoiced(const std::vector<Morpheme>& ms) {
+    if (ms.empty() || ms[0].reading.empty() || ms[0].surface.empty() ||
+        ms[0].wordClass == WordClass::kPronoun)
+      return false;
+    char16_t s = ms[0].surface[0];
+    return s >= 0x4E00 && s <= 0x9FFF &&
+           std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ")
+                   .find(ms[0].reading[0]) != std::u16string_view::npos &&
+           !HasOnReadingShape(ms[0].reading, ms[0].surface);
+  }
+
+  // The dictionaries have the voiced forms words take inside compounds (斬り
+  // ギリ, 積み ヅミ, 時 ドキ) and sometimes let them win at the start of a
+  // text, where a word is never voiced so: the same cut with the unvoiced
+  // form, when it is among the next analyses, is read instead.
+  void PreferUnvoicedStart(const std::string& sentence, std::vector<Morpheme>& chosen) {
+    if (!Parse(sentence, MECAB_NBEST) || !lattice_->next()) return;
+    std::u16string unvoiced = chosen[0].reading;
+    unvoiced[0] = static_cast<char16_t>(unvoiced[0] - 1);
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      if (CurrentShape().size != chosen.size()) continue;
+      std::vector<Morpheme> other = Morphemes();
+      bool sameCut = true;
+      for (size_t i = 0; i < other.size() && sameCut; ++i)
+        sameCut = other[i].surface == chosen[i].surface;
+      if (sameCut && other[0].reading == unvoiced) {
+        chosen = std::move(other);
+        return;
+      }
+    }
+  }
+
+  // What the choice needs to know of the lattice's current analysis.
+  struct Shape {
+    size_t size = 0;       // morphemes
+    bool named = false;    // one of them is a person's name
+    bool unknown = false;  // one of them is not in the dictionary
+    bool proper = false;   // one of them is a name of any kind
+  };
+  Shape CurrentShape() const {
+    Shape shape;
+    for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
+      if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+      ++shape.size;
+      shape.named =
+          shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+      shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
+      shape.proper = shape.proper || std::string_view(node->feature).starts_with("名詞,固有名詞");
+    }
+    return shape;
+  }
+
+  bool Parse(const std::string& sentence, int requestType) {
+    lattice_->set_request_type(requestType);
+    lattice_->set_sentence(sentence.c_str(), sentence.size());
+    return tagger_->parse(lattice_.get());
   }
 
   std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
+    std::vector<std::pair<size_t, std::string_view>> stems;  // verbs without okurigana
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
-      Morpheme m;
+      Morpheme& m = morphemes.emplace_back();
       // MeCab skips blanks; they belong to the reading all the same.
-      m.space = Utf8ToUtf16(std::string_view(node->surface - (node->rlength - node->length),
-                                             node->rlength - node->length));
+      size_t blanks = node->rlength - node->length;
+      if (blanks) m.space = Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
       m.surface = Utf8ToUtf16(std::string_view(node->surface, node->length));
-      m.reading = Utf8ToUtf16(ReadingField(node->feature));
-      m.feature = node->feature;
-      morphemes.push_back(std::move(m));
+      Features f(node->feature, layout_.readingField + 1);
+      std::string_view reading = f[layout_.readingField];
+      if (!reading.empty() && reading != "*") m.reading = Utf8ToUtf16(reading);
+      m.wordClass = ClassOf(f, layout_);
+      if (!layout_.unidic && f[5] == "体言接続特殊２")
+        stems.emplace_back(morphemes.size() - 1, f[4]);
+    }
+    for (auto [i, conjugation] : stems) {
+      bool kanaFollows = i + 1 < morphemes.size() && !morphemes[i + 1].surface.empty() &&
+                         morphemes[i + 1].surface[0] >= 0x3041 &&
+                         morphemes[i + 1].surface[0] <= 0x3096;
+      if (!kanaFollows) AddContinuativeEnding(conjugation, morphemes[i]);
     }
     return morphemes;
   }
 
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  const Layout& layout_;
+  JapaneseReadingOptions options_;
 };
 
 class MecabProvider : public ReadingProvider {
  public:
-  explicit MecabProvider(MeCab::Model* model) : model_(model) {}
+  MecabProvider(std::unique_ptr<MeCab::Model> model, const Layout& layout,
+                JapaneseReadingOptions options)
+      : model_(std::move(model)), layout_(layout), options_(options) {}
 
   bool SessionsRunConcurrently() const override { return true; }
 
@@ -128,30 +328,60 @@ class MecabProvider : public ReadingProvider {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
-    return std::make_unique<MecabSession>(tagger.release(), lattice.release());
+    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_);
   }
 
  private:
   std::unique_ptr<MeCab::Model> model_;
+  const Layout& layout_;
+  JapaneseReadingOptions options_;
 };
 
 }  // namespace
 
-ReadingProvider* MakeJapaneseReadingProvider() {
-  for (const char* folder : kDictionaryFolders) {
-    if (!HasFile(std::string(folder) + "/sys.dic")) continue;
-    std::string arg = std::string("-d ") + folder;
-    std::unique_ptr<MeCab::Model> model(MeCab::createModel(arg.c_str()));
-    if (!model) continue;
-    const MeCab::DictionaryInfo* info = model->dictionary_info();
-    if (!info || !IsUtf8Charset(info->charset)) continue;
-    return new MecabProvider(model.release());
+std::vector<MecabDictionary> InstalledMecabDictionaries(
+    const std::vector<MecabDictionary>& candidates) {
+  std::vector<MecabDictionary> installed;
+  for (const MecabDictionary& d : candidates) {
+    if (OpenModel(d)) installed.push_back(d);
   }
-  return nullptr;
+  return installed;
+}
+
+std::optional<MecabDictionary> ChooseMecabDictionary(
+    const std::vector<MecabDictionary>& candidates) {
+  for (const MecabDictionary& d : candidates) {
+    if (OpenModel(d)) return d;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
+                                                          JapaneseReadingOptions options) {
+  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
+  if (!model) return nullptr;
+  const Layout& layout =
+      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
+  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+}
+
+ReadingProvider* MakeJapaneseReadingProvider() {
+  std::optional<MecabDictionary> chosen = ChooseMecabDictionary(KnownMecabDictionaries());
+  return chosen ? MakeMecabReadingProvider(*chosen).release() : nullptr;
 }
 
 #else
 
+std::vector<MecabDictionary> InstalledMecabDictionaries(const std::vector<MecabDictionary>&) {
+  return {};
+}
+std::optional<MecabDictionary> ChooseMecabDictionary(const std::vector<MecabDictionary>&) {
+  return std::nullopt;
+}
+std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary&,
+                                                          JapaneseReadingOptions) {
+  return nullptr;
+}
 ReadingProvider* MakeJapaneseReadingProvider() { return nullptr; }
 
 #endif

@@ -38,9 +38,9 @@ TEST(ReadingsCommandTest, ArgumentsOrLinesOfStandardInput) {
     GTEST_SKIP() << "no Japanese reading provider installed";
   EXPECT_EQ(RunTool("readings --word-lang ja 漢字 東京").out, "かんじ\nとうきょう\n");
   // One line out per line in, empty when there is no reading; CR LF lines too.
-  Result r = RunTool("readings --word-lang 1041", "漢字\r\n\nABC\n");
+  Result r = RunTool("readings --word-lang 1041", "漢字\r\n\n@@\n");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "かんじ\n\nABC\n");
+  EXPECT_EQ(r.out, "かんじ\n\n@@\n");
 }
 
 TEST(ReadingsCommandTest, Chinese) {

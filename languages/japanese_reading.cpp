@@ -1,15 +1,11 @@
-#include "platform/japanese_reading.h"
+#include "languages/japanese_reading.h"
 
 #include <optional>
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-bool IsNumeral(const Morpheme& m) { return StartsWith(m.feature, "名詞,数"); }
+bool IsNumeral(const Morpheme& m) { return m.wordClass == WordClass::kNumeral; }
 
 // 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
 // 10, 100, 1000 for 十 百 千.
@@ -102,6 +98,7 @@ std::optional<WrittenNumber> ParseNumber(std::u16string_view text) {
     int v = NumeralValue(c);
     if (v < 10) {
       bool arabic = c < 0x3000 || (c >= u'０' && c <= u'９');
+      if (arabic) n.inDigits = true;
       bool afterArabic =
           i > 0 && (text[i - 1] < 0x3000 || (text[i - 1] >= u'０' && text[i - 1] <= u'９'));
       if (digit >= 0 && arabic && afterArabic) {
@@ -174,7 +171,7 @@ NumberReading ReadBelow10000(int64_t g, bool explicitOneThousand) {
 }
 
 NumberReading ReadNumber(const WrittenNumber& n) {
-  if (n.value == 0) return {u"", u"ぜろ", 0};
+  if (n.value == 0) return {u"", !n.inDigits ? u"れい" : u"ぜろ", 0};
   static const std::pair<int64_t, const char16_t*> kSections[] = {
       {1000000000000, u"ちょう"}, {100000000, u"おく"}, {10000, u"まん"}};
   NumberReading r;
@@ -184,7 +181,7 @@ NumberReading ReadNumber(const WrittenNumber& n) {
     rest %= size;
     if (!g || g >= 10000) continue;
     // 千万 and 千億 want their 一: いっせんまん.
-    NumberReading part = ReadBelow10000(g, true);
+    NumberReading part = ReadBelow10000(g, n.explicitOneThousand || n.inDigits);
     r.head += r.last + part.head + part.last;
     r.last = word;
     r.lastUnit = 10000;
@@ -244,6 +241,12 @@ const Counter kCounters[] = {
     {u"機", u"き", 'k'},
     {u"期", u"き", 'k'},
     {u"ヶ国", u"かこく", 'k'},
+    {u"ヶ年", u"かねん", 'k'},
+    {u"か年", u"かねん", 'k'},
+    {u"カ年", u"かねん", 'k'},
+    {u"ヵ年", u"かねん", 'k'},
+    {u"ケ年", u"かねん", 'k'},
+    {u"箇年", u"かねん", 'k'},
     {u"カ国", u"かこく", 'k'},
     {u"ヶ所", u"かしょ", 'k'},
     {u"カ所", u"かしょ", 'k'},
@@ -340,7 +343,7 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
   }
   if (counter == u"日") {
     // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
-    if (v == 1 && !w.inDigits) return std::u16string(u"いちにち");
+    if (v == 1) return std::u16string(u"いちにち");
     if (v >= 1 && v <= 10) return std::u16string(kDaysOfMonth[v]);
     if (v == 20) return std::u16string(u"はつか");
     if (lastDigit == 4 && v < 100) return n.head + u"よっか";
@@ -404,6 +407,52 @@ std::u16string HalfVoiced(std::u16string katakana) {
   return katakana;
 }
 
+// The ideographs, and 々 which stands for one.
+bool IsKanji(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々';
+}
+
+bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+
+std::u16string KatakanaOf(std::u16string_view hiragana) {
+  std::u16string out(hiragana);
+  for (char16_t& c : out) {
+    if (IsHiragana(c)) c = static_cast<char16_t>(c + 0x60);
+  }
+  return out;
+}
+
+bool IsGrammatical(WordClass c) {
+  return c == WordClass::kParticle || c == WordClass::kAuxiliary || c == WordClass::kOldAuxiliary;
+}
+
+// A word that begins with hiragana, or a kanji followed by hiragana: a
+// native word with okurigana (休み, 握り, きわ).
+bool IsNativeWord(std::u16string_view surface) {
+  if (surface.empty()) return false;
+  if (IsHiragana(surface[0])) return true;
+  return surface.size() >= 2 && IsKanji(surface[0]) && IsHiragana(surface[1]);
+}
+
+bool IsLatinWord(std::u16string_view surface) {
+  for (char16_t c : surface) {
+    bool latin = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                 (c >= u'Ａ' && c <= u'Ｚ') || (c >= u'ａ' && c <= u'ｚ');
+    if (!latin) return false;
+  }
+  return !surface.empty();
+}
+
+std::u16string LettersSaidLong(std::u16string katakana) {
+  for (size_t i = 0; i + 1 < katakana.size(); ++i) {
+    bool h = i + 2 < katakana.size() && katakana[i + 2] == u'チ';  // H エイチ stays
+    if ((katakana[i] == u'エ' || katakana[i] == u'ケ') && katakana[i + 1] == u'イ' && !h)
+      katakana[i + 1] = u'ー';
+  }
+  return katakana;
+}
+
 std::u16string MorphemeReading(const Morpheme& m) {
   return m.reading.empty() ? m.surface : m.reading;
 }
@@ -418,6 +467,13 @@ const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
     {u"丈", u"だけ"},
 };
 
+// 丈 after hiragana is the particle だけ (それ丈, 出来る丈), but not after の
+// or っ (思いの丈, 首っ丈 たけ); 丈夫, 背丈 keep their kanji.
+bool TakeIsDake(std::u16string_view text, size_t i) {
+  if (i == 0 || text[i - 1] < 0x3041 || text[i - 1] > 0x3096) return false;
+  return text[i - 1] != u'の' && text[i - 1] != u'っ';
+}
+
 // The voiced kana of t, d and n rows: what makes 何 なん.
 bool StartsWithTDN(std::u16string_view katakana) {
   if (katakana.empty()) return false;
@@ -425,7 +481,7 @@ bool StartsWithTDN(std::u16string_view katakana) {
   return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
 }
 
-bool IsPronoun(const Morpheme& m) { return StartsWith(m.feature, "名詞,代名詞"); }
+bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
 bool IsDemonstrative(const Morpheme& m) {
   return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
@@ -437,11 +493,23 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
   const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
   if (m.surface == u"々" && before) return MorphemeReading(*before);
+  // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた).
+  if (after && after->surface.size() >= 2 && IsNativeWord(after->surface)) {
+    if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
+    if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
+  }
+  // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
+  // before other kanji the dictionary's ご or お stands.
+  if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
+      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
+    return u"オ";
+  // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
+  if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);
   if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
     return u"ナン";
   }
   if (before) {
-    if (m.surface == u"人" && m.reading == u"ジン" && StartsWith(before->feature, "名詞,サ変接続"))
+    if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
@@ -450,7 +518,162 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   return MorphemeReading(m);
 }
 
+// True when katakana can be read as count Sino-Japanese syllables, one per
+// kanji: a kana, a small ャ ュ ョ, then at most one of ン ツ チ キ ク イ ウ ー
+// ッ. Native readings of one kanji mostly have more (カミ, ハシ, ツツミ).
+bool HasSinoShape(std::u16string_view katakana, size_t count) {
+  if (count == 0) return katakana.empty();
+  if (katakana.empty() || katakana[0] < u'ァ' || katakana[0] > u'ヶ') return false;
+  size_t i = 1;
+  if (i < katakana.size() && (katakana[i] == u'ャ' || katakana[i] == u'ュ' || katakana[i] == u'ョ'))
+    ++i;
+  if (HasSinoShape(katakana.substr(i), count - 1)) return true;
+  return i < katakana.size() &&
+         std::u16string_view(u"ンツチキクイウーッ").find(katakana[i]) !=
+             std::u16string_view::npos &&
+         HasSinoShape(katakana.substr(i + 1), count - 1);
+}
+
+bool HasVoicedObstruent(std::u16string_view katakana) {
+  for (char16_t c : katakana) {
+    if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
+        std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+bool AllKanji(std::u16string_view s) {
+  for (char16_t c : s) {
+    if (!IsKanji(c) || c == u'々') return false;
+  }
+  return !s.empty();
+}
+
+// The second noun of a compound of two native nouns the dictionary split
+// (山 + 寺 やま + てら; native: the reading is not one Sino-Japanese
+// syllable per kanji) is mostly voiced (やまでら) when it begins with k, s,
+// t or h and has no voiced obstruent yet; suffixes keep their sound (姉様
+// あねさま). After a Sino-Japanese noun it is
+// voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
+bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0) return false;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
+  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
+      !AllKanji(before.surface))
+    return false;
+  if (HasSinoShape(before.reading, before.surface.size())) return false;
+  if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
+  return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
+}
+
+// Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
+// after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき).
+// く and き before k change about as often as they do not (学校 がっこう,
+// 液果 えきか), so they stay. Both in hiragana.
+void JoinOnReadings(std::u16string& left, std::u16string& right) {
+  if (left.size() < 2 || right.empty()) return;
+  char16_t last = left.back();
+  char row = UnvoicedRow(KatakanaOf(right.substr(0, 1)));
+  if ((last != u'つ' && last != u'ち') || !row) return;
+  left.back() = u'っ';
+  if (row == 'h') right[0] = static_cast<char16_t>(right[0] + 2);
+}
+
+// Whether two hiragana are of one consonant row (む み め も ま).
+bool SameKanaRow(char16_t a, char16_t b) {
+  static constexpr std::u16string_view kRows[] = {
+      u"あいうえお",   u"かきくけこ", u"がぎぐげご", u"さしすせそ", u"ざじずぜぞ",
+      u"たちつてとっ", u"だぢづでど", u"なにぬねの", u"はひふへほ", u"ばびぶべぼ",
+      u"ぱぴぷぺぽ",   u"まみむめも", u"やゆよ",     u"らりるれろ", u"わをいう"};
+  for (std::u16string_view row : kRows) {
+    if (row.find(a) != std::u16string_view::npos && row.find(b) != std::u16string_view::npos)
+      return true;
+  }
+  return false;
+}
+
+// The kun reading whose okurigana the text after the kanji begins with,
+// then the on reading, then the first kun reading, without okurigana.
+std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
+  for (const std::u16string& kun : r.kun) {
+    size_t dot = kun.find(u'.');
+    if (dot == std::u16string::npos) continue;
+    if (after.starts_with(std::u16string_view(kun).substr(dot + 1))) return kun.substr(0, dot);
+  }
+  // A verb's last kana changes with its form (たの.む: 憑み たのみ).
+  for (const std::u16string& kun : r.kun) {
+    size_t dot = kun.find(u'.');
+    if (dot == std::u16string::npos) continue;
+    std::u16string_view okurigana = std::u16string_view(kun).substr(dot + 1);
+    if (okurigana.empty() || after.size() < okurigana.size()) continue;
+    size_t last = okurigana.size() - 1;
+    if (after.substr(0, last) == okurigana.substr(0, last) &&
+        SameKanaRow(after[last], okurigana[last]))
+      return kun.substr(0, dot);
+  }
+  if (!r.on.empty()) return r.on;
+  if (r.kun.empty()) return std::u16string();
+  return r.kun[0].substr(0, r.kun[0].find(u'.'));
+}
+
+// How many kana at the start of morpheme i only repeat the end of the
+// reading of the kanji word before it: the okurigana the dictionary has
+// already read with the word (押売 おしうり + り, 為 ため + め, 隠 かくれ +
+// れる). Particles and today's auxiliaries are words of their own (国 + に),
+// except a particle that ends the text (早死 はやじに + に).
+size_t RepeatedOkurigana(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0) return 0;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  if (!m.space.empty() || m.surface.empty() || !IsHiragana(m.surface[0])) return 0;
+  if (m.surface.size() > 1) {
+    // Longer kana only after a verb's stem (隠 かくれ + れる), never after a
+    // noun (金属 + くず, 心配 + いらない).
+    if (before.wordClass != WordClass::kOther || m.wordClass != WordClass::kOther) return 0;
+    for (char16_t c : m.surface) {
+      if (!IsHiragana(c)) return 0;
+    }
+  }
+  if (m.wordClass == WordClass::kAuxiliary) return 0;
+  if (m.wordClass == WordClass::kParticle && i + 1 < ms.size()) return 0;
+  if (before.surface.empty() || !IsKanji(before.surface.back()) || before.reading.empty()) return 0;
+  if (m.reading.size() < m.surface.size() && m.surface.size() > 1) return 0;
+  return before.reading.back() == m.surface[0] + 0x60 ? 1 : 0;
+}
+
+// The morphemes a split compound is made of: all but numbers, counters and the grammatical
+// words.
+bool OnCompoundClass(WordClass c) {
+  return c != WordClass::kNumeral && c != WordClass::kCounter && c != WordClass::kParticle &&
+         c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
+}
+
 }  // namespace
+
+bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface) {
+  size_t kanji = 0;
+  for (char16_t c : surface) kanji += IsKanji(c) && c != u'々';
+  return kanji > 0 && HasSinoShape(katakana, kanji);
+}
+
+bool IsNounClass(WordClass c) {
+  switch (c) {
+    case WordClass::kNoun:
+    case WordClass::kNounSuffix:
+    case WordClass::kVerbalNoun:
+    case WordClass::kNumeral:
+    case WordClass::kCounter:
+    case WordClass::kPronoun:
+    case WordClass::kPersonName:
+    case WordClass::kProperNoun:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
   std::u16string out(text);
@@ -471,8 +694,7 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
     for (const auto& [old, kana] : kOldSpellings) {
       std::u16string_view o(old);
       if (text.substr(i, o.size()) != o) continue;
-      // 丈 only after hiragana (それ丈); 丈夫, 背丈 keep their kanji.
-      if (o == u"丈" && !(i > 0 && text[i - 1] >= 0x3041 && text[i - 1] <= 0x3096)) continue;
+      if (o == u"丈" && !TakeIsDake(text, i)) continue;
       out += kana;
       i += o.size();
       replaced = true;
@@ -483,15 +705,37 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
   return out;
 }
 
+bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
+  if (KanaForOldSpellings(text) == text) return false;
+  size_t at = 0;
+  for (const Morpheme& m : morphemes) {
+    at += m.space.size();
+    for (const auto& [old, kana] : kOldSpellings) {
+      std::u16string_view o(old);
+      if (text.substr(at, o.size()) == o && m.surface.size() > o.size() && !m.reading.empty())
+        return false;
+    }
+    at += m.surface.size();
+  }
+  return true;
+}
+
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
   for (size_t i = 0; i < morphemes.size(); ++i) {
     const Morpheme& m = morphemes[i];
+    // A middle dot between words is not said.
+    if (m.surface == u"・") continue;
+    size_t repeated = RepeatedOkurigana(morphemes, i);
+    if (repeated == m.surface.size()) continue;
     out += m.space;
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
+      if (repeated) reading.erase(0, repeated);
+      if (TakesRendaku(morphemes, i)) reading[0] = static_cast<char16_t>(reading[0] + 1);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
-      // everyday reading.
+      // everyday reading. Names are read either way (日本銀行), and keeping
+      // にっぽん for those the dictionary has whole lost as many as it won.
       if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
         reading.replace(0, 4, u"にほん");
       }
@@ -534,10 +778,16 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       // their last sound before a Sino-Japanese syllable in k s t h (一失
       // いっしつ, 一手 いって); for words other than counters only after 一.
       const Morpheme& next = morphemes[end];
+      bool onlyOne = written == u"一" || written == u"１" || written == u"1";
+      // Before a native word, written with okurigana or in kana (一休み,
+      // 一握り, 一きわ), 一 is ひと.
+      if (onlyOne && IsNativeWord(next.surface) && !IsGrammatical(next.wordClass)) {
+        out += u"ひと";
+        continue;
+      }
       char row = UnvoicedRow(next.reading);
-      bool isCounter = StartsWith(next.feature, "名詞,接尾,助数詞");
-      bool onlyOne = written == u"一";
-      if (row && StartsWith(next.feature, "名詞") && IsOneSinoSyllable(next.reading) &&
+      bool isCounter = next.wordClass == WordClass::kCounter;
+      if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
           (isCounter ? Geminates(reading, row) : onlyOne)) {
         out += reading.head + Geminated(reading) +
                KatakanaToHiragana(row == 'h' ? HalfVoiced(next.reading) : next.reading);
@@ -551,4 +801,94 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   return out;
 }
 
-}  // namespace mrv::platform
+std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes) {
+  std::u16string out;
+  for (const Morpheme& m : morphemes) out += m.space + KatakanaToHiragana(MorphemeReading(m));
+  return out;
+}
+
+bool HasPersonName(const std::vector<Morpheme>& morphemes) {
+  for (const Morpheme& m : morphemes) {
+    if (m.wordClass == WordClass::kPersonName) return true;
+  }
+  return false;
+}
+
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
+                            const platform::KanjiReadings* kanji) {
+  if (!kanji) return;
+  auto single = [](const Morpheme& m) {
+    return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
+           OnCompoundClass(m.wordClass) && !m.reading.empty();
+  };
+  for (size_t i = 0; i < morphemes.size();) {
+    size_t end = i;
+    while (end < morphemes.size() && single(morphemes[end]) &&
+           (end == i || morphemes[end].space.empty()))
+      ++end;
+    bool mixed = false;
+    for (size_t k = i; k < end; ++k) mixed = mixed || IsOneSinoSyllable(morphemes[k].reading);
+    if (end - i >= 2 && mixed) {
+      bool converted = false;
+      for (size_t k = i; k < end; ++k) {
+        Morpheme& m = morphemes[k];
+        if (IsOneSinoSyllable(m.reading)) continue;
+        auto it = kanji->find(m.surface[0]);
+        if (it == kanji->end() || it->second.on.empty()) continue;
+        m.reading = KatakanaOf(it->second.on);
+        converted = true;
+      }
+      if (converted) {
+        // Sound changes between the on readings of the run.
+        for (size_t k = i; k + 1 < end; ++k) {
+          std::u16string left = KatakanaToHiragana(morphemes[k].reading);
+          std::u16string right = KatakanaToHiragana(morphemes[k + 1].reading);
+          JoinOnReadings(left, right);
+          morphemes[k].reading = KatakanaOf(left);
+          morphemes[k + 1].reading = KatakanaOf(right);
+        }
+      }
+    }
+    i = end > i ? end : i + 1;
+  }
+}
+
+std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji) {
+  std::u16string out;
+  out.reserve(reading.size());
+  std::u16string previous;  // what the kanji before read, for a 々 after it
+  for (size_t i = 0; i < reading.size();) {
+    char32_t c = reading[i];
+    size_t width = 1;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < reading.size() && reading[i + 1] >= 0xDC00 &&
+        reading[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (reading[i + 1] - 0xDC00);
+      width = 2;
+    }
+    if (!IsKanji(c)) {
+      out.append(reading.substr(i, width));
+      previous.clear();
+      i += width;
+      continue;
+    }
+    i += width;
+    std::u16string kana;
+    if (c == U'々') {
+      kana = previous;
+    } else if (kanji) {
+      auto it = kanji->find(c);
+      if (it != kanji->end()) kana = ReadingOfKanji(it->second, reading.substr(i));
+    }
+    if (kana.empty()) return std::u16string();
+    if (!previous.empty() && c != U'々' && out.ends_with(previous)) {
+      std::u16string left = previous;
+      JoinOnReadings(left, kana);
+      out.replace(out.size() - previous.size(), previous.size(), left);
+    }
+    out += kana;
+    previous = std::move(kana);
+  }
+  return out;
+}
+
+}  // namespace mrv

@@ -1,0 +1,96 @@
+// The hiragana reading of a Japanese text from its morphemes, as a
+// morphological analyser gives them, whichever dictionary it uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kanji_readings.h"
+
+namespace mrv {
+
+// The parts of speech the reading rules tell apart; the analyser's adapter
+// maps its dictionary's own names onto them.
+enum class WordClass : uint8_t {
+  kOther,
+  kNoun,          // common nouns
+  kNounSuffix,    // nouns that only follow another word (型 がた, 様, 達)
+  kVerbalNoun,    // nouns that take する (管理, 帰化)
+  kNumeral,       // 一, 十, 百, 万, 1, １
+  kCounter,       // 本, 回, 日 after a number
+  kPronoun,       // これ, 何
+  kPersonName,    // given names and family names
+  kProperNoun,    // other names: places, organisations
+  kParticle,      // は, に, の
+  kAuxiliary,     // of today's language: た, ない, です
+  kOldAuxiliary,  // of the classical language: り, き, べし
+};
+
+// Nouns in the wide sense, counters and names included.
+bool IsNounClass(WordClass c);
+
+struct Morpheme {
+  std::u16string space;    // blanks in front of the morpheme
+  std::u16string surface;  // the text
+  std::u16string reading;  // katakana; empty when the dictionary has none
+  WordClass wordClass = WordClass::kOther;
+};
+
+// Katakana U+30A1..U+30F6 turned into the hiragana 0x60 below; everything
+// else unchanged.
+std::u16string KatakanaToHiragana(std::u16string_view text);
+
+// Words written in old kanji spellings that dictionaries of today's
+// language lack (其れ それ, 此処 ここ, 斯う こう, それ丈 それだけ), turned into
+// kana for the analysis; other text unchanged.
+std::u16string KanaForOldSpellings(std::u16string_view text);
+
+// True when the analysis of text (its morphemes) cuts an old spelling
+// apart or has no reading for it (其 + れ, 兎 + に + 角), so that the text is
+// to be analysed again in kana; spellings the dictionary has whole (此の節
+// このせつ, 其の後 そののち) are better read as the dictionary reads them.
+bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes);
+
+// The readings joined (a morpheme without one gives its surface text), in
+// hiragana, with what the dictionary's readings lack:
+// - numbers read as numbers and the sound changes of counters (三百
+//   さんびゃく, 一本 いっぽん, 一つ ひとつ, 零度 れいど, 千万 せんまん);
+// - readings the neighbouring word decides (々 repeats the one before, 何
+//   before t, d, n sounds is なん, 人 after a verbal noun にん, これ等 これら,
+//   この辺 このへん, その外 そのほか; before a native word 一 is ひと, 大 おお,
+//   小 こ, 御 お);
+// - okurigana the dictionary read twice dropped (押売 + り おしうり);
+// - the voicing of a native noun after another the dictionary split (山 + 寺
+//   やまでら);
+// - 日本 にほん, the letters A and K as エー and ケー, and no middle dot.
+std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
+
+// The readings joined as the dictionary gives them (the surface text where
+// it has none), in hiragana, without any of the rules above.
+std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes);
+
+// True when a reading (katakana) has the shape of one on reading per kanji of
+// surface (ガ for 賀, ジイ for 示威), as native readings mostly do not (ギリ
+// for 斬り, ツツミ for 包).
+bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface);
+
+// True when one of the morphemes is a given or family name.
+bool HasPersonName(const std::vector<Morpheme>& morphemes);
+
+// Two or more kanji in a row that the analyser read one by one as words of
+// their own, some in on and some in kun readings (罪 + 証 つみ しょう), are
+// mostly a compound it does not know, and such compounds are mostly read in
+// on readings throughout (ざいしょう): the kun-read ones get kanji's first
+// on reading, joined with the sound changes of on readings (圧 + 迫
+// あっぱく). Without kanji readings nothing changes.
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+
+// reading with each kanji still in it replaced by a reading of its own: the
+// kun reading whose okurigana follow it (諄い くどい), else the on reading,
+// else the first kun reading; 々 repeats the kanji before. "" when a kanji
+// has none, since a reading with kanji in it cannot be typed.
+std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji);
+
+}  // namespace mrv

@@ -1,0 +1,66 @@
+#include "platform/kanji_readings.h"
+
+#include "platform/text_codec.h"
+
+namespace mrv::platform {
+namespace {
+
+// The text between open and close after from, and where close ends; npos
+// when there is none before limit.
+std::string_view Between(std::string_view xml, std::string_view open, std::string_view close,
+                         size_t& from, size_t limit) {
+  size_t start = xml.find(open, from);
+  if (start == std::string_view::npos || start >= limit) return {};
+  start += open.size();
+  size_t end = xml.find(close, start);
+  if (end == std::string_view::npos || end > limit) return {};
+  from = end + close.size();
+  return xml.substr(start, end - start);
+}
+
+char32_t FirstCodePoint(std::u16string_view s) {
+  if (s.empty()) return 0;
+  if (s.size() >= 2 && s[0] >= 0xD800 && s[0] <= 0xDBFF)
+    return 0x10000 + ((s[0] - 0xD800) << 10) + (s[1] - 0xDC00);
+  return s[0];
+}
+
+std::u16string Hiragana(std::u16string_view text) {
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'-') continue;
+    out += c >= 0x30A1 && c <= 0x30F6 ? static_cast<char16_t>(c - 0x60) : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+KanjiReadings ParseKanjidic2(std::string_view xml) {
+  KanjiReadings out;
+  constexpr std::string_view kOn = "<reading r_type=\"ja_on\">";
+  constexpr std::string_view kKun = "<reading r_type=\"ja_kun\">";
+  size_t pos = 0;
+  for (;;) {
+    size_t start = xml.find("<character>", pos);
+    if (start == std::string_view::npos) break;
+    size_t end = xml.find("</character>", start);
+    if (end == std::string_view::npos) break;
+    pos = end;
+    size_t at = start;
+    std::u16string literal = Utf8ToUtf16(Between(xml, "<literal>", "</literal>", at, end));
+    KanjiReading reading;
+    size_t onAt = start;
+    reading.on = Hiragana(Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
+    for (size_t kunAt = start;;) {
+      std::string_view kun = Between(xml, kKun, "</reading>", kunAt, end);
+      if (kun.empty()) break;
+      reading.kun.push_back(Hiragana(Utf8ToUtf16(kun)));
+    }
+    char32_t c = FirstCodePoint(literal);
+    if (c && (!reading.on.empty() || !reading.kun.empty())) out.emplace(c, std::move(reading));
+  }
+  return out;
+}
+
+}  // namespace mrv::platform

@@ -1,0 +1,287 @@
+#include "languages/japanese_reading.h"
+
+#include <gtest/gtest.h>
+
+namespace mrv {
+namespace {
+
+Morpheme Word(std::u16string surface, std::u16string reading, std::u16string space = u"") {
+  return {std::move(space), std::move(surface), std::move(reading), WordClass::kNoun};
+}
+Morpheme Numeral(std::u16string surface, std::u16string reading) {
+  return {u"", std::move(surface), std::move(reading), WordClass::kNumeral};
+}
+Morpheme Counter(std::u16string surface, std::u16string reading) {
+  return {u"", std::move(surface), std::move(reading), WordClass::kCounter};
+}
+
+Morpheme Tagged(std::u16string surface, std::u16string reading, WordClass c) {
+  return {u"", std::move(surface), std::move(reading), c};
+}
+
+TEST(JapaneseReadingTest, ReadingsJoinedInHiragana) {
+  EXPECT_EQ(KatakanaToHiragana(u"カンジァヶヴーabc"), u"かんじぁゖゔーabc");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"漢字", u"カンジ"), Word(u"の", u"ノ")}), u"かんじの");
+  // No reading: the surface, katakana turned all the same.
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ABC", u""), Word(u"テスト", u"")}), u"ABCてすと");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"漢字", u"カンジ"), Word(u"テスト", u"テスト", u" ")}),
+            u"かんじ てすと");
+  EXPECT_EQ(JoinJapaneseReading({}), u"");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"日本語", u"ニッポンゴ")}), u"にほんご");
+}
+
+TEST(JapaneseReadingTest, NumbersAndCounters) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Numeral(u"三", u"サン"), Numeral(u"百", u"ヒャク")}, u"さんびゃく"},
+      {{Numeral(u"八", u"ハチ"), Numeral(u"千", u"セン")}, u"はっせん"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"千", u"セン")}, u"いっせん"},
+      {{Numeral(u"１", u"イチ"), Numeral(u"０", u"ゼロ"), Numeral(u"０", u"ゼロ"),
+        Numeral(u"０", u"ゼロ"), Word(u"円", u"エン")},
+       u"せんえん"},
+      {{Numeral(u"２", u"ニ"), Numeral(u"５", u"ゴ")}, u"にじゅうご"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"一", u"イチ"), Numeral(u"九", u"キュウ")},
+       u"ひゃくじゅうきゅう"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"一", u"イチ")}, u"いちいち"},
+      {{Numeral(u"三", u"サン"), Numeral(u"万", u"マン"), Numeral(u"二", u"ニ")}, u"さんまんに"},
+      {{Numeral(u"一", u"イチ"), Counter(u"本", u"ホン")}, u"いっぽん"},
+      {{Numeral(u"三", u"サン"), Counter(u"本", u"ホン")}, u"さんぼん"},
+      {{Numeral(u"五", u"ゴ"), Counter(u"本", u"ホン")}, u"ごほん"},
+      {{Numeral(u"十", u"ジュウ"), Counter(u"回", u"カイ")}, u"じゅっかい"},
+      {{Numeral(u"六", u"ロク"), Counter(u"個", u"コ")}, u"ろっこ"},
+      {{Numeral(u"六", u"ロク"), Counter(u"冊", u"サツ")}, u"ろくさつ"},
+      {{Numeral(u"四", u"ヨン"), Counter(u"分", u"フン")}, u"よんぷん"},
+      {{Numeral(u"三", u"サン"), Counter(u"階", u"カイ")}, u"さんがい"},
+      {{Numeral(u"一", u"イチ"), Counter(u"ヶ", u"カ"), Counter(u"月", u"ゲツ")}, u"いっかげつ"},
+      {{Numeral(u"一", u"イチ"), Counter(u"人", u"ニン")}, u"ひとり"},
+      {{Numeral(u"四", u"ヨン"), Counter(u"人", u"ニン")}, u"よにん"},
+      {{Numeral(u"二", u"ニ"), Counter(u"つ", u"ツ")}, u"ふたつ"},
+      {{Numeral(u"２", u"ニ"), Numeral(u"０", u"ゼロ"), Counter(u"日", u"ニチ")}, u"はつか"},
+      // １日 is as often a day's time as the first of the month.
+      {{Numeral(u"１", u"イチ"), Counter(u"日", u"ニチ")}, u"いちにち"},
+      {{Numeral(u"一", u"イチ"), Counter(u"日", u"ニチ")}, u"いちにち"},
+      {{Numeral(u"２", u"ニ"), Counter(u"日", u"ニチ")}, u"ふつか"},
+      {{Numeral(u"十", u"ジュウ"), Numeral(u"四", u"ヨン"), Counter(u"日", u"ニチ")},
+       u"じゅうよっか"},
+      {{Numeral(u"四", u"ヨン"), Counter(u"時", u"ジ")}, u"よじ"},
+      {{Numeral(u"二", u"ニ"), Numeral(u"十", u"ジュウ"), Counter(u"歳", u"サイ")}, u"はたち"},
+      {{Numeral(u"１", u"イチ"), Numeral(u"０", u"ゼロ"), Numeral(u"０", u"ゼロ"),
+        Numeral(u"０", u"ゼロ"), Numeral(u"万", u"マン")},
+       u"いっせんまん"},
+      // 千万 without its 一 is せんまん; 一千万 and 1000万 いっせんまん.
+      {{Numeral(u"千", u"セン"), Numeral(u"万", u"マン")}, u"せんまん"},
+      {{Numeral(u"一", u"イチ"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")},
+       u"いっせんまん"},
+      {{Numeral(u"三", u"サン"), Numeral(u"千", u"セン"), Numeral(u"万", u"マン")},
+       u"さんぜんまん"},
+      // 零 written in kanji is れい, the digit ぜろ.
+      {{Numeral(u"零", u"レイ"), Counter(u"度", u"ド")}, u"れいど"},
+      {{Word(u"午前", u"ゴゼン"), Numeral(u"零", u"レイ"), Counter(u"時", u"ジ")}, u"ごぜんれいじ"},
+      {{Numeral(u"０", u"ゼロ")}, u"ぜろ"},
+      {{Numeral(u"３", u"サン"), Counter(u"か年", u"カネン")}, u"さんかねん"},
+      {{Numeral(u"６", u"ロク"), Counter(u"ヶ年", u"カネン")}, u"ろっかねん"},
+      // Counters and words the table lacks, by the shape of their reading.
+      {{Numeral(u"一", u"イチ"), Word(u"失", u"シツ")}, u"いっしつ"},
+      {{Numeral(u"一", u"イチ"), Word(u"品", u"ヒン")}, u"いっぴん"},
+      {{Numeral(u"二", u"ニ"), Word(u"品", u"ヒン")}, u"にひん"},
+      {{Numeral(u"八", u"ハチ"), Counter(u"票", u"ヒョウ")}, u"はっぴょう"},
+      {{Numeral(u"八", u"ハチ"), Counter(u"隻", u"セキ")}, u"はっせき"},
+      // Before a native word (okurigana, kana) 一 is ひと.
+      {{Numeral(u"一", u"イチ"), Counter(u"切れ", u"キレ")}, u"ひときれ"},
+      {{Numeral(u"一", u"イチ"), Word(u"休み", u"ヤスミ")}, u"ひとやすみ"},
+      {{Numeral(u"１", u"イチ"), Word(u"きわ", u"キワ")}, u"ひときわ"},
+      {{Numeral(u"一", u"イチ"), Counter(u"度", u"ド")}, u"いちど"},
+      {{Numeral(u"一", u"イチ"), Tagged(u"から", u"カラ", WordClass::kParticle)}, u"いちから"},
+      {{Numeral(u"一", u"イチ"), Word(u"月", u"ガツ")}, u"いちがつ"},
+      // Not a number we read: the dictionary's readings stay.
+      {{Numeral(u"万", u"マン"), Word(u"年", u"ネン")}, u"まんねん"},
+      {{Numeral(u"何", u"ナン"), Counter(u"本", u"ボン")}, u"なんぼん"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"艶", u"ツヤ"), Tagged(u"々", u"々", WordClass::kOther)}, u"つやつや"},
+      {{Tagged(u"々", u"々", WordClass::kOther)}, u"々"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun),
+        Tagged(u"でも", u"デモ", WordClass::kParticle)},
+       u"なんでも"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"が", u"ガ", WordClass::kParticle)},
+       u"なにが"},
+      {{Tagged(u"管理", u"カンリ", WordClass::kVerbalNoun),
+        Tagged(u"人", u"ジン", WordClass::kNoun)},
+       u"かんりにん"},
+      {{Tagged(u"米国", u"ベイコク", WordClass::kProperNoun),
+        Tagged(u"人", u"ジン", WordClass::kNoun)},
+       u"べいこくじん"},
+      {{Tagged(u"これ", u"コレ", WordClass::kPronoun), Tagged(u"等", u"トウ", WordClass::kNoun)},
+       u"これら"},
+      {{Tagged(u"この", u"コノ", WordClass::kOther), Word(u"辺", u"アタリ")}, u"このへん"},
+      {{Tagged(u"その", u"ソノ", WordClass::kOther), Word(u"外", u"ソト")}, u"そのほか"},
+      {{Word(u"日本", u"ニッポン"), Word(u"一", u"イチ")}, u"にほんいち"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, OldSpellingsBecomeKana) {
+  struct Case {
+    std::u16string text, normalized;
+  } cases[] = {
+      {u"其れから", u"それから"}, {u"此処で", u"ここで"},
+      {u"兎に角", u"とにかく"},   {u"それ丈", u"それだけ"},
+      {u"思いの丈", u"思いの丈"}, {u"首っ丈", u"首っ丈"},
+      {u"丈夫", u"丈夫"},         {u"背丈", u"背丈"},
+      {u"漢字", u"漢字"},         {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KanaForOldSpellings(c.text), c.normalized);
+}
+
+TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"食い", u"グイ")}, u"おおぐい"},
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいかいしゃ"},
+      {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"じゃれ", u"ジャレ")}, u"こじゃれ"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, OkuriganaReadTwiceAreDropped) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"押売", u"オシウリ", WordClass::kVerbalNoun),
+        Tagged(u"り", u"リ", WordClass::kOldAuxiliary)},
+       u"おしうり"},
+      {{Word(u"為", u"タメ"), Word(u"め", u"メ")}, u"ため"},
+      {{Tagged(u"隠", u"カクレ", WordClass::kOther), Tagged(u"れる", u"レル", WordClass::kOther)},
+       u"かくれる"},
+      // A particle at the end repeats okurigana; inside the text it is a word.
+      {{Tagged(u"早死", u"ハヤジニ", WordClass::kVerbalNoun),
+        Tagged(u"に", u"ニ", WordClass::kParticle)},
+       u"はやじに"},
+      {{Word(u"国", u"クニ"), Tagged(u"に", u"ニ", WordClass::kParticle),
+        Tagged(u"帰る", u"カエル", WordClass::kOther)},
+       u"くににかえる"},
+      // Today's auxiliaries, and longer kana after a noun, are words of their own.
+      {{Tagged(u"見", u"ミ", WordClass::kOther), Tagged(u"た", u"タ", WordClass::kAuxiliary)},
+       u"みた"},
+      {{Word(u"金属", u"キンゾク"), Word(u"くず", u"クズ")}, u"きんぞくくず"},
+      {{Tagged(u"貴方", u"アナタ", WordClass::kPronoun), Word(u"たち", u"タチ")}, u"あなたたち"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ")}, u"やまでら"},
+      {{Word(u"雪", u"ユキ"), Word(u"国", u"クニ")}, u"ゆきくに"},  // ユキ looks like on: unchanged
+      {{Word(u"事務", u"ジム"), Word(u"机", u"ツクエ")}, u"じむつくえ"},  // after on: unchanged
+      {{Word(u"通信", u"ツウシン"), Word(u"機器", u"キキ")}, u"つうしんきき"},
+      {{Word(u"北", u"キタ"), Word(u"風", u"カゼ")}, u"きたかぜ"},  // ゼ voiced already
+      {{Word(u"姉", u"アネ"), Tagged(u"様", u"サマ", WordClass::kNounSuffix)}, u"あねさま"},
+      {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ", u" ")}, u"やま てら"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, LettersAndDots) {
+  EXPECT_EQ(JoinJapaneseReading({Word(u"Ａ", u"エイ"), Word(u"型", u"ガタ")}), u"えーがた");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"Ｋ", u"ケイ")}), u"けー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ＡＢＣ", u"エイビーシー")}), u"えーびーしー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ＮＨＫ", u"エヌエイチケイ")}), u"えぬえいちけー");
+  EXPECT_EQ(JoinJapaneseReading({Word(u"ABC", u"")}), u"ABC");
+  EXPECT_EQ(
+      JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
+                           Word(u"ウッズ", u"ウッズ")}),
+      u"ぶれとんうっず");
+}
+
+TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
+  // 此の節 as one word of the dictionary: read as it is.
+  EXPECT_FALSE(SplitsOldSpelling(u"此の節", {Word(u"此の節", u"コノセツ")}));
+  // 其 unknown, れ a verb ending: the old spelling is cut apart.
+  EXPECT_TRUE(
+      SplitsOldSpelling(u"其れから", {Word(u"其", u""), Tagged(u"れ", u"レ", WordClass::kOther),
+                                      Tagged(u"から", u"カラ", WordClass::kParticle)}));
+  EXPECT_TRUE(SplitsOldSpelling(u"其の", {Tagged(u"其の", u"ソノ", WordClass::kOther)}));
+  EXPECT_FALSE(SplitsOldSpelling(u"漢字", {Word(u"漢字", u"カンジ")}));
+}
+
+platform::KanjiReadings SomeKanji() {
+  return {
+      {U'罪', {u"ざい", {u"つみ"}}},
+      {U'証', {u"しょう", {u"あかし"}}},
+      {U'圧', {u"あつ", {u"お.す"}}},
+      {U'迫', {u"はく", {u"せま.る"}}},
+      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}}},
+      {U'諄', {u"じゅん", {u"くど.い"}}},
+      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}}},
+      {U'畑', {u"", {u"はた", u"はたけ"}}},
+      {U'懴', {u"ざん", {}}},
+      {U'犬', {u"けん", {u"いぬ"}}},
+      {U'萩', {u"しゅう", {u"はぎ"}}},
+      {U'屡', {u"る", {u"しばしば"}}},
+      {U'𠮟', {u"しつ", {u"しか.る"}}},
+  };
+}
+
+TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::u16string reading, filled;
+  } cases[] = {
+      {u"懴", u"ざん"},          // the on reading
+      {u"畑", u"はた"},          // no on reading: the first kun
+      {u"諄い", u"くどい"},      // the kun whose okurigana follow
+      {u"憑み", u"たのみ"},      // たの.む, its last kana conjugated
+      {u"𠮟る", u"しかる"},      // outside the BMP
+      {u"圧壊", u"あっかい"},    // あつ + かい joined as on readings are
+      {u"ぜん懴", u"ぜんざん"},  // a kanji the analyser left in its reading
+      {u"屡々", u"るる"},        // 々 repeats the kanji before
+      {u"かんじ", u"かんじ"},    // nothing left to fill
+      {u"懴謇", u""},            // 謇 unknown: no reading rather than one with kanji
+      {u"々", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillUnreadKanji(c.reading, &kanji), c.filled);
+  EXPECT_EQ(FillUnreadKanji(u"懴", nullptr), u"");
+}
+
+TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      // つみ (kun) + しょう (on): a compound the dictionary lacks.
+      {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ")}, u"ざいしょう"},
+      {{Word(u"圧", u"アツ"), Tagged(u"迫", u"セマ", WordClass::kOther)}, u"あっぱく"},
+      // All kun: a native compound, left alone.
+      {{Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")}, u"いぬはぎ"},
+      // One kanji alone, or with a blank between: not a compound.
+      {{Word(u"罪", u"ツミ")}, u"つみ"},
+      {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ", u" ")}, u"つみ しょう"},
+  };
+  for (Case& c : cases) {
+    ReadSplitCompoundsInOn(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
+}
+
+}  // namespace
+}  // namespace mrv

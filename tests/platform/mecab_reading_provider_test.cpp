@@ -1,0 +1,131 @@
+// The Japanese provider over each installed MeCab dictionary, and the
+// choice among the dictionaries. Skipped where none is installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/mecab_dictionaries.h"
+
+namespace mrv::platform {
+namespace {
+
+using K = MecabDictionaryKind;
+
+bool Present(const std::string& folder) { return std::filesystem::exists(folder + "/sys.dic"); }
+
+TEST(MecabReadingProviderTest, TheBestInstalledDictionaryIsChosen) {
+  const std::string naist = "/var/lib/mecab/dic/naist-jdic";
+  const std::string ipadic = "/var/lib/mecab/dic/ipadic-utf8";
+  const std::string eucJp = "/var/lib/mecab/dic/naist-jdic-eucjp";  // not UTF-8
+  if (!Present(ipadic)) GTEST_SKIP() << "IPADIC (mecab-ipadic-utf8) is not installed";
+  std::vector<MecabDictionary> candidates = {{K::kUnidic, "/nonexistent/unidic"},
+                                             {K::kNaistJdic, eucJp},
+                                             {K::kNaistJdic, naist},
+                                             {K::kIpadic, ipadic}};
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(candidates);
+  ASSERT_FALSE(installed.empty());
+  for (const MecabDictionary& d : installed) EXPECT_NE(d.folder, eucJp);
+  EXPECT_EQ(installed.back().folder, ipadic);
+  std::optional<MecabDictionary> chosen = ChooseMecabDictionary(candidates);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->folder, Present(naist) ? naist : ipadic);
+
+  // With the better ones missing, the next one.
+  chosen = ChooseMecabDictionary({{K::kUnidic, "/nonexistent/unidic"},
+                                  {K::kNaistJdic, "/nonexistent/naist-jdic"},
+                                  {K::kIpadic, ipadic}});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->kind, K::kIpadic);
+  EXPECT_FALSE(ChooseMecabDictionary({{K::kUnidic, "/nonexistent/unidic"}}));
+  EXPECT_FALSE(ChooseMecabDictionary({}));
+  EXPECT_EQ(MakeMecabReadingProvider({K::kIpadic, "/nonexistent"}), nullptr);
+}
+
+TEST(MecabReadingProviderTest, KnownDictionariesBestFirst) {
+  std::vector<MecabDictionary> known = KnownMecabDictionaries();
+  ASSERT_FALSE(known.empty());
+  EXPECT_EQ(known.front().kind, K::kUnidic);
+  for (size_t i = 1; i < known.size(); ++i) EXPECT_LE(known[i - 1].kind, known[i].kind);
+}
+
+// Readings a dictionary of the language gives these words; each case is one
+// of the faults the rules are there for, and holds under every dictionary.
+TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"漢字", u"かんじ"},
+      {u"漢字 テスト", u"かんじ てすと"},
+      {u"ひらがな", u"ひらがな"},
+      {u"コンピュータ", u"こんぴゅーた"},
+      {u"東京都に住む", u"とうきょうとにすむ"},
+      {u"", u""},
+      // Okurigana read twice.
+      {u"押売り", u"おしうり"},
+      {u"早死に", u"はやじに"},
+      {u"為め", u"ため"},
+      {u"隠れる", u"かくれる"},
+      // Numbers and counters.
+      {u"三本", u"さんぼん"},
+      {u"零度", u"れいど"},
+      {u"午前零時", u"ごぜんれいじ"},
+      // 丈 as だけ only where it is the particle.
+      {u"それ丈", u"それだけ"},
+      {u"思いの丈", u"おもいのたけ"},
+      {u"首っ丈", u"くびったけ"},
+      {u"其れから", u"それから"},
+      // Names: kept where the other analyses cut the word up or are names.
+      {u"博和", u"ひろかず"},
+      {u"清正", u"きよまさ"},
+      {u"相田", u"あいだ"},
+      {u"大西洋", u"たいせいよう"},
+      // Kanji the dictionary lacks, from kanjidic2.
+      {u"懴", u"ざん"},
+      {u"溶蝕", u"ようしょく"},
+      {u"圧壊", u"あっかい"},
+      {u"羊肉", u"ようにく"},
+      // No voicing at the start of a word.
+      {u"斬り掛かる", u"きりかかる"},
+      {u"積み金", u"つみきん"},
+      {u"照りかえし", u"てりかえし"},
+      // Before native words.
+      {u"一休み", u"ひとやすみ"},
+      {u"御握り", u"おにぎり"},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
+TEST(MecabReadingProviderTest, NoReadingWithKanjiLeftInIt) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    auto s = p->OpenSession();
+    // U+2A6D6: in neither the dictionaries nor kanjidic2.
+    EXPECT_EQ(s->Reading(u"𪛖"), u"") << MecabDictionaryName(d.kind);
+    EXPECT_EQ(s->Reading(u"漢字𪛖"), u"") << MecabDictionaryName(d.kind);
+  }
+}
+
+TEST(MecabReadingProviderTest, PlainReadingsAreTheDictionarysOwn) {
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (d.kind != K::kIpadic) continue;
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d, {.rules = false});
+    auto s = p->OpenSession();
+    EXPECT_EQ(s->Reading(u"押売り"), u"おしうりり");
+    EXPECT_EQ(s->Reading(u"三本"), u"さんほん");
+    EXPECT_EQ(s->Reading(u"漢字 テスト"), u"かんじ てすと");
+  }
+}
+
+}  // namespace
+}  // namespace mrv::platform
