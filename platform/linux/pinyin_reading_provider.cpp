@@ -18,7 +18,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/pinyin_table.h"
+#include "languages/pinyin_table.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 

@@ -1,8 +1,8 @@
-#include "platform/pinyin_table.h"
+#include "languages/pinyin_table.h"
 
 #include <gtest/gtest.h>
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 TEST(NumberedPinyinTest, ToneMarksBecomeNumbers) {
@@ -165,4 +165,4 @@ TEST_F(PinyinTableTest, CharactersTheTableLacks) {
 }
 
 }  // namespace
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,11 +1,11 @@
-#include "platform/pinyin_table.h"
+#include "languages/pinyin_table.h"
 
 #include <unicode/uscript.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 struct MarkedVowel {
@@ -284,4 +284,4 @@ std::string PinyinTable::Reading(std::u32string_view text,
   return out;
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace mrv::platform {
+namespace mrv {
 
 // One syllable with tone marks ("xíng", "lǜ", "men", "ḿ") in numbered form
 // ("xing2", "lu:4", "men5", "m2"); "" when the text holds anything but
@@ -83,4 +83,4 @@ class PinyinTable {
   std::unordered_map<char32_t, uint8_t> longestFrom_;
 };
 
-}  // namespace mrv::platform
+}  // namespace mrv
