@@ -179,6 +179,16 @@ bool LoadUnihan(PinyinTable& table) {
     for (std::string& r : UnihanReadings(value)) slot.push_back(std::move(r));
   }
   for (auto& [c, ranks] : ranked) {
+    // Where the standard dictionary of 2013 gives one reading, it is the
+    // reading of the character on its own (罗 luo2 where kMandarin has
+    // luo1); not for characters with a neutral reading, whose usual
+    // reading kMandarin knows better (子 zi in most words).
+    std::vector<std::string>& standard = ranks[3];
+    bool neutral = false;
+    for (auto& readings : ranks) {
+      for (const std::string& r : readings) neutral = neutral || r.back() == '5';
+    }
+    if (standard.size() == 1 && !neutral) table.AddCharacterReading(c, standard.front());
     for (auto& readings : ranks) {
       for (std::string& r : readings) table.AddCharacterReading(c, std::move(r));
     }
