@@ -134,8 +134,21 @@ void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified) {
   simplified_[traditional] = simplified;
 }
 
-void PinyinTable::AddCharacterReading(char32_t c, std::string numbered) {
+bool PinyinTable::IsStandardReading(char32_t c, std::string_view numbered) const {
+  for (char32_t form : {c, c < simplified_.size() ? simplified_[c] : char32_t(0)}) {
+    auto it = standard_.find(form);
+    if (it == standard_.end()) continue;
+    if (std::find(it->second.begin(), it->second.end(), numbered) != it->second.end()) return true;
+  }
+  return false;
+}
+
+void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool standard) {
   if (numbered.empty()) return;
+  if (standard) {
+    auto& list = standard_[c];
+    if (std::find(list.begin(), list.end(), numbered) == list.end()) list.push_back(numbered);
+  }
   auto& readings = characters_[c];
   if (std::find(readings.begin(), readings.end(), numbered) == readings.end()) {
     readings.push_back(std::move(numbered));
@@ -150,6 +163,32 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
   uint8_t& longest = longestFrom_[phrase[0]];
   longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
   phrases_[std::move(phrase)] = Phrase{frequency, std::move(toneless)};
+}
+
+void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
+                                 std::vector<std::string> numbered) {
+  if (phrase.size() < 2 || phrase.size() > 255 || numbered.size() != phrase.size()) return;
+  std::u32string key(phrase);
+  std::vector<std::string> toneless;
+  for (size_t k = 0; k < key.size(); ++k) {
+    char32_t& c = key[k];
+    if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
+    std::string& r = numbered[k];
+    if (r.empty()) return;
+    if (c == U'一' && r.compare(0, 2, "yi") == 0 && r.size() == 3) r = "yi1";
+    if (c == U'不' && r.compare(0, 2, "bu") == 0 && r.size() == 3 && r[2] != '5') r = "bu4";
+    toneless.push_back(TonelessPinyin(r));
+  }
+  auto it = phrases_.find(key);
+  if (it == phrases_.end()) {
+    uint8_t& longest = longestFrom_[key[0]];
+    longest = std::max<uint8_t>(longest, static_cast<uint8_t>(key.size()));
+    phrases_.emplace(std::move(key), Phrase{frequency, std::move(toneless), std::move(numbered)});
+    return;
+  }
+  Phrase& known = it->second;
+  if (!known.toned.empty() || known.toneless != toneless) return;
+  known.toned = std::move(numbered);
 }
 
 std::string PinyinTable::CharacterReading(
@@ -269,6 +308,15 @@ std::string PinyinTable::Reading(std::u32string_view text,
             b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
         // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
         // front and inside them the full tone is the likelier (子女, 原子弹).
+        if (b.phrase && !b.phrase->toned.empty()) {
+          const std::string& toned = b.phrase->toned[k - b.from];
+          // The source's tones are Taiwan's; where the mainland reads the
+          // character otherwise (识 shi2, not shi4), the character data decide.
+          if (IsStandardReading(run[k], toned)) {
+            runTokens.push_back(toned);
+            continue;
+          }
+        }
         runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
       }
     }

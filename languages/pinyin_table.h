@@ -36,11 +36,24 @@ class PinyinTable {
  public:
   // Adds a reading (numbered form) of a character; the first one added is
   // the character's reading on its own. Duplicates are ignored.
-  void AddCharacterReading(char32_t c, std::string numbered);
+  // standard: the reading is one the mainland's standard dictionaries give
+  // the character; the tones of whole-word sources are taken only where
+  // they are such a reading.
+  void AddCharacterReading(char32_t c, std::string numbered, bool standard = true);
   // Adds a phrase of two or more characters with one toneless syllable per
   // character and its frequency; of two entries for one phrase the more
   // frequent one stays.
   void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
+
+  // Adds the readings with tones (numbered form) of a word from a source of
+  // whole words, written in either set of characters. Where the toneless
+  // phrases know the word under other syllables they stay; the first
+  // reading added for a word with the same syllables wins. The tones of 一
+  // and 不 are kept in their dictionary form (yi1, bu4), whatever the
+  // source says of their changes before other tones. Call after the
+  // simplified forms and the toneless phrases are in.
+  void AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
+                      std::vector<std::string> numbered);
 
   void ReservePhrases(size_t count) { phrases_.reserve(count); }
   // The simplified form of a traditional character, under which the phrases
@@ -66,6 +79,9 @@ class PinyinTable {
   struct Phrase {
     uint32_t frequency = 0;
     std::vector<std::string> toneless;
+    // One numbered syllable per character, or empty when only the syllables
+    // are known.
+    std::vector<std::string> toned;
   };
   struct Hash {
     using is_transparent = void;
@@ -74,7 +90,10 @@ class PinyinTable {
   std::string CharacterReading(char32_t c, std::string_view toneless, bool neutralAllowed,
                                const std::function<std::string(char32_t)>& fallback) const;
 
+  bool IsStandardReading(char32_t c, std::string_view numbered) const;
+
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
+  std::unordered_map<char32_t, std::vector<std::string>> standard_;
   // By code point; 0 where the character has no simplified form.
   std::vector<char32_t> simplified_;
   std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;

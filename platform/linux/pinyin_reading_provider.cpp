@@ -10,7 +10,9 @@
 #include <unicode/unistr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -19,6 +21,8 @@
 #include <unordered_map>
 
 #include "languages/pinyin_table.h"
+#include "languages/zhuyin.h"
+#include "platform/chewing_phrases.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
@@ -189,8 +193,13 @@ bool LoadUnihan(PinyinTable& table) {
       for (const std::string& r : readings) neutral = neutral || r.back() == '5';
     }
     if (standard.size() == 1 && !neutral) table.AddCharacterReading(c, standard.front());
-    for (auto& readings : ranks) {
-      for (std::string& r : readings) table.AddCharacterReading(c, std::move(r));
+    for (int rank = 0; rank < 5; ++rank) {
+      for (size_t k = 0; k < ranks[rank].size(); ++k) {
+        // kMandarin's second reading is Taiwan's; kHanyuPinyin holds old and
+        // rare readings as well.
+        bool standard = rank == 0 ? k == 0 : rank != 4;
+        table.AddCharacterReading(c, std::move(ranks[rank][k]), standard);
+      }
     }
   }
   return !ranked.empty();
@@ -269,6 +278,41 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
 bool LoadLibpinyinPhrases(PinyinTable&) { return false; }
 #endif
 
+struct TonedPhrase {
+  std::u32string text;
+  uint32_t frequency;
+  std::vector<std::string> numbered;
+};
+
+// libchewing's words with their tones, the more frequent reading of a word
+// first.
+std::vector<TonedPhrase> ReadChewingWords() {
+  std::vector<TonedPhrase> words;
+  std::vector<std::string> pinyin(65536);
+  std::vector<bool> converted(65536);
+  bool ok =
+      ReadChewingPhrases(kChewingDataFolder, [&](std::string_view text, uint32_t frequency,
+                                                 const std::vector<ChewingSyllable>& syllables) {
+        if (syllables.size() < 2) return;
+        TonedPhrase p{Utf8ToUtf32(text), frequency, {}};
+        if (p.text.size() != syllables.size()) return;
+        for (ChewingSyllable s : syllables) {
+          if (!converted[s]) {
+            pinyin[s] = NumberedPinyinFromZhuyin(ChewingZhuyin(s));
+            converted[s] = true;
+          }
+          if (pinyin[s].empty()) return;
+          p.numbered.push_back(pinyin[s]);
+        }
+        words.push_back(std::move(p));
+      });
+  if (!ok) words.clear();
+  std::stable_sort(words.begin(), words.end(), [](const TonedPhrase& a, const TonedPhrase& b) {
+    return a.frequency > b.frequency;
+  });
+  return words;
+}
+
 std::unique_ptr<icu::Transliterator> MakeHanLatin() {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Transliterator> t(
@@ -346,8 +390,12 @@ class PinyinProvider : public ReadingProvider {
       LoadSimplifiedForms(table_);
       phrasesLoaded = LoadLibpinyinPhrases(table_);
     });
+    std::vector<TonedPhrase> toned;
+    std::thread tones([&] { toned = ReadChewingWords(); });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
+    tones.join();
+    for (TonedPhrase& p : toned) table_.AddTonedPhrase(p.text, p.frequency, std::move(p.numbered));
     return charactersLoaded || phrasesLoaded || hanLatin_.Available();
   }
 
