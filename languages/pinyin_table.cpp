@@ -158,37 +158,47 @@ void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool sta
 void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
                             std::vector<std::string> toneless) {
   if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
-  auto it = phrases_.find(phrase);
-  if (it != phrases_.end() && it->second.frequency >= frequency) return;
   uint8_t& longest = longestFrom_[phrase[0]];
   longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
-  phrases_[std::move(phrase)] = Phrase{frequency, std::move(toneless)};
+  auto [it, added] = phrases_.try_emplace(std::move(phrase));
+  if (!added && it->second.frequency >= frequency) return;
+  it->second = Phrase{frequency, std::move(toneless)};
 }
 
 void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
                                  std::vector<std::string> numbered) {
   if (phrase.size() < 2 || phrase.size() > 255 || numbered.size() != phrase.size()) return;
   std::u32string key(phrase);
-  std::vector<std::string> toneless;
   for (size_t k = 0; k < key.size(); ++k) {
     char32_t& c = key[k];
     if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
     std::string& r = numbered[k];
     if (r.empty()) return;
-    if (c == U'一' && r.compare(0, 2, "yi") == 0 && r.size() == 3) r = "yi1";
-    if (c == U'不' && r.compare(0, 2, "bu") == 0 && r.size() == 3 && r[2] != '5') r = "bu4";
-    toneless.push_back(TonelessPinyin(r));
+    if (c == U'一' && r.size() == 3 && r.compare(0, 2, "yi") == 0) r[2] = '1';
+    if (c == U'不' && r.size() == 3 && r.compare(0, 2, "bu") == 0 && r[2] != '5') r[2] = '4';
   }
-  auto it = phrases_.find(key);
-  if (it == phrases_.end()) {
-    uint8_t& longest = longestFrom_[key[0]];
-    longest = std::max<uint8_t>(longest, static_cast<uint8_t>(key.size()));
-    phrases_.emplace(std::move(key), Phrase{frequency, std::move(toneless), std::move(numbered)});
-    return;
-  }
+  auto [it, added] = phrases_.try_emplace(std::move(key));
   Phrase& known = it->second;
-  if (!known.toned.empty() || known.toneless != toneless) return;
+  if (added) {
+    uint8_t& longest = longestFrom_[it->first[0]];
+    longest = std::max<uint8_t>(longest, static_cast<uint8_t>(it->first.size()));
+    known.tonedOnly = true;
+  } else if (!known.toned.empty() && known.tonedFrequency >= frequency) {
+    return;
+  } else if (!known.tonedOnly) {
+    // The toneless phrases' syllables are the mainland's; the word's tones
+    // count only where they are said on the same syllables.
+    for (size_t k = 0; k < numbered.size(); ++k) {
+      if (TonelessPinyin(numbered[k]) != known.toneless[k]) return;
+    }
+  }
+  if (known.tonedOnly) {
+    known.frequency = frequency;
+    known.toneless.clear();
+    for (const std::string& r : numbered) known.toneless.push_back(TonelessPinyin(r));
+  }
   known.toned = std::move(numbered);
+  known.tonedFrequency = frequency;
 }
 
 std::string PinyinTable::CharacterReading(

@@ -48,10 +48,9 @@ class PinyinTable {
   // Adds the readings with tones (numbered form) of a word from a source of
   // whole words, written in either set of characters. Where the toneless
   // phrases know the word under other syllables they stay; the first
-  // reading added for a word with the same syllables wins. The tones of 一
-  // and 不 are kept in their dictionary form (yi1, bu4), whatever the
-  // source says of their changes before other tones. Call after the
-  // simplified forms and the toneless phrases are in.
+  // reading of a word with the same syllables wins, the first of equally frequent ones. The tones
+  // of 一 and 不 are kept in their dictionary form (yi1, bu4), whatever the source says of their
+  // changes before other tones. Call after the simplified forms and the toneless phrases are in.
   void AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
                       std::vector<std::string> numbered);
 
@@ -82,6 +81,9 @@ class PinyinTable {
     // One numbered syllable per character, or empty when only the syllables
     // are known.
     std::vector<std::string> toned;
+    uint32_t tonedFrequency = 0;
+    // Only the source of whole words with tones knows the phrase.
+    bool tonedOnly = false;
   };
   struct Hash {
     using is_transparent = void;

@@ -1,7 +1,6 @@
 #include "platform/chewing_phrases.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace mrv::platform {
 namespace {
@@ -17,10 +16,13 @@ constexpr size_t kMaxSyllables = 64;
 uint32_t Uint24(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 
 bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(out.data(), size));
 }
 
 }  // namespace

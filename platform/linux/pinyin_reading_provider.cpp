@@ -22,6 +22,7 @@
 
 #include "languages/pinyin_table.h"
 #include "languages/zhuyin.h"
+#include "platform/bzip2_file.h"
 #include "platform/chewing_phrases.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
@@ -29,20 +30,31 @@
 #ifdef MRV_HAVE_LIBPINYIN
 #include <pinyin.h>
 #endif
-#ifdef MRV_HAVE_BZIP2
-#include <bzlib.h>
-#endif
 
 namespace mrv::platform {
 namespace {
 
+// The data files' UTF-8 is well-formed; a broken sequence gives U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), s.size()));
   std::u32string out;
-  for (int32_t i = 0; i < u.length();) {
-    UChar32 c = u.char32At(i);
-    out += static_cast<char32_t>(c);
-    i += U16_LENGTH(c);
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    bool ok = true;
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char t = static_cast<unsigned char>(s[i + k]);
+      ok = ok && (t >> 6) == 2;
+      c = (c << 6) | (t & 0x3F);
+    }
+    out += ok ? c : U'\uFFFD';
+    i += ok ? n : 1;
   }
   return out;
 }
@@ -61,28 +73,16 @@ std::u32string Utf16ToUtf32(std::u16string_view s) {
   return out;
 }
 
-bool ReadBz2File(const char* path, std::string& out) {
-#ifdef MRV_HAVE_BZIP2
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  int error = BZ_OK;
-  BZFILE* bz = BZ2_bzReadOpen(&error, f, 0, 0, nullptr, 0);
-  bool ok = error == BZ_OK;
-  char buffer[1 << 16];
-  while (ok) {
-    int n = BZ2_bzRead(&error, bz, buffer, sizeof buffer);
-    if (error != BZ_OK && error != BZ_STREAM_END) ok = false;
-    if (n > 0) out.append(buffer, n);
-    if (error == BZ_STREAM_END) break;
-  }
-  BZ2_bzReadClose(&error, bz);
-  std::fclose(f);
-  return ok;
-#else
-  (void)path;
-  (void)out;
-  return false;
-#endif
+// Unihan_*.txt.bz2, or the file without .bz2 where it was unpacked.
+bool ReadUnihanFile(const std::string& name, std::string& text) {
+  const std::string path = "/usr/share/unicode/" + name;
+  if (ReadBzip2File(path + ".bz2", text)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
 }
 
 // The Unihan fields with Mandarin readings, in the order their readings are
@@ -127,13 +127,7 @@ std::vector<std::string> UnihanReadings(std::string_view value) {
 // characters with several are left alone.
 void LoadSimplifiedForms(PinyinTable& table) {
   std::string text;
-  if (!ReadBz2File("/usr/share/unicode/Unihan_Variants.txt.bz2", text)) {
-    std::ifstream in("/usr/share/unicode/Unihan_Variants.txt", std::ios::binary);
-    if (!in) return;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  if (!ReadUnihanFile("Unihan_Variants.txt", text)) return;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
@@ -154,13 +148,7 @@ void LoadSimplifiedForms(PinyinTable& table) {
 
 bool LoadUnihan(PinyinTable& table) {
   std::string text;
-  if (!ReadBz2File("/usr/share/unicode/Unihan_Readings.txt.bz2", text)) {
-    std::ifstream in("/usr/share/unicode/Unihan_Readings.txt", std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  if (!ReadUnihanFile("Unihan_Readings.txt", text)) return false;
   // Readings per character and rank, added in rank order at the end.
   std::unordered_map<char32_t, std::vector<std::string>[5]> ranked;
   size_t pos = 0;
@@ -236,7 +224,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
     pinyin_fini(context);
     return false;
   }
-  table.ReservePhrases(160000);
+  table.ReservePhrases(320000);
   // A ChewingKey is one 16-bit word; the header keeps the type opaque.
   constexpr guint kKeySize = 2;
   GArray* keys = g_array_new(FALSE, TRUE, kKeySize);
@@ -284,8 +272,7 @@ struct TonedPhrase {
   std::vector<std::string> numbered;
 };
 
-// libchewing's words with their tones, the more frequent reading of a word
-// first.
+// libchewing's words of two or more characters with their tones.
 std::vector<TonedPhrase> ReadChewingWords() {
   std::vector<TonedPhrase> words;
   std::vector<std::string> pinyin(65536);
@@ -307,9 +294,6 @@ std::vector<TonedPhrase> ReadChewingWords() {
         words.push_back(std::move(p));
       });
   if (!ok) words.clear();
-  std::stable_sort(words.begin(), words.end(), [](const TonedPhrase& a, const TonedPhrase& b) {
-    return a.frequency > b.frequency;
-  });
   return words;
 }
 
@@ -382,20 +366,25 @@ class PinyinProvider : public ReadingProvider {
  public:
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
-    // The two loads fill different parts of the table (characters; phrases
-    // and simplified forms) and take about as long each, so they run side
-    // by side.
+    // The loads fill different parts of the table (characters; phrases and
+    // simplified forms) and take about as long each, so they run side by
+    // side; the words with tones are read meanwhile and go in with the
+    // phrases.
+    std::vector<TonedPhrase> toned;
+    std::thread tones([&] {
+      toned = ReadChewingWords();
+      if (getenv("X_T")) fprintf(stderr, "chewing read %.0f\n", ms());
+    });
     bool phrasesLoaded = false;
     std::thread phrases([&] {
       LoadSimplifiedForms(table_);
       phrasesLoaded = LoadLibpinyinPhrases(table_);
+      tones.join();
+      for (TonedPhrase& p : toned)
+        table_.AddTonedPhrase(p.text, p.frequency, std::move(p.numbered));
     });
-    std::vector<TonedPhrase> toned;
-    std::thread tones([&] { toned = ReadChewingWords(); });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
-    tones.join();
-    for (TonedPhrase& p : toned) table_.AddTonedPhrase(p.text, p.frequency, std::move(p.numbered));
     return charactersLoaded || phrasesLoaded || hanLatin_.Available();
   }
 
