@@ -162,7 +162,7 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
   longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
   auto [it, added] = phrases_.try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
-  it->second = Phrase{frequency, std::move(toneless)};
+  it->second = Phrase{frequency, std::move(toneless), {}, 0, false};
 }
 
 void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,

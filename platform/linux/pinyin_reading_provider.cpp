@@ -371,10 +371,7 @@ class PinyinProvider : public ReadingProvider {
     // side; the words with tones are read meanwhile and go in with the
     // phrases.
     std::vector<TonedPhrase> toned;
-    std::thread tones([&] {
-      toned = ReadChewingWords();
-      if (getenv("X_T")) fprintf(stderr, "chewing read %.0f\n", ms());
-    });
+    std::thread tones([&] { toned = ReadChewingWords(); });
     bool phrasesLoaded = false;
     std::thread phrases([&] {
       LoadSimplifiedForms(table_);
