@@ -201,6 +201,36 @@ void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
   known.tonedFrequency = frequency;
 }
 
+void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
+                              std::vector<const std::string*>& tones) const {
+  tones.assign(key.size(), nullptr);
+  if (!phrase.toned.empty()) {
+    for (size_t k = 0; k < key.size(); ++k) tones[k] = &phrase.toned[k];
+    return;
+  }
+  // A phrase without tones takes them from the words with tones inside it,
+  // said on its syllables (恐怖分子 from 分子 fen4 zi3), longest first.
+  for (size_t p = 0; p + 1 < key.size();) {
+    size_t taken = 1;
+    auto longest = longestFrom_.find(key[p]);
+    size_t maxLen = longest == longestFrom_.end()
+                        ? 0
+                        : std::min<size_t>(longest->second, key.size() - p - (p == 0));
+    for (size_t len = maxLen; len >= 2; --len) {
+      auto it = phrases_.find(key.substr(p, len));
+      if (it == phrases_.end() || it->second.toned.empty()) continue;
+      const Phrase& inner = it->second;
+      bool same = true;
+      for (size_t k = 0; k < len && same; ++k) same = inner.toneless[k] == phrase.toneless[p + k];
+      if (!same) continue;
+      for (size_t k = 0; k < len; ++k) tones[p + k] = &inner.toned[k];
+      taken = len;
+      break;
+    }
+    p += taken;
+  }
+}
+
 std::string PinyinTable::CharacterReading(
     char32_t c, std::string_view toneless, bool neutralAllowed,
     const std::function<std::string(char32_t)>& fallback) const {
@@ -300,8 +330,12 @@ std::string PinyinTable::Reading(std::u32string_view text,
       }
     }
     std::vector<std::string> runTokens;
+    std::vector<const std::string*> tones;
     for (size_t to = run.size(); to > 0; to = best[to].from) {
       const Best& b = best[to];
+      if (b.phrase) {
+        PhraseTones(std::u32string_view(key).substr(b.from, to - b.from), *b.phrase, tones);
+      }
       for (size_t k = to; k-- > b.from;) {
         // 儿 after a word is the r of erhua (一点儿 yi1 dian3 r5): on its own,
         // at the end of longer phrases, and after 哪 这 那. Two-character words
@@ -314,19 +348,17 @@ std::string PinyinTable::Reading(std::u32string_view text,
           runTokens.push_back("r5");
           continue;
         }
+        // The source's tones are Taiwan's; where the mainland reads the
+        // character otherwise (识 shi2, not shi4), the character data decide.
+        const std::string* toned = b.phrase ? tones[k - b.from] : nullptr;
+        if (toned && IsStandardReading(run[k], *toned)) {
+          runTokens.push_back(*toned);
+          continue;
+        }
         std::string_view toneless =
             b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
         // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
         // front and inside them the full tone is the likelier (子女, 原子弹).
-        if (b.phrase && !b.phrase->toned.empty()) {
-          const std::string& toned = b.phrase->toned[k - b.from];
-          // The source's tones are Taiwan's; where the mainland reads the
-          // character otherwise (识 shi2, not shi4), the character data decide.
-          if (IsStandardReading(run[k], toned)) {
-            runTokens.push_back(toned);
-            continue;
-          }
-        }
         runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
       }
     }

@@ -93,6 +93,10 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   bool IsStandardReading(char32_t c, std::string_view numbered) const;
+  // The tones of each character of a phrase (key: its simplified text);
+  // nullptr where they are unknown.
+  void PhraseTones(std::u32string_view key, const Phrase& phrase,
+                   std::vector<const std::string*>& tones) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
   std::unordered_map<char32_t, std::vector<std::string>> standard_;
