@@ -128,10 +128,14 @@ bool IsHanCharacter(char32_t c) {
   return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
 }
 
-void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified) {
+void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified, bool only) {
   if (traditional > 0x10FFFF) return;
-  if (simplified_.size() <= traditional) simplified_.resize(traditional + 1, 0);
-  simplified_[traditional] = simplified;
+  if (only) {
+    if (simplified_.size() <= traditional) simplified_.resize(traditional + 1, 0);
+    simplified_[traditional] = simplified;
+  }
+  if (tonedSimplified_.size() <= traditional) tonedSimplified_.resize(traditional + 1, 0);
+  tonedSimplified_[traditional] = simplified;
 }
 
 bool PinyinTable::IsStandardReading(char32_t c, std::string_view numbered) const {
@@ -162,21 +166,30 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
   longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
   auto [it, added] = phrases_.try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
-  it->second = Phrase{frequency, std::move(toneless), {}, 0, false};
+  it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
 }
 
 void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
                                  std::vector<std::string> numbered) {
   if (phrase.size() < 2 || phrase.size() > 255 || numbered.size() != phrase.size()) return;
-  std::u32string key(phrase);
+  // Filed under the simplified form and, where a character may also stay as
+  // it is (乾淨), under the form that keeps it.
+  std::u32string key(phrase), kept(phrase);
   for (size_t k = 0; k < key.size(); ++k) {
     char32_t& c = key[k];
-    if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
+    if (c < simplified_.size() && simplified_[c]) kept[k] = simplified_[c];
+    if (c < tonedSimplified_.size() && tonedSimplified_[c]) c = tonedSimplified_[c];
     std::string& r = numbered[k];
     if (r.empty()) return;
     if (c == U'一' && r.size() == 3 && r.compare(0, 2, "yi") == 0) r[2] = '1';
     if (c == U'不' && r.size() == 3 && r.compare(0, 2, "bu") == 0 && r[2] != '5') r[2] = '4';
   }
+  if (kept != key) FileTonedPhrase(std::move(kept), phrase, frequency, numbered);
+  FileTonedPhrase(std::move(key), phrase, frequency, std::move(numbered));
+}
+
+void PinyinTable::FileTonedPhrase(std::u32string key, std::u32string_view written,
+                                  uint32_t frequency, std::vector<std::string> numbered) {
   auto [it, added] = phrases_.try_emplace(std::move(key));
   Phrase& known = it->second;
   if (added) {
@@ -199,6 +212,7 @@ void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
   }
   known.toned = std::move(numbered);
   known.tonedFrequency = frequency;
+  known.written = written;
 }
 
 void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
@@ -357,6 +371,13 @@ std::string PinyinTable::Reading(std::u32string_view text,
         }
         std::string_view toneless =
             b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
+        if (toned && !b.phrase->written.empty()) {
+          char32_t written = b.phrase->written[k - b.from];
+          if (written != run[k] && HasCharacter(written)) {
+            runTokens.push_back(CharacterReading(written, toneless, k + 1 == to, fallback));
+            continue;
+          }
+        }
         // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
         // front and inside them the full tone is the likelier (子女, 原子弹).
         runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));

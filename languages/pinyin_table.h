@@ -57,8 +57,10 @@ class PinyinTable {
   void ReservePhrases(size_t count) { phrases_.reserve(count); }
   // The simplified form of a traditional character, under which the phrases
   // (kept in simplified characters) are looked up; characters without one
-  // are looked up as they are.
-  void AddSimplifiedForm(char32_t traditional, char32_t simplified);
+  // are looked up as they are. only: the character has no other form; a
+  // character that may also stay as it is (乾 qian2, 干 gan1) is looked up
+  // as it is and files the words with tones under the simplified form.
+  void AddSimplifiedForm(char32_t traditional, char32_t simplified, bool only = true);
 
   bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
   size_t PhraseCount() const { return phrases_.size(); }
@@ -82,6 +84,9 @@ class PinyinTable {
     // are known.
     std::vector<std::string> toned;
     uint32_t tonedFrequency = 0;
+    // The word as the source of tones writes it, whose characters read where
+    // the tones are not the mainland's (頭髮: 髮 fa4, not 发 fa1).
+    std::u32string written;
     // Only the source of whole words with tones knows the phrase.
     bool tonedOnly = false;
   };
@@ -93,6 +98,8 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   bool IsStandardReading(char32_t c, std::string_view numbered) const;
+  void FileTonedPhrase(std::u32string key, std::u32string_view written, uint32_t frequency,
+                       std::vector<std::string> numbered);
   // The tones of each character of a phrase (key: its simplified text);
   // nullptr where they are unknown.
   void PhraseTones(std::u32string_view key, const Phrase& phrase,
@@ -102,6 +109,9 @@ class PinyinTable {
   std::unordered_map<char32_t, std::vector<std::string>> standard_;
   // By code point; 0 where the character has no simplified form.
   std::vector<char32_t> simplified_;
+  // The same for the words with tones, with the characters that have
+  // several forms.
+  std::vector<char32_t> tonedSimplified_;
   std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
   // The longest phrase that starts with a character, so that the cut only
   // looks up lengths that can exist.

@@ -123,8 +123,7 @@ std::vector<std::string> UnihanReadings(std::string_view value) {
   return readings;
 }
 
-// Traditional characters with one simplified form (kSimplifiedVariant);
-// characters with several are left alone.
+// The simplified forms of traditional characters (kSimplifiedVariant).
 void LoadSimplifiedForms(PinyinTable& table) {
   std::string text;
   if (!ReadUnihanFile("Unihan_Variants.txt", text)) return;
@@ -139,10 +138,23 @@ void LoadSimplifiedForms(PinyinTable& table) {
     if (tab1 == std::string::npos || line.compare(tab1 + 1, 19, "kSimplifiedVariant\t") != 0)
       continue;
     std::string value = line.substr(tab1 + 20);
-    if (value.find(' ') != std::string::npos || value.rfind("U+", 0) != 0) continue;
+    if (value.rfind("U+", 0) != 0) continue;
     char32_t from = static_cast<char32_t>(std::strtoul(line.c_str() + 2, nullptr, 16));
-    char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
-    if (from != to) table.AddSimplifiedForm(from, to);
+    if (value.find(' ') == std::string::npos) {
+      char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
+      if (from != to) table.AddSimplifiedForm(from, to);
+      continue;
+    }
+    // 乾 stays 乾 (qian2) or becomes 干 (gan1): words are filed under the
+    // other form.
+    for (size_t at = 0; at != std::string::npos; at = value.find(" U+", at + 1)) {
+      char32_t to = static_cast<char32_t>(
+          std::strtoul(value.c_str() + at + (value[at] == ' ' ? 3 : 2), nullptr, 16));
+      if (to != from) {
+        table.AddSimplifiedForm(from, to, /*only=*/false);
+        break;
+      }
+    }
   }
 }
 
