@@ -59,6 +59,11 @@ char32_t NarrowSign(char32_t c) {
 
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+// The toneless syllable of a numbered one; the r of erhua is the syllable er.
+std::string SyllableOf(std::string_view numbered) {
+  return numbered == "r5" ? std::string("er") : TonelessPinyin(numbered);
+}
+
 bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
@@ -183,6 +188,8 @@ void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
     if (r.empty()) return;
     if (c == U'一' && r.size() == 3 && r.compare(0, 2, "yi") == 0) r[2] = '1';
     if (c == U'不' && r.size() == 3 && r.compare(0, 2, "bu") == 0 && r[2] != '5') r[2] = '4';
+    // Zhuyin writes the r of erhua as ㄦ in the first tone.
+    if (k > 0 && c == U'儿' && r == "er1") r = "r5";
   }
   if (kept != key) FileTonedPhrase(std::move(kept), phrase, frequency, numbered);
   FileTonedPhrase(std::move(key), phrase, frequency, std::move(numbered));
@@ -202,13 +209,13 @@ void PinyinTable::FileTonedPhrase(std::u32string key, std::u32string_view writte
     // The toneless phrases' syllables are the mainland's; the word's tones
     // count only where they are said on the same syllables.
     for (size_t k = 0; k < numbered.size(); ++k) {
-      if (TonelessPinyin(numbered[k]) != known.toneless[k]) return;
+      if (SyllableOf(numbered[k]) != known.toneless[k]) return;
     }
   }
   if (known.tonedOnly) {
     known.frequency = frequency;
     known.toneless.clear();
-    for (const std::string& r : numbered) known.toneless.push_back(TonelessPinyin(r));
+    for (const std::string& r : numbered) known.toneless.push_back(SyllableOf(r));
   }
   known.toned = std::move(numbered);
   known.tonedFrequency = frequency;
@@ -354,17 +361,20 @@ std::string PinyinTable::Reading(std::u32string_view text,
         // 儿 after a word is the r of erhua (一点儿 yi1 dian3 r5): on its own,
         // at the end of longer phrases, and after 哪 这 那. Two-character words
         // keep er2 (女儿, 婴儿), and so does 儿 in front (儿子).
-        bool erhua = k > 0 && k + 1 == to && (run[k] == U'儿' || run[k] == U'兒') &&
+        // A word with tones says which it is (事儿 shi4 r5, 婴儿 ying1 er2).
+        const std::string* toned = b.phrase ? tones[k - b.from] : nullptr;
+        const bool er = k > 0 && (run[k] == U'儿' || run[k] == U'兒');
+        bool erhua = er && k + 1 == to &&
                      (!b.phrase || to - b.from >= 3 ||
                       (to - b.from == 2 && (run[k - 1] == U'哪' || run[k - 1] == U'这' ||
                                             run[k - 1] == U'那' || run[k - 1] == U'這')));
+        if (er && toned) erhua = *toned == "r5";
         if (erhua) {
           runTokens.push_back("r5");
           continue;
         }
         // The source's tones are Taiwan's; where the mainland reads the
         // character otherwise (识 shi2, not shi4), the character data decide.
-        const std::string* toned = b.phrase ? tones[k - b.from] : nullptr;
         if (toned && IsStandardReading(run[k], *toned)) {
           runTokens.push_back(*toned);
           continue;
