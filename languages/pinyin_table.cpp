@@ -174,52 +174,61 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
   it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
 }
 
-void PinyinTable::AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
-                                 std::vector<std::string> numbered) {
-  if (phrase.size() < 2 || phrase.size() > 255 || numbered.size() != phrase.size()) return;
+PinyinTable::TonedWord PinyinTable::PrepareTonedWord(std::u32string_view written,
+                                                     uint32_t frequency,
+                                                     std::vector<std::string> numbered) const {
+  TonedWord word;
+  if (written.size() < 2 || written.size() > 255 || numbered.size() != written.size()) return word;
   // Filed under the simplified form and, where a character may also stay as
   // it is (乾淨), under the form that keeps it.
-  std::u32string key(phrase), kept(phrase);
+  std::u32string key(written), kept(written);
   for (size_t k = 0; k < key.size(); ++k) {
     char32_t& c = key[k];
     if (c < simplified_.size() && simplified_[c]) kept[k] = simplified_[c];
     if (c < tonedSimplified_.size() && tonedSimplified_[c]) c = tonedSimplified_[c];
     std::string& r = numbered[k];
-    if (r.empty()) return;
+    if (r.empty()) return word;
     if (c == U'一' && r.size() == 3 && r.compare(0, 2, "yi") == 0) r[2] = '1';
     if (c == U'不' && r.size() == 3 && r.compare(0, 2, "bu") == 0 && r[2] != '5') r[2] = '4';
     // Zhuyin writes the r of erhua as ㄦ in the first tone.
     if (k > 0 && c == U'儿' && r == "er1") r = "r5";
+    word.syllables.push_back(SyllableOf(r));
   }
-  if (kept != key) FileTonedPhrase(std::move(kept), phrase, frequency, numbered);
-  FileTonedPhrase(std::move(key), phrase, frequency, std::move(numbered));
+  word.key = std::move(key);
+  if (kept != word.key) word.kept = std::move(kept);
+  word.written = written;
+  word.frequency = frequency;
+  word.numbered = std::move(numbered);
+  return word;
 }
 
-void PinyinTable::FileTonedPhrase(std::u32string key, std::u32string_view written,
-                                  uint32_t frequency, std::vector<std::string> numbered) {
+void PinyinTable::AddTonedWord(TonedWord word) {
+  if (word.key.empty()) return;
+  if (!word.kept.empty()) FileTonedWord(std::move(word.kept), word, false);
+  FileTonedWord(std::move(word.key), word, true);
+}
+
+void PinyinTable::FileTonedWord(std::u32string key, TonedWord& word, bool last) {
   auto [it, added] = phrases_.try_emplace(std::move(key));
   Phrase& known = it->second;
   if (added) {
     uint8_t& longest = longestFrom_[it->first[0]];
     longest = std::max<uint8_t>(longest, static_cast<uint8_t>(it->first.size()));
     known.tonedOnly = true;
-  } else if (!known.toned.empty() && known.tonedFrequency >= frequency) {
+  } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
     return;
-  } else if (!known.tonedOnly) {
+  } else if (!known.tonedOnly && known.toneless != word.syllables) {
     // The toneless phrases' syllables are the mainland's; the word's tones
     // count only where they are said on the same syllables.
-    for (size_t k = 0; k < numbered.size(); ++k) {
-      if (SyllableOf(numbered[k]) != known.toneless[k]) return;
-    }
+    return;
   }
   if (known.tonedOnly) {
-    known.frequency = frequency;
-    known.toneless.clear();
-    for (const std::string& r : numbered) known.toneless.push_back(SyllableOf(r));
+    known.frequency = word.frequency;
+    known.toneless = word.syllables;
   }
-  known.toned = std::move(numbered);
-  known.tonedFrequency = frequency;
-  known.written = written;
+  known.toned = last ? std::move(word.numbered) : word.numbered;
+  known.tonedFrequency = word.frequency;
+  known.written = word.written;
 }
 
 void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,

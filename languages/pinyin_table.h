@@ -45,14 +45,30 @@ class PinyinTable {
   // frequent one stays.
   void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
 
-  // Adds the readings with tones (numbered form) of a word from a source of
-  // whole words, written in either set of characters. Where the toneless
-  // phrases know the word under other syllables they stay; the first
-  // reading of a word with the same syllables wins, the first of equally frequent ones. The tones
-  // of 一 and 不 are kept in their dictionary form (yi1, bu4), whatever the source says of their
-  // changes before other tones. Call after the simplified forms and the toneless phrases are in.
-  void AddTonedPhrase(std::u32string_view phrase, uint32_t frequency,
-                      std::vector<std::string> numbered);
+  // A word from a source of whole words with tones, made ready to be added:
+  // the work that needs only the simplified forms, so that it can be done
+  // while the toneless phrases load.
+  struct TonedWord {
+    std::u32string key, kept, written;
+    uint32_t frequency = 0;
+    std::vector<std::string> numbered, syllables;
+  };
+  // The word written in either set of characters, with one reading (numbered
+  // form) per character; its key is empty when it cannot be added. The tones
+  // of 一 and 不 are kept in their dictionary form (yi1, bu4), whatever the
+  // source says of their changes before other tones. Call after the
+  // simplified forms are in; may run beside AddPhrase.
+  TonedWord PrepareTonedWord(std::u32string_view written, uint32_t frequency,
+                             std::vector<std::string> numbered) const;
+  // Adds the word's tones. Where the toneless phrases know the word under
+  // other syllables they stay; of several readings of a word with the same
+  // syllables the more frequent wins, the first of equally frequent ones.
+  // Call after the toneless phrases are in.
+  void AddTonedWord(TonedWord word);
+  void AddTonedPhrase(std::u32string_view written, uint32_t frequency,
+                      std::vector<std::string> numbered) {
+    AddTonedWord(PrepareTonedWord(written, frequency, std::move(numbered)));
+  }
 
   void ReservePhrases(size_t count) { phrases_.reserve(count); }
   // The simplified form of a traditional character, under which the phrases
@@ -98,8 +114,7 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   bool IsStandardReading(char32_t c, std::string_view numbered) const;
-  void FileTonedPhrase(std::u32string key, std::u32string_view written, uint32_t frequency,
-                       std::vector<std::string> numbered);
+  void FileTonedWord(std::u32string key, TonedWord& word, bool last);
   // The tones of each character of a phrase (key: its simplified text);
   // nullptr where they are unknown.
   void PhraseTones(std::u32string_view key, const Phrase& phrase,

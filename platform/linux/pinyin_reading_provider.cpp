@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -317,27 +318,51 @@ std::unique_ptr<icu::Transliterator> MakeHanLatin() {
   return t;
 }
 
-// ICU reads the few characters the data lacks; its transliterator is made
-// for a session only when one turns up, as cloning one costs more than a
-// thousand readings.
+// ICU reads the few characters the data lacks. One transliterator serves
+// every session, its readings kept once made: cloning one for each session
+// would cost more than a thousand readings, and the characters are rare.
 class HanLatinSource {
  public:
-  // nullptr when ICU has no Han-Latin transliterator.
-  std::unique_ptr<icu::Transliterator> Clone() {
+  // Starts making the transliterator, which takes as long as a good part
+  // of the data's load, on a thread of its own: a dictionary's worth of
+  // headwords nearly always meets a character that needs it.
+  void Start() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!tried_) {
-      prototype_ = MakeHanLatin();
-      tried_ = true;
-    }
-    if (!prototype_) return nullptr;
-    return std::unique_ptr<icu::Transliterator>(prototype_->clone());
+    StartLocked();
   }
-  bool Available() { return Clone() != nullptr; }
+  // The numbered reading of c; "" when ICU has none.
+  std::string Read(char32_t c) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = readings_.find(c);
+    if (it != readings_.end()) return it->second;
+    StartLocked();
+    const std::unique_ptr<icu::Transliterator>& t = transliterator_.get();
+    std::string numbered;
+    if (t) {
+      icu::UnicodeString u(static_cast<UChar32>(c));
+      t->transliterate(u);
+      std::string utf8;
+      u.toUTF8String(utf8);
+      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+    }
+    readings_[c] = numbered;
+    return numbered;
+  }
+  bool Available() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StartLocked();
+    return transliterator_.get() != nullptr;
+  }
 
  private:
+  void StartLocked() {
+    if (!transliterator_.valid())
+      transliterator_ = std::async(std::launch::async, MakeHanLatin).share();
+  }
+
   std::mutex mutex_;
-  bool tried_ = false;
-  std::unique_ptr<icu::Transliterator> prototype_;
+  std::shared_future<std::unique_ptr<icu::Transliterator>> transliterator_;
+  std::unordered_map<char32_t, std::string> readings_;
 };
 
 class PinyinSession : public ReadingSession {
@@ -347,50 +372,35 @@ class PinyinSession : public ReadingSession {
 
   std::u16string Reading(std::u16string_view text) override {
     std::string reading =
-        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return Fallback(c); });
+        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return source_.Read(c); });
     return Utf8ToUtf16(reading);
   }
 
  private:
-  std::string Fallback(char32_t c) {
-    auto it = fallbacks_.find(c);
-    if (it != fallbacks_.end()) return it->second;
-    if (!hanLatin_) hanLatin_ = source_.Clone();
-    std::string numbered;
-    if (hanLatin_) {
-      icu::UnicodeString u(static_cast<UChar32>(c));
-      hanLatin_->transliterate(u);
-      std::string utf8;
-      u.toUTF8String(utf8);
-      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
-    }
-    fallbacks_[c] = numbered;
-    return numbered;
-  }
-
   const PinyinTable& table_;
   HanLatinSource& source_;
-  std::unique_ptr<icu::Transliterator> hanLatin_;
-  std::unordered_map<char32_t, std::string> fallbacks_;
 };
 
 class PinyinProvider : public ReadingProvider {
  public:
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
-    // The loads fill different parts of the table (characters; phrases and
-    // simplified forms) and take about as long each, so they run side by
-    // side; the words with tones are read meanwhile and go in with the
-    // phrases.
-    std::vector<TonedPhrase> toned;
-    std::thread tones([&] { toned = ReadChewingWords(); });
+    // The loads fill different parts of the table (characters; simplified
+    // forms; phrases) and take about as long each, so they run side by side;
+    // the words with tones are read and made ready beside them and go in
+    // after the phrases.
+    hanLatin_.Start();
+    std::vector<PinyinTable::TonedWord> toned;
+    std::thread tones([&] {
+      LoadSimplifiedForms(table_);
+      for (TonedPhrase& p : ReadChewingWords())
+        toned.push_back(table_.PrepareTonedWord(p.text, p.frequency, std::move(p.numbered)));
+    });
     bool phrasesLoaded = false;
     std::thread phrases([&] {
-      LoadSimplifiedForms(table_);
       phrasesLoaded = LoadLibpinyinPhrases(table_);
       tones.join();
-      for (TonedPhrase& p : toned)
-        table_.AddTonedPhrase(p.text, p.frequency, std::move(p.numbered));
+      for (PinyinTable::TonedWord& w : toned) table_.AddTonedWord(std::move(w));
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
