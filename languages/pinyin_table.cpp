@@ -382,6 +382,12 @@ std::string PinyinTable::Reading(std::u32string_view text,
           runTokens.push_back("r5");
           continue;
         }
+        // The plural suffix is always toneless on the mainland (我们 wo3
+        // men5); Taiwan's words say men2.
+        if (k > 0 && (run[k] == U'们' || run[k] == U'們')) {
+          runTokens.push_back("men5");
+          continue;
+        }
         // The source's tones are Taiwan's; where the mainland reads the
         // character otherwise (识 shi2, not shi4), the character data decide.
         if (toned && IsStandardReading(run[k], *toned)) {

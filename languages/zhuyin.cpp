@@ -88,6 +88,12 @@ std::string NumberedPinyinFromZhuyin(std::u32string_view zhuyin) {
     const bool sibilant = initial >= 14;                  // ㄓ to ㄙ
     const bool palatal = initial >= 11 && initial <= 13;  // ㄐ ㄑ ㄒ
     const bool labial = initial <= 3;                     // ㄅ ㄆ ㄇ ㄈ
+    const bool velar = initial >= 8 && initial <= 10;     // ㄍ ㄎ ㄏ
+    // ㄐ ㄑ ㄒ only before ㄧ and ㄩ; ㄍ ㄎ ㄏ and ㄓ to ㄙ never before them;
+    // the lips never before ㄩ.
+    const bool front = medial == 1 || medial == 3;
+    if ((palatal && !front) || ((velar || sibilant) && front) || (labial && medial == 3))
+      return std::string();
     if (medial == 0 && final == 0) {
       if (!sibilant) return std::string();  // only zhi chi shi ri zi ci si
       out = std::string(head) + "i";

@@ -164,5 +164,104 @@ TEST_F(PinyinTableTest, CharactersTheTableLacks) {
   EXPECT_EQ(t.Reading(U"丂丂", nullptr), "kao5 lu:5");
 }
 
+// Words with tones from a source that writes Taiwan's readings in
+// traditional characters, over toneless phrases in simplified ones. The
+// expected readings are the mainland dictionary's (Xiandai Hanyu Cidian),
+// in the dictionary form of 一 and 不.
+class PinyinTableTonesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Character readings: the first is the reading on its own; false marks
+    // one the mainland's standard dictionaries do not give.
+    struct Reading {
+      char32_t c;
+      const char* numbered;
+      bool standard;
+    } readings[] = {
+        {U'长', "chang2", true}, {U'长', "zhang3", true}, {U'大', "da4", true},
+        {U'识', "shi2", true},   {U'识', "shi4", false},  {U'别', "bie2", true},
+        {U'一', "yi1", true},    {U'个', "ge4", true},    {U'不', "bu4", true},
+        {U'是', "shi4", true},   {U'会', "hui4", true},   {U'儿', "er2", true},
+        {U'幸', "xing4", true},  {U'运', "yun4", true},   {U'高', "gao1", true},
+        {U'分', "fen1", true},   {U'分', "fen4", true},   {U'子', "zi5", true},
+        {U'子', "zi3", true},    {U'理', "li3", true},    {U'发', "fa1", true},
+        {U'发', "fa4", true},    {U'发', "fa3", false},   {U'髮', "fa4", true},
+        {U'干', "gan4", true},   {U'干', "gan1", true},   {U'乾', "qian2", true},
+        {U'乾', "gan1", true},   {U'杯', "bei1", true},   {U'应', "ying1", true},
+        {U'应', "ying4", true},  {U'答', "da2", true},    {U'行', "xing2", true},
+        {U'行', "hang2", true},  {U'银', "yin2", true},   {U'銀', "yin2", true},
+    };
+    for (const Reading& r : readings) table_.AddCharacterReading(r.c, r.numbered, r.standard);
+    table_.AddSimplifiedForm(U'長', U'长');
+    table_.AddSimplifiedForm(U'識', U'识');
+    table_.AddSimplifiedForm(U'個', U'个');
+    table_.AddSimplifiedForm(U'會', U'会');
+    table_.AddSimplifiedForm(U'兒', U'儿');
+    table_.AddSimplifiedForm(U'運', U'运');
+    table_.AddSimplifiedForm(U'髮', U'发');
+    table_.AddSimplifiedForm(U'應', U'应');
+    table_.AddSimplifiedForm(U'銀', U'银');
+    table_.AddSimplifiedForm(U'乾', U'干', /*only=*/false);
+    for (auto [phrase, syllables] :
+         {std::pair<std::u32string, std::vector<std::string>>{U"长大", {"zhang", "da"}},
+          {U"识别", {"shi", "bie"}},
+          {U"幸运儿", {"xing", "yun", "er"}},
+          {U"高分子", {"gao", "fen", "zi"}},
+          {U"分子", {"fen", "zi"}},
+          {U"理发", {"li", "fa"}},
+          {U"应答", {"ying", "da"}},
+          {U"银行", {"yin", "hang"}}}) {
+      table_.AddPhrase(phrase, 10, syllables);
+    }
+    struct Word {
+      std::u32string written;
+      uint32_t frequency;
+      std::vector<std::string> numbered;
+    } words[] = {
+        {U"長大", 5, {"zhang3", "da4"}},
+        {U"識別", 5, {"shi4", "bie2"}},  // Taiwan's shi4
+        {U"一個", 9, {"yi2", "ge4"}},    // 一 as said before a fourth tone
+        {U"不是", 9, {"bu2", "shi4"}},
+        {U"一會兒", 5, {"yi1", "hui4", "er1"}},  // ㄦ: the r of erhua
+        {U"幸運兒", 5, {"xing4", "yun4", "er2"}},
+        {U"分子", 5, {"fen1", "zi3"}},
+        {U"理髮", 5, {"li3", "fa3"}},  // Taiwan's fa3
+        {U"乾杯", 5, {"gan1", "bei1"}},
+        {U"應答", 1, {"ying1", "da2"}},
+        {U"應答", 9, {"yin4", "da2"}},   // more frequent, other syllables
+        {U"應答", 7, {"ying4", "da2"}},  // more frequent, same syllables
+        {U"應答", 3, {"ying1", "da2"}},
+        {U"銀行", 5, {"yin2", "xing2"}},  // other syllables than the phrase
+    };
+    for (const Word& w : words) table_.AddTonedPhrase(w.written, w.frequency, w.numbered);
+  }
+  PinyinTable table_;
+};
+
+TEST_F(PinyinTableTonesTest, MainlandReadingsFromTheWordTones) {
+  struct Case {
+    std::u32string text;
+    std::string reading;
+  } cases[] = {
+      {U"长大", "zhang3 da4"},
+      {U"長大", "zhang3 da4"},
+      {U"识别", "shi2 bie2"},  // the character data decide against shi4
+      {U"一个", "yi1 ge4"},
+      {U"不是", "bu4 shi4"},
+      {U"一会儿", "yi1 hui4 r5"},
+      {U"一會兒", "yi1 hui4 r5"},
+      {U"幸运儿", "xing4 yun4 er2"},
+      {U"高分子", "gao1 fen1 zi3"},  // tones of the word inside the phrase
+      {U"分子", "fen1 zi3"},
+      {U"理发", "li3 fa4"},  // 髮 fa4 where 发 would be fa1
+      {U"干杯", "gan1 bei1"},
+      {U"乾杯", "gan1 bei1"},
+      {U"应答", "ying4 da2"},
+      {U"银行", "yin2 hang2"},
+      {U"銀行", "yin2 hang2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(table_.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
 }  // namespace
 }  // namespace mrv
