@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "platform/cpu_count.h"
+#include "platform/file_io.h"
 
 #ifdef MRV_HAVE_BZIP2
 #include <bzlib.h>
@@ -19,16 +19,6 @@ namespace {
 constexpr uint64_t kBlockMagic = 0x314159265359;
 constexpr uint64_t kEndMagic = 0x177245385090;
 constexpr uint64_t kMagicMask = (uint64_t(1) << 48) - 1;
-
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(out.data(), size));
-}
 
 // Decompresses one stream (or several, one after the other) at once.
 bool Decompress(std::string_view data, std::string& out) {
@@ -134,10 +124,11 @@ bool FindBlocks(std::string_view data, std::vector<uint64_t>& blocks, uint64_t& 
 
 bool ReadBzip2File(const std::string& path, std::string& out) {
 #ifdef MRV_HAVE_BZIP2
-  std::string data;
-  if (!ReadWhole(path, data)) return false;
+  FileBytes bytes;
+  if (!ReadWholeFile(path, &bytes).ok()) return false;
+  const std::string_view data = bytes.view();
   out.clear();
-  if (data.size() < 14 || data.compare(0, 3, "BZh") != 0) return false;
+  if (data.size() < 14 || data.substr(0, 3) != "BZh") return false;
   std::vector<uint64_t> blocks;
   uint64_t end = 0;
   unsigned threads = UsableCpuCount();

@@ -1,6 +1,6 @@
 #include "platform/chewing_phrases.h"
 
-#include <fstream>
+#include "platform/file_io.h"
 
 namespace mrv::platform {
 namespace {
@@ -14,16 +14,6 @@ constexpr size_t kNodeSize = 8;
 constexpr size_t kMaxSyllables = 64;
 
 uint32_t Uint24(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
-
-bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  out.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(out.data(), size));
-}
 
 }  // namespace
 
@@ -48,9 +38,11 @@ std::u32string ChewingZhuyin(ChewingSyllable syllable) {
 bool ReadChewingPhrases(const std::string& folder,
                         const std::function<void(std::string_view, uint32_t,
                                                  const std::vector<ChewingSyllable>&)>& phrase) {
-  std::string tree, words;
-  if (!ReadWhole(folder + "/index_tree.dat", tree) || !ReadWhole(folder + "/dictionary.dat", words))
+  FileBytes treeBytes, wordBytes;
+  if (!ReadWholeFile(folder + "/index_tree.dat", &treeBytes).ok() ||
+      !ReadWholeFile(folder + "/dictionary.dat", &wordBytes).ok())
     return false;
+  const std::string_view tree = treeBytes.view(), words = wordBytes.view();
   const size_t nodes = tree.size() / kNodeSize;
   if (nodes == 0 || tree.size() % kNodeSize != 0) return false;
   auto node = [&](size_t i) {
@@ -82,9 +74,9 @@ bool ReadChewingPhrases(const std::string& folder,
     ChewingSyllable syllable = static_cast<ChewingSyllable>(n[0] | (n[1] << 8));
     if (syllable == 0) {
       size_t offset = Uint24(n + 2);
-      size_t stop = offset < words.size() ? words.find('\0', offset) : std::string::npos;
-      if (stop == std::string::npos) return false;
-      phrase(std::string_view(words).substr(offset, stop - offset), Uint24(n + 5), path);
+      size_t stop = offset < words.size() ? words.find('\0', offset) : std::string_view::npos;
+      if (stop == std::string_view::npos) return false;
+      phrase(words.substr(offset, stop - offset), Uint24(n + 5), path);
       continue;
     }
     size_t first = Uint24(n + 2), end = Uint24(n + 5);
