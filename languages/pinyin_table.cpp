@@ -167,8 +167,7 @@ void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool sta
 void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
                             std::vector<std::string> toneless) {
   if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
-  uint8_t& longest = longestFrom_[phrase[0]];
-  longest = std::max<uint8_t>(longest, static_cast<uint8_t>(phrase.size()));
+  NoteLongest(phrase[0], phrase.size());
   auto [it, added] = phrases_.try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
   it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
@@ -212,8 +211,7 @@ void PinyinTable::FileTonedWord(std::u32string key, TonedWord& word, bool last) 
   auto [it, added] = phrases_.try_emplace(std::move(key));
   Phrase& known = it->second;
   if (added) {
-    uint8_t& longest = longestFrom_[it->first[0]];
-    longest = std::max<uint8_t>(longest, static_cast<uint8_t>(it->first.size()));
+    NoteLongest(it->first[0], it->first.size());
     known.tonedOnly = true;
   } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
     return;
@@ -242,10 +240,7 @@ void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
   // said on its syllables (恐怖分子 from 分子 fen4 zi3), longest first.
   for (size_t p = 0; p + 1 < key.size();) {
     size_t taken = 1;
-    auto longest = longestFrom_.find(key[p]);
-    size_t maxLen = longest == longestFrom_.end()
-                        ? 0
-                        : std::min<size_t>(longest->second, key.size() - p - (p == 0));
+    size_t maxLen = std::min<size_t>(Longest(key[p]), key.size() - p - (p == 0));
     for (size_t len = maxLen; len >= 2; --len) {
       auto it = phrases_.find(key.substr(p, len));
       if (it == phrases_.end() || it->second.toned.empty()) continue;
@@ -351,9 +346,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
     };
     for (size_t p = 0; p < run.size(); ++p) {
       offer(p, p + 1, nullptr);
-      auto longest = longestFrom_.find(key[p]);
-      if (longest == longestFrom_.end()) continue;
-      size_t maxLen = std::min<size_t>(longest->second, run.size() - p);
+      size_t maxLen = std::min<size_t>(Longest(key[p]), run.size() - p);
       for (size_t len = 2; len <= maxLen; ++len) {
         auto it = phrases_.find(std::u32string_view(key).substr(p, len));
         if (it != phrases_.end()) offer(p, p + len, &it->second);

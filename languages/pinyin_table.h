@@ -11,6 +11,7 @@
 // add characters while another adds phrases and simplified forms.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -130,7 +131,15 @@ class PinyinTable {
   std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
   // The longest phrase that starts with a character, so that the cut only
   // looks up lengths that can exist.
-  std::unordered_map<char32_t, uint8_t> longestFrom_;
+  std::vector<uint8_t> longestFrom_;
+  void NoteLongest(char32_t first, size_t length) {
+    if (first > 0x10FFFF) return;
+    if (longestFrom_.size() <= first) longestFrom_.resize(first + 1, 0);
+    longestFrom_[first] = std::max<uint8_t>(longestFrom_[first], static_cast<uint8_t>(length));
+  }
+  size_t Longest(char32_t first) const {
+    return first < longestFrom_.size() ? longestFrom_[first] : 0;
+  }
 };
 
 }  // namespace mrv
