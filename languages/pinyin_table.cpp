@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace mrv {
 namespace {
@@ -168,7 +169,7 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
                             std::vector<std::string> toneless) {
   if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
   NoteLongest(phrase[0], phrase.size());
-  auto [it, added] = phrases_.try_emplace(std::move(phrase));
+  auto [it, added] = ShardOf(phrase).try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
   it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
 }
@@ -203,12 +204,36 @@ PinyinTable::TonedWord PinyinTable::PrepareTonedWord(std::u32string_view written
 
 void PinyinTable::AddTonedWord(TonedWord word) {
   if (word.key.empty()) return;
-  if (!word.kept.empty()) FileTonedWord(std::move(word.kept), word, false);
-  FileTonedWord(std::move(word.key), word, true);
+  if (!word.kept.empty()) FileTonedWord(std::move(word.kept), word);
+  FileTonedWord(std::move(word.key), word);
 }
 
-void PinyinTable::FileTonedWord(std::u32string key, TonedWord& word, bool last) {
-  auto [it, added] = phrases_.try_emplace(std::move(key));
+void PinyinTable::AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
+                             unsigned threads) {
+  // Each shard takes its phrases and words in their order, so the result is
+  // the one of adding them one after the other.
+  auto fill = [&](size_t first, size_t step) {
+    auto mine = [&](std::u32string_view key) {
+      return !key.empty() && (key[0] % kShards) % step == first;
+    };
+    for (TonelessPhrase& p : phrases) {
+      if (mine(p.text)) AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
+    }
+    for (const TonedWord& w : words) {
+      if (w.key.empty()) continue;
+      if (!w.kept.empty() && mine(w.kept)) FileTonedWord(w.kept, w);
+      if (mine(w.key)) FileTonedWord(w.key, w);
+    }
+  };
+  size_t n = std::clamp<size_t>(threads, 1, kShards);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(fill, t, n);
+  fill(0, n);
+  for (auto& t : pool) t.join();
+}
+
+void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
+  auto [it, added] = ShardOf(key).try_emplace(std::move(key));
   Phrase& known = it->second;
   if (added) {
     NoteLongest(it->first[0], it->first.size());
@@ -224,7 +249,7 @@ void PinyinTable::FileTonedWord(std::u32string key, TonedWord& word, bool last) 
     known.frequency = word.frequency;
     known.toneless = word.syllables;
   }
-  known.toned = last ? std::move(word.numbered) : word.numbered;
+  known.toned = word.numbered;
   known.tonedFrequency = word.frequency;
   known.written = word.written;
 }
@@ -242,9 +267,9 @@ void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
     size_t taken = 1;
     size_t maxLen = std::min<size_t>(Longest(key[p]), key.size() - p - (p == 0));
     for (size_t len = maxLen; len >= 2; --len) {
-      auto it = phrases_.find(key.substr(p, len));
-      if (it == phrases_.end() || it->second.toned.empty()) continue;
-      const Phrase& inner = it->second;
+      const Phrase* found = FindPhrase(key.substr(p, len));
+      if (!found || found->toned.empty()) continue;
+      const Phrase& inner = *found;
       bool same = true;
       for (size_t k = 0; k < len && same; ++k) same = inner.toneless[k] == phrase.toneless[p + k];
       if (!same) continue;
@@ -348,8 +373,8 @@ std::string PinyinTable::Reading(std::u32string_view text,
       offer(p, p + 1, nullptr);
       size_t maxLen = std::min<size_t>(Longest(key[p]), run.size() - p);
       for (size_t len = 2; len <= maxLen; ++len) {
-        auto it = phrases_.find(std::u32string_view(key).substr(p, len));
-        if (it != phrases_.end()) offer(p, p + len, &it->second);
+        if (const Phrase* found = FindPhrase(std::u32string_view(key).substr(p, len)))
+          offer(p, p + len, found);
       }
     }
     std::vector<std::string> runTokens;

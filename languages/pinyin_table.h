@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,6 +46,11 @@ class PinyinTable {
   // character and its frequency; of two entries for one phrase the more
   // frequent one stays.
   void AddPhrase(std::u32string phrase, uint32_t frequency, std::vector<std::string> toneless);
+  struct TonelessPhrase {
+    std::u32string text;
+    uint32_t frequency = 0;
+    std::vector<std::string> toneless;
+  };
 
   // A word from a source of whole words with tones, made ready to be added:
   // the work that needs only the simplified forms, so that it can be done
@@ -70,8 +76,14 @@ class PinyinTable {
                       std::vector<std::string> numbered) {
     AddTonedWord(PrepareTonedWord(written, frequency, std::move(numbered)));
   }
+  // AddPhrase for every phrase, then AddTonedWord for every word, in their
+  // order, on up to threads threads.
+  void AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
+                  unsigned threads);
 
-  void ReservePhrases(size_t count) { phrases_.reserve(count); }
+  void ReservePhrases(size_t count) {
+    for (auto& shard : phrases_) shard.reserve(count / kShards);
+  }
   // The simplified form of a traditional character, under which the phrases
   // (kept in simplified characters) are looked up; characters without one
   // are looked up as they are. only: the character has no other form; a
@@ -80,7 +92,11 @@ class PinyinTable {
   void AddSimplifiedForm(char32_t traditional, char32_t simplified, bool only = true);
 
   bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
-  size_t PhraseCount() const { return phrases_.size(); }
+  size_t PhraseCount() const {
+    size_t n = 0;
+    for (const auto& shard : phrases_) n += shard.size();
+    return n;
+  }
 
   // The PinYin of text, or "" when it has no Han character. The text is cut
   // into the fewest phrases (ties go to the more frequent ones); each
@@ -115,7 +131,6 @@ class PinyinTable {
                                const std::function<std::string(char32_t)>& fallback) const;
 
   bool IsStandardReading(char32_t c, std::string_view numbered) const;
-  void FileTonedWord(std::u32string key, TonedWord& word, bool last);
   // The tones of each character of a phrase (key: its simplified text);
   // nullptr where they are unknown.
   void PhraseTones(std::u32string_view key, const Phrase& phrase,
@@ -128,13 +143,22 @@ class PinyinTable {
   // The same for the words with tones, with the characters that have
   // several forms.
   std::vector<char32_t> tonedSimplified_;
-  std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>> phrases_;
+  // Phrases by their first character, so that shards fill side by side.
+  static constexpr size_t kShards = 16;
+  using PhraseMap = std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>>;
+  std::array<PhraseMap, kShards> phrases_;
+  PhraseMap& ShardOf(std::u32string_view key) { return phrases_[key[0] % kShards]; }
+  const Phrase* FindPhrase(std::u32string_view key) const {
+    const PhraseMap& shard = phrases_[key[0] % kShards];
+    auto it = shard.find(key);
+    return it == shard.end() ? nullptr : &it->second;
+  }
+  void FileTonedWord(std::u32string key, const TonedWord& word);
   // The longest phrase that starts with a character, so that the cut only
   // looks up lengths that can exist.
-  std::vector<uint8_t> longestFrom_;
+  std::vector<uint8_t> longestFrom_ = std::vector<uint8_t>(0x110000, 0);
   void NoteLongest(char32_t first, size_t length) {
-    if (first > 0x10FFFF) return;
-    if (longestFrom_.size() <= first) longestFrom_.resize(first + 1, 0);
+    if (first >= longestFrom_.size()) return;
     longestFrom_[first] = std::max<uint8_t>(longestFrom_[first], static_cast<uint8_t>(length));
   }
   size_t Longest(char32_t first) const {

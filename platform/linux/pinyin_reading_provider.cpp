@@ -25,6 +25,7 @@
 #include "languages/zhuyin.h"
 #include "platform/bzip2_file.h"
 #include "platform/chewing_phrases.h"
+#include "platform/cpu_count.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
@@ -227,7 +228,7 @@ pinyin_context_t* OpenPinyinContext(const char* dataDir) {
 }
 
 // Every phrase of the system phrase libraries with its first pronunciation.
-bool LoadLibpinyinPhrases(PinyinTable& table) {
+bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>& phrases) {
   const char* dataDir = MRV_LIBPINYIN_DATADIR;
   if (access((std::string(dataDir) + "/phrase_index.bin").c_str(), R_OK) != 0) return false;
   pinyin_context_t* context = OpenPinyinContext(dataDir);
@@ -237,7 +238,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
     pinyin_fini(context);
     return false;
   }
-  table.ReservePhrases(320000);
+  phrases.reserve(160000);
   // A ChewingKey is one 16-bit word; the header keeps the type opaque.
   constexpr guint kKeySize = 2;
   GArray* keys = g_array_new(FALSE, TRUE, kKeySize);
@@ -267,7 +268,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
         }
         g_free(pinyin);
       }
-      table.AddPhrase(std::move(phrase), frequency, std::move(syllables));
+      phrases.push_back({std::move(phrase), frequency, std::move(syllables)});
     }
   }
   g_array_free(keys, TRUE);
@@ -276,7 +277,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
   return true;
 }
 #else
-bool LoadLibpinyinPhrases(PinyinTable&) { return false; }
+bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>&) { return false; }
 #endif
 
 struct TonedPhrase {
@@ -385,10 +386,11 @@ class PinyinProvider : public ReadingProvider {
  public:
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
-    // The loads fill different parts of the table (characters; simplified
-    // forms; phrases) and take about as long each, so they run side by side;
-    // the words with tones are read and made ready beside them and go in
-    // after the phrases.
+    // The loads take about as long each and fill different parts of the
+    // table, so they run side by side: the characters; the simplified forms
+    // and then the words with tones, made ready; libpinyin's phrases. The
+    // phrases and words then go in together, shard by shard on all
+    // processors.
     hanLatin_.Start();
     std::vector<PinyinTable::TonedWord> toned;
     std::thread tones([&] {
@@ -398,9 +400,11 @@ class PinyinProvider : public ReadingProvider {
     });
     bool phrasesLoaded = false;
     std::thread phrases([&] {
-      phrasesLoaded = LoadLibpinyinPhrases(table_);
+      std::vector<PinyinTable::TonelessPhrase> toneless;
+      phrasesLoaded = LoadLibpinyinPhrases(toneless);
       tones.join();
-      for (PinyinTable::TonedWord& w : toned) table_.AddTonedWord(std::move(w));
+      table_.ReservePhrases(toneless.size() + toned.size());
+      table_.AddPhrases(std::move(toneless), std::move(toned), UsableCpuCount());
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
