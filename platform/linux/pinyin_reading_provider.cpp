@@ -387,15 +387,18 @@ class PinyinProvider : public ReadingProvider {
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
     // The loads take about as long each and fill different parts of the
-    // table, so they run side by side: the characters; the simplified forms
-    // and then the words with tones, made ready; libpinyin's phrases. The
-    // phrases and words then go in together, shard by shard on all
-    // processors.
+    // table, so they run side by side: the characters; the simplified forms;
+    // the words with tones, made ready once the simplified forms are in;
+    // libpinyin's phrases. The phrases and words then go in together, shard
+    // by shard on all processors.
     hanLatin_.Start();
     std::vector<PinyinTable::TonedWord> toned;
+    std::thread simplified([&] { LoadSimplifiedForms(table_); });
     std::thread tones([&] {
-      LoadSimplifiedForms(table_);
-      for (TonedPhrase& p : ReadChewingWords())
+      std::vector<TonedPhrase> words = ReadChewingWords();
+      simplified.join();
+      toned.reserve(words.size());
+      for (TonedPhrase& p : words)
         toned.push_back(table_.PrepareTonedWord(p.text, p.frequency, std::move(p.numbered)));
     });
     bool phrasesLoaded = false;
