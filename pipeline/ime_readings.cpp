@@ -11,7 +11,7 @@ namespace mrv {
 ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
     : progId_(progId), instance_(CreateImeInstance(progId)) {
   if (threads <= 0) {
-    threads = static_cast<int>(std::min(8u, platform::UsableCpuCount()));
+    threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
   }
   if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
   threads_ = threads;
