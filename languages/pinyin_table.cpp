@@ -168,7 +168,7 @@ void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool sta
 void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
                             std::vector<std::string> toneless) {
   if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
-  NoteLongest(phrase[0], phrase.size());
+  NoteLongest(phrase);
   auto [it, added] = ShardOf(phrase).try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
   it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
@@ -236,7 +236,7 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   auto [it, added] = ShardOf(key).try_emplace(std::move(key));
   Phrase& known = it->second;
   if (added) {
-    NoteLongest(it->first[0], it->first.size());
+    NoteLongest(it->first);
     known.tonedOnly = true;
   } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
     return;
@@ -265,7 +265,7 @@ void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
   // said on its syllables (恐怖分子 from 分子 fen4 zi3), longest first.
   for (size_t p = 0; p + 1 < key.size();) {
     size_t taken = 1;
-    size_t maxLen = std::min<size_t>(Longest(key[p]), key.size() - p - (p == 0));
+    size_t maxLen = std::min<size_t>(Longest(key[p], key[p + 1]), key.size() - p - (p == 0));
     for (size_t len = maxLen; len >= 2; --len) {
       const Phrase* found = FindPhrase(key.substr(p, len));
       if (!found || found->toned.empty()) continue;
@@ -371,7 +371,8 @@ std::string PinyinTable::Reading(std::u32string_view text,
     };
     for (size_t p = 0; p < run.size(); ++p) {
       offer(p, p + 1, nullptr);
-      size_t maxLen = std::min<size_t>(Longest(key[p]), run.size() - p);
+      size_t maxLen =
+          p + 1 < run.size() ? std::min<size_t>(Longest(key[p], key[p + 1]), run.size() - p) : 0;
       for (size_t len = 2; len <= maxLen; ++len) {
         if (const Phrase* found = FindPhrase(std::u32string_view(key).substr(p, len)))
           offer(p, p + len, found);

@@ -154,15 +154,22 @@ class PinyinTable {
     return it == shard.end() ? nullptr : &it->second;
   }
   void FileTonedWord(std::u32string key, const TonedWord& word);
-  // The longest phrase that starts with a character, so that the cut only
-  // looks up lengths that can exist.
-  std::vector<uint8_t> longestFrom_ = std::vector<uint8_t>(0x110000, 0);
-  void NoteLongest(char32_t first, size_t length) {
-    if (first >= longestFrom_.size()) return;
-    longestFrom_[first] = std::max<uint8_t>(longestFrom_[first], static_cast<uint8_t>(length));
+  // The longest phrase that starts with a pair of characters, so that the
+  // cut only looks up lengths that can exist. Pairs share slots (the longest
+  // of them counts); each shard has slots of its own, so that shards fill
+  // side by side.
+  static constexpr size_t kPairSlotsPerShard = size_t(1) << 16;
+  std::vector<uint8_t> longestFrom_ = std::vector<uint8_t>(kShards * kPairSlotsPerShard, 0);
+  static size_t PairSlot(char32_t first, char32_t second) {
+    uint64_t h = ((uint64_t(first) << 21) | second) * 0x9E3779B97F4A7C15ull;
+    return (first % kShards) * kPairSlotsPerShard + (h >> 48);
   }
-  size_t Longest(char32_t first) const {
-    return first < longestFrom_.size() ? longestFrom_[first] : 0;
+  void NoteLongest(std::u32string_view phrase) {
+    uint8_t& slot = longestFrom_[PairSlot(phrase[0], phrase[1])];
+    slot = std::max<uint8_t>(slot, static_cast<uint8_t>(phrase.size()));
+  }
+  size_t Longest(char32_t first, char32_t second) const {
+    return longestFrom_[PairSlot(first, second)];
   }
 };
 
