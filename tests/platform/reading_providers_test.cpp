@@ -1,5 +1,5 @@
-// The installed reading providers (MeCab with the IPA dictionary, libpinyin
-// and Unihan data). Skipped where they are not installed.
+// The installed reading providers (MeCab with the IPA dictionary; libpinyin,
+// Unihan and libchewing data). Skipped where they are not installed.
 #include <gtest/gtest.h>
 
 #include <thread>
