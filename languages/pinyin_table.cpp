@@ -386,16 +386,12 @@ std::string PinyinTable::Reading(std::u32string_view text,
         PhraseTones(std::u32string_view(key).substr(b.from, to - b.from), *b.phrase, tones);
       }
       for (size_t k = to; k-- > b.from;) {
-        // 儿 after a word is the r of erhua (一点儿 yi1 dian3 r5): on its own,
-        // at the end of longer phrases, and after 哪 这 那. Two-character words
-        // keep er2 (女儿, 婴儿), and so does 儿 in front (儿子).
-        // A word with tones says which it is (事儿 shi4 r5, 婴儿 ying1 er2).
+        // 儿 at the end of a word is the r of erhua (一点儿 yi1 dian3 r5, 点儿)
+        // unless the word with tones says it is a word of its own (女儿, 婴儿
+        // er2); in front it is er2 (儿子).
         const std::string* toned = b.phrase ? tones[k - b.from] : nullptr;
         const bool er = k > 0 && (run[k] == U'儿' || run[k] == U'兒');
-        bool erhua = er && k + 1 == to &&
-                     (!b.phrase || to - b.from >= 3 ||
-                      (to - b.from == 2 && (run[k - 1] == U'哪' || run[k - 1] == U'这' ||
-                                            run[k - 1] == U'那' || run[k - 1] == U'這')));
+        bool erhua = er && k + 1 == to;
         if (er && toned) erhua = *toned == "r5";
         if (erhua) {
           runTokens.push_back("r5");

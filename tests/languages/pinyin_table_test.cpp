@@ -128,7 +128,10 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
                       {U'弹', "dan4"}}) {
     t.AddCharacterReading(c, r);
   }
+  t.AddCharacterReading(U'婴', "ying1");
   t.AddPhrase(U"女儿", 10, {"nv", "er"});
+  t.AddPhrase(U"婴儿", 10, {"ying", "er"});
+  t.AddTonedPhrase(U"女儿", 10, {"nu:3", "er2"});  // a word of its own
   t.AddPhrase(U"哪儿", 10, {"na", "er"});
   t.AddPhrase(U"一点儿", 10, {"yi", "dian", "er"});
   t.AddPhrase(U"桌子", 10, {"zhuo", "zi"});
@@ -139,6 +142,7 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   } cases[] = {
       {U"一点儿", "yi1 dian3 r5"}, {U"点儿", "dian3 r5"}, {U"哪儿", "na3 r5"},
       {U"女儿", "nu:3 er2"},       {U"儿", "er2"},        {U"儿女", "er2 nu:3"},
+      {U"婴儿", "ying1 r5"},  // without the word's tones: taken for erhua
       {U"桌子", "zhuo1 zi5"},      {U"子弹", "zi3 dan4"},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
