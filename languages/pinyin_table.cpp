@@ -58,6 +58,9 @@ char32_t NarrowSign(char32_t c) {
   return c;
 }
 
+constexpr std::u32string_view kToneless2ndOfPair =
+    U"爸妈媽爷爺奶哥姐弟妹叔伯姑婶嬸舅姥婆公嫂太娃星猩蝈蛐饽";
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // The toneless syllable of a numbered one; the r of erhua is the syllable er.
@@ -422,6 +425,14 @@ std::string PinyinTable::Reading(std::u32string_view text,
         // front and inside them the full tone is the likelier (子女, 原子弹).
         runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
       }
+    }
+    // Kinship terms and a few other nouns said twice have the second
+    // toneless (妈妈 ma1 ma5, 老爷爷); not the second pair of AABB (零零星星).
+    const size_t n = run.size();
+    if (n >= 2 && run[n - 1] == run[n - 2] && !(n >= 4 && run[n - 3] == run[n - 4]) &&
+        kToneless2ndOfPair.find(run.back()) != std::u32string_view::npos) {
+      std::string& last = runTokens.front();
+      if (!last.empty() && last.back() >= '1' && last.back() <= '4') last.back() = '5';
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
     i = end;

@@ -129,6 +129,14 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
     t.AddCharacterReading(c, r);
   }
   t.AddCharacterReading(U'婴', "ying1");
+  for (auto [c, r] : {std::pair{U'妈', "ma1"},
+                      {U'爷', "ye2"},
+                      {U'老', "lao3"},
+                      {U'常', "chang2"},
+                      {U'零', "ling2"},
+                      {U'星', "xing1"}}) {
+    t.AddCharacterReading(c, r);
+  }
   t.AddPhrase(U"女儿", 10, {"nv", "er"});
   t.AddPhrase(U"婴儿", 10, {"ying", "er"});
   t.AddTonedPhrase(U"女儿", 10, {"nu:3", "er2"});  // a word of its own
@@ -140,10 +148,19 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
     std::u32string text;
     std::string reading;
   } cases[] = {
-      {U"一点儿", "yi1 dian3 r5"}, {U"点儿", "dian3 r5"}, {U"哪儿", "na3 r5"},
-      {U"女儿", "nu:3 er2"},       {U"儿", "er2"},        {U"儿女", "er2 nu:3"},
+      {U"一点儿", "yi1 dian3 r5"},
+      {U"点儿", "dian3 r5"},
+      {U"哪儿", "na3 r5"},
+      {U"女儿", "nu:3 er2"},
+      {U"儿", "er2"},
+      {U"儿女", "er2 nu:3"},
       {U"婴儿", "ying1 r5"},  // without the word's tones: taken for erhua
-      {U"桌子", "zhuo1 zi5"},      {U"子弹", "zi3 dan4"},
+      {U"妈妈", "ma1 ma5"},
+      {U"老爷爷", "lao3 ye2 ye5"},
+      {U"常常", "chang2 chang2"},
+      {U"零零星星", "ling2 ling2 xing1 xing1"},
+      {U"桌子", "zhuo1 zi5"},
+      {U"子弹", "zi3 dan4"},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
 }
