@@ -61,6 +61,8 @@ char32_t NarrowSign(char32_t c) {
 constexpr std::u32string_view kToneless2ndOfPair =
     U"爸妈媽爷爺奶哥姐弟妹叔伯姑婶嬸舅姥婆公嫂太娃星猩蝈蛐饽";
 
+constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊啦吗嗎嘛嘞么麼们們哒噠咯喽嘍";
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // The toneless syllable of a numbered one; the r of erhua is the syllable er.
@@ -298,6 +300,11 @@ std::string PinyinTable::CharacterReading(
       }
       if (neutral) return *neutral;
     }
+    if (!neutralAllowed) {
+      for (const std::string& r : it->second) {
+        if (r.back() != '5') return r;
+      }
+    }
     return it->second.front();
   }
   std::string r = fallback ? fallback(c) : std::string();
@@ -423,7 +430,12 @@ std::string PinyinTable::Reading(std::u32string_view text,
         }
         // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
         // front and inside them the full tone is the likelier (子女, 原子弹).
-        runTokens.push_back(CharacterReading(run[k], toneless, k + 1 == to, fallback));
+        // Outside a phrase the toneless readings are those of particles (吗,
+        // 我的) and of the end of a longer word; not 地 di4 in 地堑.
+        bool neutralAllowed = b.phrase ? k + 1 == to
+                                       : (k > 0 && k + 1 == run.size()) ||
+                                             kParticles.find(run[k]) != std::u32string_view::npos;
+        runTokens.push_back(CharacterReading(run[k], toneless, neutralAllowed, fallback));
       }
     }
     // Kinship terms and a few other nouns said twice have the second

@@ -129,14 +129,11 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
     t.AddCharacterReading(c, r);
   }
   t.AddCharacterReading(U'婴', "ying1");
-  for (auto [c, r] : {std::pair{U'妈', "ma1"},
-                      {U'爷', "ye2"},
-                      {U'老', "lao3"},
-                      {U'常', "chang2"},
-                      {U'零', "ling2"},
-                      {U'星', "xing1"}}) {
-    t.AddCharacterReading(c, r);
-  }
+  const std::pair<char32_t, const char*> more[] = {
+      {U'妈', "ma1"},   {U'爷', "ye2"}, {U'老', "lao3"}, {U'常', "chang2"}, {U'零', "ling2"},
+      {U'星', "xing1"}, {U'地', "de5"}, {U'地', "di4"},  {U'的', "de5"},    {U'的', "di4"},
+      {U'我', "wo3"},   {U'吗', "ma5"}, {U'吗', "ma2"},  {U'堑', "qian4"}};
+  for (auto [c, r] : more) t.AddCharacterReading(c, r);
   t.AddPhrase(U"女儿", 10, {"nv", "er"});
   t.AddPhrase(U"婴儿", 10, {"ying", "er"});
   t.AddTonedPhrase(U"女儿", 10, {"nu:3", "er2"});  // a word of its own
@@ -159,6 +156,11 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
       {U"老爷爷", "lao3 ye2 ye5"},
       {U"常常", "chang2 chang2"},
       {U"零零星星", "ling2 ling2 xing1 xing1"},
+      // Outside the phrases: toneless at the end of a word and as particles.
+      {U"地", "di4"},
+      {U"地堑", "di4 qian4"},
+      {U"我的", "wo3 de5"},
+      {U"吗", "ma5"},
       {U"桌子", "zhuo1 zi5"},
       {U"子弹", "zi3 dan4"},
   };
