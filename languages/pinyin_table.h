@@ -1,14 +1,16 @@
-// Word-level PinYin of Chinese text, from two kinds of data: phrases with
+// Word-level PinYin of Chinese text, from three kinds of data: phrases with
 // their toneless syllables (which settle the reading of characters with
-// several readings, 银行 yin hang rather than yin xing), and every
-// character's readings with tones in order of preference (which give the
-// tones). Readings come out as the bracketed PinYin of dictionary files
-// write it: syllables separated by one blank, tone numbers 1 to 5, lower
-// case, ü written "u:".
+// several readings, 银行 yin hang rather than yin xing), words with tones
+// (which settle the tone where a character has several on one syllable,
+// 应答 ying4 da2), and every character's readings with tones in order of
+// preference (which give the rest). Readings come out as the bracketed
+// PinYin of dictionary files write it: syllables separated by one blank,
+// tone numbers 1 to 5, lower case, ü written "u:".
 //
 // A table is filled once and then only read, so one table serves any
-// number of threads. Characters and phrases are kept apart: one thread may
-// add characters while another adds phrases and simplified forms.
+// number of threads. Characters, simplified forms and phrases are kept
+// apart: one thread may add characters while another adds simplified forms
+// and a third phrases and words.
 #pragma once
 
 #include <algorithm>
@@ -77,7 +79,7 @@ class PinyinTable {
     AddTonedWord(PrepareTonedWord(written, frequency, std::move(numbered)));
   }
   // AddPhrase for every phrase, then AddTonedWord for every word, in their
-  // order, on up to threads threads.
+  // order, on up to threads threads: the same table as one after the other.
   void AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
                   unsigned threads);
 

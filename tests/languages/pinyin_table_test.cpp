@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 namespace mrv {
 namespace {
 
@@ -284,6 +287,52 @@ TEST_F(PinyinTableTonesTest, MainlandReadingsFromTheWordTones) {
       {U"銀行", "yin2 hang2"},
   };
   for (const Case& c : cases) EXPECT_EQ(table_.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
+// Filling the shards side by side gives the table that one phrase and word
+// after the other gives, duplicates and words of several readings included.
+TEST(PinyinTableFillTest, SideBySideEqualsOneAfterTheOther) {
+  const std::u32string alphabet = U"中国人长大行银一不子儿们发干头";
+  const char* syllables[] = {"zhong", "guo", "ren", "chang", "da", "xing", "yin", "yi",
+                             "bu",    "zi",  "er",  "men",   "fa", "gan",  "tou"};
+  std::mt19937 random(7);
+  std::vector<PinyinTable::TonelessPhrase> phrases;
+  std::vector<std::tuple<std::u32string, uint32_t, std::vector<std::string>>> words;
+  auto text = [&](size_t length) {
+    std::u32string t;
+    for (size_t i = 0; i < length; ++i) t += alphabet[random() % alphabet.size()];
+    return t;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::u32string t = text(2 + random() % 3);
+    std::vector<std::string> toneless, numbered;
+    for (char32_t c : t) {
+      std::string s = syllables[alphabet.find(c)];
+      if (random() % 5 == 0) s = syllables[random() % 15];  // another syllable now and then
+      toneless.push_back(s);
+      numbered.push_back(s + char('1' + random() % 5));
+    }
+    if (i % 2) {
+      phrases.push_back({t, uint32_t(random() % 50), toneless});
+    } else {
+      words.emplace_back(t, uint32_t(random() % 50), numbered);
+    }
+  }
+  PinyinTable one, many;
+  for (PinyinTable* t : {&one, &many}) {
+    for (size_t k = 0; k < alphabet.size(); ++k) {
+      t->AddCharacterReading(alphabet[k], std::string(syllables[k]) + "4");
+    }
+  }
+  for (const auto& p : phrases) one.AddPhrase(p.text, p.frequency, p.toneless);
+  for (const auto& [t, f, n] : words) one.AddTonedPhrase(t, f, n);
+  std::vector<PinyinTable::TonedWord> prepared;
+  for (const auto& [t, f, n] : words) prepared.push_back(many.PrepareTonedWord(t, f, n));
+  many.AddPhrases(phrases, std::move(prepared), 4);
+  for (int i = 0; i < 2000; ++i) {
+    std::u32string t = text(1 + random() % 8);
+    ASSERT_EQ(one.Reading(t, nullptr), many.Reading(t, nullptr)) << i;
+  }
 }
 
 }  // namespace
