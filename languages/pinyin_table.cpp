@@ -413,7 +413,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
           runTokens.push_back("men5");
           continue;
         }
-        // The source's tones are Taiwan's; where the mainland reads the
+        // The word data give Taiwan's tones; where the mainland reads the
         // character otherwise (识 shi2, not shi4), the character data decide.
         if (toned && IsStandardReading(run[k], *toned)) {
           runTokens.push_back(*toned);

@@ -1,10 +1,12 @@
 // PinYin for "MSIME.China". Phrases and their toneless syllables come from
-// libpinyin's system data (the phrase tables of its input method), the
-// characters' readings with tones from the Unihan database of the
-// unicode-data package, and ICU's Han-Latin transliterator reads what both
-// lack. Everything is loaded once into a PinyinTable shared by all sessions;
-// libpinyin itself is closed again after the load, since its own
-// segmentation is far too slow for a dictionary's worth of headwords.
+// libpinyin's system data (the phrase tables of its input method), words
+// with their tones from libchewing's dictionary (Taiwan's readings, in
+// traditional characters), the characters' readings with tones from the
+// Unihan database of the unicode-data package, and ICU's Han-Latin
+// transliterator reads what all lack. Everything is loaded once into a
+// PinyinTable shared by all sessions; libpinyin itself is closed again after
+// the load, since its own segmentation is far too slow for a dictionary's
+// worth of headwords.
 #include <fcntl.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
