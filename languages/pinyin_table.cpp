@@ -170,13 +170,24 @@ void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool sta
   }
 }
 
+bool PinyinTable::ToSyllables(const std::vector<std::string>& from, std::vector<Syllable>& to) {
+  to.assign(from.size(), Syllable{});
+  for (size_t k = 0; k < from.size(); ++k) {
+    if (from[k].size() >= to[k].text.size()) return false;
+    std::copy(from[k].begin(), from[k].end(), to[k].text.begin());
+  }
+  return true;
+}
+
 void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
                             std::vector<std::string> toneless) {
   if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
+  std::vector<Syllable> syllables;
+  if (!ToSyllables(toneless, syllables)) return;
   NoteLongest(phrase);
   auto [it, added] = ShardOf(phrase).try_emplace(std::move(phrase));
   if (!added && it->second.frequency >= frequency) return;
-  it->second = Phrase{frequency, std::move(toneless), {}, 0, {}, false};
+  it->second = Phrase{frequency, std::move(syllables), {}, 0, {}, false};
 }
 
 PinyinTable::TonedWord PinyinTable::PrepareTonedWord(std::u32string_view written,
@@ -245,22 +256,25 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
     known.tonedOnly = true;
   } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
     return;
-  } else if (!known.tonedOnly && known.toneless != word.syllables) {
+  }
+  std::vector<Syllable> syllables, numbered;
+  if (!ToSyllables(word.syllables, syllables) || !ToSyllables(word.numbered, numbered)) return;
+  if (!known.tonedOnly && known.toneless != syllables) {
     // The toneless phrases' syllables are the mainland's; the word's tones
     // count only where they are said on the same syllables.
     return;
   }
   if (known.tonedOnly) {
     known.frequency = word.frequency;
-    known.toneless = word.syllables;
+    known.toneless = std::move(syllables);
   }
-  known.toned = word.numbered;
+  known.toned = std::move(numbered);
   known.tonedFrequency = word.frequency;
   known.written = word.written;
 }
 
 void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
-                              std::vector<const std::string*>& tones) const {
+                              std::vector<const Syllable*>& tones) const {
   tones.assign(key.size(), nullptr);
   if (!phrase.toned.empty()) {
     for (size_t k = 0; k < key.size(); ++k) tones[k] = &phrase.toned[k];
@@ -389,7 +403,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
       }
     }
     std::vector<std::string> runTokens;
-    std::vector<const std::string*> tones;
+    std::vector<const Syllable*> tones;
     for (size_t to = run.size(); to > 0; to = best[to].from) {
       const Best& b = best[to];
       if (b.phrase) {
@@ -399,10 +413,11 @@ std::string PinyinTable::Reading(std::u32string_view text,
         // 儿 at the end of a word is the r of erhua (一点儿 yi1 dian3 r5, 点儿)
         // unless the word with tones says it is a word of its own (女儿, 婴儿
         // er2); in front it is er2 (儿子).
-        const std::string* toned = b.phrase ? tones[k - b.from] : nullptr;
+        const std::string_view toned =
+            b.phrase && tones[k - b.from] ? tones[k - b.from]->view() : "";
         const bool er = k > 0 && (run[k] == U'儿' || run[k] == U'兒');
         bool erhua = er && k + 1 == to;
-        if (er && toned) erhua = *toned == "r5";
+        if (er && !toned.empty()) erhua = toned == "r5";
         if (erhua) {
           runTokens.push_back("r5");
           continue;
@@ -415,13 +430,12 @@ std::string PinyinTable::Reading(std::u32string_view text,
         }
         // The word data give Taiwan's tones; where the mainland reads the
         // character otherwise (识 shi2, not shi4), the character data decide.
-        if (toned && IsStandardReading(run[k], *toned)) {
-          runTokens.push_back(*toned);
+        if (!toned.empty() && IsStandardReading(run[k], toned)) {
+          runTokens.emplace_back(toned);
           continue;
         }
-        std::string_view toneless =
-            b.phrase ? std::string_view(b.phrase->toneless[k - b.from]) : "";
-        if (toned && !b.phrase->written.empty()) {
+        std::string_view toneless = b.phrase ? b.phrase->toneless[k - b.from].view() : "";
+        if (!toned.empty() && !b.phrase->written.empty()) {
           char32_t written = b.phrase->written[k - b.from];
           if (written != run[k] && HasCharacter(written)) {
             runTokens.push_back(CharacterReading(written, toneless, k + 1 == to, fallback));

@@ -112,12 +112,21 @@ class PinyinTable {
                       const std::function<std::string(char32_t)>& fallback) const;
 
  private:
+  // A syllable kept in place (at most 7 letters and digits, "zhuang1"): a
+  // table holds a few hundred thousand of them.
+  struct Syllable {
+    std::array<char, 8> text{};
+    std::string_view view() const { return std::string_view(text.data()); }
+    bool operator==(const Syllable&) const = default;
+  };
+  // False when s is too long to be a syllable.
+  static bool ToSyllables(const std::vector<std::string>& from, std::vector<Syllable>& to);
   struct Phrase {
     uint32_t frequency = 0;
-    std::vector<std::string> toneless;
+    std::vector<Syllable> toneless;
     // One numbered syllable per character, or empty when only the syllables
     // are known.
-    std::vector<std::string> toned;
+    std::vector<Syllable> toned;
     uint32_t tonedFrequency = 0;
     // The word as the source of tones writes it, whose characters read where
     // the tones are not the mainland's (頭髮: 髮 fa4, not 发 fa1).
@@ -136,7 +145,7 @@ class PinyinTable {
   // The tones of each character of a phrase (key: its simplified text);
   // nullptr where they are unknown.
   void PhraseTones(std::u32string_view key, const Phrase& phrase,
-                   std::vector<const std::string*>& tones) const;
+                   std::vector<const Syllable*>& tones) const;
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
   std::unordered_map<char32_t, std::vector<std::string>> standard_;
