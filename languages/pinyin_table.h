@@ -84,7 +84,10 @@ class PinyinTable {
                   unsigned threads);
 
   void ReservePhrases(size_t count) {
-    for (auto& shard : phrases_) shard.reserve(count / kShards);
+    for (auto& shard : phrases_) {
+      shard.max_load_factor(0.5);
+      shard.reserve(count / kShards);
+    }
   }
   // The simplified form of a traditional character, under which the phrases
   // (kept in simplified characters) are looked up; characters without one
