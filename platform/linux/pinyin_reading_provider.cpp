@@ -8,7 +8,6 @@
 // the load, since its own segmentation is far too slow for a dictionary's
 // worth of headwords.
 #include <fcntl.h>
-#include <malloc.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -414,9 +413,6 @@ class PinyinProvider : public ReadingProvider {
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
-    // The loads' buffers and the loaders' threads leave freed memory behind
-    // that would stay with the process for the rest of the run.
-    malloc_trim(0);
     return charactersLoaded || phrasesLoaded || hanLatin_.Available();
   }
 
