@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "languages/japanese_reading.h"
+#include "languages/pinyin_table.h"
 #include "platform/mecab_dictionaries.h"
-#include "platform/pinyin_table.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -321,7 +321,7 @@ int HanLatin() {
       icu::UnicodeString w = icu::UnicodeString::fromUTF8(word);
       std::u32string cps;
       for (int32_t i = 0; i < w.length(); i += U16_LENGTH(w.char32At(i))) cps += w.char32At(i);
-      std::string numbered = mrv::platform::NumberedPinyin(cps);
+      std::string numbered = mrv::NumberedPinyin(cps);
       if (!out.empty()) out += ' ';
       out += numbered.empty() ? word : numbered;
     }

@@ -1,13 +1,19 @@
 // mrvtool readings: the reading a conversion's search entries would get for
 // each text, so that users can check them and benchmarks can drive the
 // reading providers.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/args.h"
 #include "cli/command.h"
 #include "languages/ifelang.h"
 #include "languages/language_table.h"
+#include "pipeline/ime_readings.h"
 #include "platform/text_codec.h"
 #include "shell/conversion_options.h"
 
@@ -26,13 +32,59 @@ int32_t ParseLanguage(const std::string& text) {
   return 0;
 }
 
+// Texts waiting for their readings; a whole number of instances' worth,
+// large enough to keep every worker busy between two writes.
+constexpr size_t kLinesPerBatch = 4 * kImeBatchSize;
+
+class ReadingPrinter {
+ public:
+  explicit ReadingPrinter(ImeReadingSequence& sequence) : sequence_(sequence) {}
+
+  void Add(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    texts_.push_back(platform::Utf8ToUtf16(line));
+    if (texts_.size() >= kLinesPerBatch) Flush();
+  }
+
+  // Asks the readings of the waiting texts and writes them, in their order.
+  bool Flush() {
+    if (!texts_.empty()) {
+      std::vector<std::u16string_view> views(texts_.begin(), texts_.end());
+      std::vector<std::u16string> readings = sequence_.NextBatch(views);
+      out_.clear();
+      for (const std::u16string& r : readings) {
+        out_ += platform::Utf16ToUtf8(r);
+        out_ += '\n';
+      }
+      texts_.clear();
+      if (std::fwrite(out_.data(), 1, out_.size(), stdout) != out_.size()) failed_ = true;
+    }
+    if (std::fflush(stdout) != 0) failed_ = true;
+    return !failed_;
+  }
+
+ private:
+  ImeReadingSequence& sequence_;
+  std::vector<std::u16string> texts_;
+  std::string out_;
+  bool failed_ = false;
+};
+
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {"word-lang"}, {});
+  Args args(argv, {"word-lang", "threads"}, {});
   if (!args.ok()) return UsageError("readings", args.error());
   auto lang = args.Value("word-lang");
   if (!lang) return UsageError("readings", "--word-lang is required");
   int32_t lcid = ParseLanguage(*lang);
   if (lcid == 0) return UsageError("readings", "unknown language '" + *lang + "'");
+  int threads = 0;
+  if (auto t = args.Value("threads")) {
+    char* end = nullptr;
+    long n = std::strtol(t->c_str(), &end, 10);
+    if (t->empty() || *end || n < 1 || n > 256)
+      return UsageError("readings", "--threads wants a number from 1 to 256");
+    threads = static_cast<int>(n);
+  }
   const char* progId = ReadingProgIdForLanguage(lcid);
   if (!progId) {
     std::cerr << "mrvtool: readings: there are no phonetic readings for " << GetLocaleName(lcid)
@@ -44,40 +96,35 @@ int Run(const std::vector<std::string>& argv) {
               << progId << ") is installed here; run scripts/setup.sh\n";
     return kExitFailure;
   }
-  ImeInstance instance = CreateImeInstance(progId);
-  if (!instance) {
+  // The instance rule of the conversion holds here too: a fresh instance
+  // after every 1,001 requests, whichever thread serves them.
+  ImeReadingSequence sequence(progId, threads);
+  if (!sequence.HasInstance()) {
     std::cerr << "mrvtool: readings: the reading provider " << progId << " could not be started\n";
     return kExitFailure;
   }
-  // The instance rule of the conversion holds here too: a fresh instance
-  // after every 1,001 requests.
-  int requests = 0;
-  auto readOne = [&](const std::string& line) {
-    std::string text = line;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::u16string reading = GetImeReading(instance, platform::Utf8ToUtf16(text));
-    if (++requests > 1000) {
-      ReleaseImeInstance(instance);
-      instance = CreateImeInstance(progId);
-      requests = 0;
-    }
-    std::cout << platform::Utf16ToUtf8(reading) << '\n';
-  };
+  ReadingPrinter printer(sequence);
   std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
   if (!args.positionals().empty()) {
-    for (const std::string& text : args.positionals()) readOne(text);
+    for (const std::string& text : args.positionals()) printer.Add(text);
+  } else if (::isatty(0)) {
+    // Someone typing: each reading as soon as its line is complete.
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      printer.Add(line);
+      if (!printer.Flush()) break;
+    }
   } else {
     std::string line;
-    while (std::getline(std::cin, line)) readOne(line);
+    while (std::getline(std::cin, line)) printer.Add(line);
   }
-  ReleaseImeInstance(instance);
-  std::cout.flush();
-  return std::cout ? kExitOk : kExitFailure;
+  return printer.Flush() ? kExitOk : kExitFailure;
 }
 
 const CommandRegistration kRegistration({
     "readings",
-    "mrvtool readings --word-lang LANG [TEXT...]",
+    "mrvtool readings --word-lang LANG [--threads N] [TEXT...]",
     Run,
 });
 

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/cpu_count.h"
+
 namespace mrv {
 
 ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
     : progId_(progId), instance_(CreateImeInstance(progId)) {
   if (threads <= 0) {
-    threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
   }
   if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
   threads_ = threads;

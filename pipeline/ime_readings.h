@@ -21,7 +21,7 @@ class ImeReadingSequence {
  public:
   // Creates the first instance of progId (none when the IME is missing).
   // threads: how many threads a batch may use; 0 for one per processor
-  // (at most 8). More than one only where the IME's instances run
+  // this process may run on (at most 16). More than one only where the IME's instances run
   // concurrently.
   explicit ImeReadingSequence(const char* progId, int threads = 1);
   ~ImeReadingSequence();

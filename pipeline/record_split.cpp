@@ -1,5 +1,6 @@
 #include "pipeline/record_split.h"
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,18 +94,33 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     PutStringRecord(meanings, entry.phonetic);
   };
   // With IME readings the written entries wait in a batch, whose readings
-  // are asked together (on several threads where the IME allows it), and
-  // are then written in their order.
+  // are asked together (on several threads where the IME allows it) while
+  // the next batch is read, and are then written in their order.
   std::vector<CsvEntry> pending;
+  struct Batch {
+    std::vector<CsvEntry> entries;
+    std::future<std::vector<std::u16string>> readings;
+  };
+  std::optional<Batch> asked;
+  auto writeAsked = [&] {
+    if (!asked) return;
+    std::vector<std::u16string> batch = asked->readings.get();
+    for (size_t i = 0; i < asked->entries.size(); ++i) write(asked->entries[i], batch[i]);
+    asked.reset();
+  };
   auto flush = [&] {
+    writeAsked();
     if (pending.empty()) return;
-    std::vector<std::u16string_view> words;
-    words.reserve(pending.size());
-    for (const CsvEntry& e : pending) words.push_back(e.word);
-    std::vector<std::u16string> batch = ime->NextBatch(words);
-    for (size_t i = 0; i < pending.size(); ++i) write(pending[i], batch[i]);
-    previous = std::move(pending.back());
-    pending.clear();
+    previous = pending.back();
+    asked.emplace();
+    asked->entries.swap(pending);
+    // The entries do not move while they are asked: the words are views.
+    asked->readings = std::async(std::launch::async, [&ime, &entries = asked->entries] {
+      std::vector<std::u16string_view> words;
+      words.reserve(entries.size());
+      for (const CsvEntry& e : entries) words.push_back(e.word);
+      return ime->NextBatch(words);
+    });
   };
   const std::u16string noReading;
   const int64_t length = static_cast<int64_t>(csv.size());
@@ -123,6 +139,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
         std::swap(previous, entry);
       });
   flush();
+  writeAsked();
 
   ime.reset();
   if (recordCount) *recordCount = records;

@@ -1,44 +1,64 @@
 // PinYin for "MSIME.China". Phrases and their toneless syllables come from
-// libpinyin's system data (the phrase tables of its input method), the
-// characters' readings with tones from the Unihan database of the
-// unicode-data package, and ICU's Han-Latin transliterator reads what both
-// lack. Everything is loaded once into a PinyinTable shared by all sessions;
-// libpinyin itself is closed again after the load, since its own
-// segmentation is far too slow for a dictionary's worth of headwords.
+// libpinyin's system data (the phrase tables of its input method), words
+// with their tones from libchewing's dictionary (Taiwan's readings, in
+// traditional characters), the characters' readings with tones from the
+// Unihan database of the unicode-data package, and ICU's Han-Latin
+// transliterator reads what all lack. Everything is loaded once into a
+// PinyinTable shared by all sessions; libpinyin itself is closed again after
+// the load, since its own segmentation is far too slow for a dictionary's
+// worth of headwords.
 #include <fcntl.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <thread>
 #include <unordered_map>
 
-#include "platform/pinyin_table.h"
+#include "languages/pinyin_table.h"
+#include "languages/zhuyin.h"
+#include "platform/bzip2_file.h"
+#include "platform/chewing_phrases.h"
+#include "platform/cpu_count.h"
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
 #ifdef MRV_HAVE_LIBPINYIN
 #include <pinyin.h>
 #endif
-#ifdef MRV_HAVE_BZIP2
-#include <bzlib.h>
-#endif
 
 namespace mrv::platform {
 namespace {
 
+// The data files' UTF-8 is well-formed; a broken sequence gives U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), s.size()));
   std::u32string out;
-  for (int32_t i = 0; i < u.length();) {
-    UChar32 c = u.char32At(i);
-    out += static_cast<char32_t>(c);
-    i += U16_LENGTH(c);
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    bool ok = true;
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char t = static_cast<unsigned char>(s[i + k]);
+      ok = ok && (t >> 6) == 2;
+      c = (c << 6) | (t & 0x3F);
+    }
+    out += ok ? c : U'\uFFFD';
+    i += ok ? n : 1;
   }
   return out;
 }
@@ -57,28 +77,16 @@ std::u32string Utf16ToUtf32(std::u16string_view s) {
   return out;
 }
 
-bool ReadBz2File(const char* path, std::string& out) {
-#ifdef MRV_HAVE_BZIP2
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  int error = BZ_OK;
-  BZFILE* bz = BZ2_bzReadOpen(&error, f, 0, 0, nullptr, 0);
-  bool ok = error == BZ_OK;
-  char buffer[1 << 16];
-  while (ok) {
-    int n = BZ2_bzRead(&error, bz, buffer, sizeof buffer);
-    if (error != BZ_OK && error != BZ_STREAM_END) ok = false;
-    if (n > 0) out.append(buffer, n);
-    if (error == BZ_STREAM_END) break;
-  }
-  BZ2_bzReadClose(&error, bz);
-  std::fclose(f);
-  return ok;
-#else
-  (void)path;
-  (void)out;
-  return false;
-#endif
+// Unihan_*.txt.bz2, or the file without .bz2 where it was unpacked.
+bool ReadUnihanFile(const std::string& name, std::string& text) {
+  const std::string path = "/usr/share/unicode/" + name;
+  if (ReadBzip2File(path + ".bz2", text)) return true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
 }
 
 // The Unihan fields with Mandarin readings, in the order their readings are
@@ -119,17 +127,10 @@ std::vector<std::string> UnihanReadings(std::string_view value) {
   return readings;
 }
 
-// Traditional characters with one simplified form (kSimplifiedVariant);
-// characters with several are left alone.
+// The simplified forms of traditional characters (kSimplifiedVariant).
 void LoadSimplifiedForms(PinyinTable& table) {
   std::string text;
-  if (!ReadBz2File("/usr/share/unicode/Unihan_Variants.txt.bz2", text)) {
-    std::ifstream in("/usr/share/unicode/Unihan_Variants.txt", std::ios::binary);
-    if (!in) return;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  if (!ReadUnihanFile("Unihan_Variants.txt", text)) return;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
@@ -141,22 +142,29 @@ void LoadSimplifiedForms(PinyinTable& table) {
     if (tab1 == std::string::npos || line.compare(tab1 + 1, 19, "kSimplifiedVariant\t") != 0)
       continue;
     std::string value = line.substr(tab1 + 20);
-    if (value.find(' ') != std::string::npos || value.rfind("U+", 0) != 0) continue;
+    if (value.rfind("U+", 0) != 0) continue;
     char32_t from = static_cast<char32_t>(std::strtoul(line.c_str() + 2, nullptr, 16));
-    char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
-    if (from != to) table.AddSimplifiedForm(from, to);
+    if (value.find(' ') == std::string::npos) {
+      char32_t to = static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
+      if (from != to) table.AddSimplifiedForm(from, to);
+      continue;
+    }
+    // 乾 stays 乾 (qian2) or becomes 干 (gan1): words are filed under the
+    // other form.
+    for (size_t at = 0; at != std::string::npos; at = value.find(" U+", at + 1)) {
+      char32_t to = static_cast<char32_t>(
+          std::strtoul(value.c_str() + at + (value[at] == ' ' ? 3 : 2), nullptr, 16));
+      if (to != from) {
+        table.AddSimplifiedForm(from, to, /*only=*/false);
+        break;
+      }
+    }
   }
 }
 
 bool LoadUnihan(PinyinTable& table) {
   std::string text;
-  if (!ReadBz2File("/usr/share/unicode/Unihan_Readings.txt.bz2", text)) {
-    std::ifstream in("/usr/share/unicode/Unihan_Readings.txt", std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-  }
+  if (!ReadUnihanFile("Unihan_Readings.txt", text)) return false;
   // Readings per character and rank, added in rank order at the end.
   std::unordered_map<char32_t, std::vector<std::string>[5]> ranked;
   size_t pos = 0;
@@ -179,8 +187,23 @@ bool LoadUnihan(PinyinTable& table) {
     for (std::string& r : UnihanReadings(value)) slot.push_back(std::move(r));
   }
   for (auto& [c, ranks] : ranked) {
+    // Where the standard dictionary of 2013 gives one reading, it is the
+    // reading of the character on its own (罗 luo2 where kMandarin has
+    // luo1); not for characters with a neutral reading, whose usual
+    // reading kMandarin knows better (子 zi in most words).
+    std::vector<std::string>& standard = ranks[3];
+    bool neutral = false;
     for (auto& readings : ranks) {
-      for (std::string& r : readings) table.AddCharacterReading(c, std::move(r));
+      for (const std::string& r : readings) neutral = neutral || r.back() == '5';
+    }
+    if (standard.size() == 1 && !neutral) table.AddCharacterReading(c, standard.front());
+    for (int rank = 0; rank < 5; ++rank) {
+      for (size_t k = 0; k < ranks[rank].size(); ++k) {
+        // kMandarin's second reading is Taiwan's; kHanyuPinyin holds old and
+        // rare readings as well.
+        bool standard = rank == 0 ? k == 0 : rank != 4;
+        table.AddCharacterReading(c, std::move(ranks[rank][k]), standard);
+      }
     }
   }
   return !ranked.empty();
@@ -207,7 +230,7 @@ pinyin_context_t* OpenPinyinContext(const char* dataDir) {
 }
 
 // Every phrase of the system phrase libraries with its first pronunciation.
-bool LoadLibpinyinPhrases(PinyinTable& table) {
+bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>& phrases) {
   const char* dataDir = MRV_LIBPINYIN_DATADIR;
   if (access((std::string(dataDir) + "/phrase_index.bin").c_str(), R_OK) != 0) return false;
   pinyin_context_t* context = OpenPinyinContext(dataDir);
@@ -217,7 +240,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
     pinyin_fini(context);
     return false;
   }
-  table.ReservePhrases(160000);
+  phrases.reserve(160000);
   // A ChewingKey is one 16-bit word; the header keeps the type opaque.
   constexpr guint kKeySize = 2;
   GArray* keys = g_array_new(FALSE, TRUE, kKeySize);
@@ -247,7 +270,7 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
         }
         g_free(pinyin);
       }
-      table.AddPhrase(std::move(phrase), frequency, std::move(syllables));
+      phrases.push_back({std::move(phrase), frequency, std::move(syllables)});
     }
   }
   g_array_free(keys, TRUE);
@@ -256,8 +279,39 @@ bool LoadLibpinyinPhrases(PinyinTable& table) {
   return true;
 }
 #else
-bool LoadLibpinyinPhrases(PinyinTable&) { return false; }
+bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>&) { return false; }
 #endif
+
+struct TonedPhrase {
+  std::u32string text;
+  uint32_t frequency;
+  std::vector<std::string> numbered;
+};
+
+// libchewing's words of two or more characters with their tones.
+std::vector<TonedPhrase> ReadChewingWords() {
+  std::vector<TonedPhrase> words;
+  std::vector<std::string> pinyin(65536);
+  std::vector<bool> converted(65536);
+  bool ok =
+      ReadChewingPhrases(kChewingDataFolder, [&](std::string_view text, uint32_t frequency,
+                                                 const std::vector<ChewingSyllable>& syllables) {
+        if (syllables.size() < 2) return;
+        TonedPhrase p{Utf8ToUtf32(text), frequency, {}};
+        if (p.text.size() != syllables.size()) return;
+        for (ChewingSyllable s : syllables) {
+          if (!converted[s]) {
+            pinyin[s] = NumberedPinyinFromZhuyin(ChewingZhuyin(s));
+            converted[s] = true;
+          }
+          if (pinyin[s].empty()) return;
+          p.numbered.push_back(pinyin[s]);
+        }
+        words.push_back(std::move(p));
+      });
+  if (!ok) words.clear();
+  return words;
+}
 
 std::unique_ptr<icu::Transliterator> MakeHanLatin() {
   UErrorCode status = U_ZERO_ERROR;
@@ -267,27 +321,51 @@ std::unique_ptr<icu::Transliterator> MakeHanLatin() {
   return t;
 }
 
-// ICU reads the few characters the data lacks; its transliterator is made
-// for a session only when one turns up, as cloning one costs more than a
-// thousand readings.
+// ICU reads the few characters the data lacks. One transliterator serves
+// every session, its readings kept once made: cloning one for each session
+// would cost more than a thousand readings, and the characters are rare.
 class HanLatinSource {
  public:
-  // nullptr when ICU has no Han-Latin transliterator.
-  std::unique_ptr<icu::Transliterator> Clone() {
+  // Starts making the transliterator, which takes as long as a good part
+  // of the data's load, on a thread of its own: a dictionary's worth of
+  // headwords nearly always meets a character that needs it.
+  void Start() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!tried_) {
-      prototype_ = MakeHanLatin();
-      tried_ = true;
-    }
-    if (!prototype_) return nullptr;
-    return std::unique_ptr<icu::Transliterator>(prototype_->clone());
+    StartLocked();
   }
-  bool Available() { return Clone() != nullptr; }
+  // The numbered reading of c; "" when ICU has none.
+  std::string Read(char32_t c) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = readings_.find(c);
+    if (it != readings_.end()) return it->second;
+    StartLocked();
+    const std::unique_ptr<icu::Transliterator>& t = transliterator_.get();
+    std::string numbered;
+    if (t) {
+      icu::UnicodeString u(static_cast<UChar32>(c));
+      t->transliterate(u);
+      std::string utf8;
+      u.toUTF8String(utf8);
+      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+    }
+    readings_[c] = numbered;
+    return numbered;
+  }
+  bool Available() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    StartLocked();
+    return transliterator_.get() != nullptr;
+  }
 
  private:
+  void StartLocked() {
+    if (!transliterator_.valid())
+      transliterator_ = std::async(std::launch::async, MakeHanLatin).share();
+  }
+
   std::mutex mutex_;
-  bool tried_ = false;
-  std::unique_ptr<icu::Transliterator> prototype_;
+  std::shared_future<std::unique_ptr<icu::Transliterator>> transliterator_;
+  std::unordered_map<char32_t, std::string> readings_;
 };
 
 class PinyinSession : public ReadingSession {
@@ -297,44 +375,41 @@ class PinyinSession : public ReadingSession {
 
   std::u16string Reading(std::u16string_view text) override {
     std::string reading =
-        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return Fallback(c); });
+        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return source_.Read(c); });
     return Utf8ToUtf16(reading);
   }
 
  private:
-  std::string Fallback(char32_t c) {
-    auto it = fallbacks_.find(c);
-    if (it != fallbacks_.end()) return it->second;
-    if (!hanLatin_) hanLatin_ = source_.Clone();
-    std::string numbered;
-    if (hanLatin_) {
-      icu::UnicodeString u(static_cast<UChar32>(c));
-      hanLatin_->transliterate(u);
-      std::string utf8;
-      u.toUTF8String(utf8);
-      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
-    }
-    fallbacks_[c] = numbered;
-    return numbered;
-  }
-
   const PinyinTable& table_;
   HanLatinSource& source_;
-  std::unique_ptr<icu::Transliterator> hanLatin_;
-  std::unordered_map<char32_t, std::string> fallbacks_;
 };
 
 class PinyinProvider : public ReadingProvider {
  public:
   // Loads the data; false when there is none, not even ICU's.
   bool Load() {
-    // The two loads fill different parts of the table (characters; phrases
-    // and simplified forms) and take about as long each, so they run side
-    // by side.
+    // The loads take about as long each and fill different parts of the
+    // table, so they run side by side: the characters; the simplified forms;
+    // the words with tones, made ready once the simplified forms are in;
+    // libpinyin's phrases. The phrases and words then go in together, shard
+    // by shard on all processors.
+    hanLatin_.Start();
+    std::vector<PinyinTable::TonedWord> toned;
+    std::thread simplified([&] { LoadSimplifiedForms(table_); });
+    std::thread tones([&] {
+      std::vector<TonedPhrase> words = ReadChewingWords();
+      simplified.join();
+      toned.reserve(words.size());
+      for (TonedPhrase& p : words)
+        toned.push_back(table_.PrepareTonedWord(p.text, p.frequency, std::move(p.numbered)));
+    });
     bool phrasesLoaded = false;
     std::thread phrases([&] {
-      LoadSimplifiedForms(table_);
-      phrasesLoaded = LoadLibpinyinPhrases(table_);
+      std::vector<PinyinTable::TonelessPhrase> toneless;
+      phrasesLoaded = LoadLibpinyinPhrases(toneless);
+      tones.join();
+      table_.ReservePhrases(toneless.size() + toned.size());
+      table_.AddPhrases(std::move(toneless), std::move(toned), UsableCpuCount());
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();

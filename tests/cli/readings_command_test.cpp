@@ -2,10 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/reading_provider.h"
 #include "platform/text_codec.h"
@@ -59,11 +62,43 @@ TEST(ReadingsCommandTest, Failures) {
       {"readings --word-lang xx 漢字", 2},  // unknown language
       {"readings 漢字", 2},                 // no language
       {"readings --word-lang ja --bogus", 2},
+      {"readings --word-lang ja --threads 0 漢字", 2},
+      {"readings --word-lang ja --threads x 漢字", 2},
   };
   for (const Case& c : cases) {
     Result r = RunTool(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
+// Thousands of lines go to the workers in instance-sized pieces; what comes
+// back is what one request after the other gives, line for line.
+TEST(ReadingsCommandTest, WorkersGiveTheSequentialOutput) {
+  const std::vector<std::string> japanese = {
+      "漢字",   "東京都に住む", "三百本", "一人",   "ひらがな", "コンピュータ", "其れから", "今日",
+      "日本語", "二十歳",       "行く",   "生物学", "大西洋",   "金",           "々",       "ABC"};
+  const std::vector<std::string> chinese = {"中国", "銀行", "长大",   "一点儿", "桌子", "原子弹",
+                                            "不是", "我们", "东西",   "頭髮",   "绿色", "abc",
+                                            "3C",   "罗马", "为什么", "行"};
+  for (auto [lang, words] : {std::pair{"ja", &japanese}, std::pair{"zh", &chinese}}) {
+    if (!mrv::platform::FindReadingProvider(std::string(lang) == "ja" ? mrv::platform::kImeJapanese
+                                                                      : mrv::platform::kImeChinese))
+      continue;
+    std::string input;
+    for (size_t i = 0; i < 5000; ++i) {
+      const auto& w = *words;
+      // Pairs and triples of words, blank and CR LF lines among them.
+      input += w[i % w.size()] + w[(i * 7 + i / w.size()) % w.size()];
+      if (i % 3 == 0) input += w[(i / 3) % w.size()];
+      input += i % 97 == 0 ? "\r\n\n" : "\n";
+    }
+    std::string args = std::string("readings --word-lang ") + lang;
+    Result one = RunTool(args + " --threads 1", input);
+    Result many = RunTool(args + " --threads 6", input);
+    ASSERT_EQ(one.exitCode, 0) << lang;
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5000 + 52) << lang;
+    EXPECT_TRUE(one.out == many.out) << lang;
   }
 }
 

@@ -1,5 +1,5 @@
-// The installed reading providers (MeCab with the best dictionary installed,
-// libpinyin and Unihan data). Skipped where they are not installed.
+// The installed reading providers (MeCab with the best dictionary installed;
+// libpinyin, Unihan and libchewing data). Skipped where they are not installed.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -54,6 +54,43 @@ TEST(ReadingProvidersTest, ChineseReadsWordsNotCharacters) {
   EXPECT_EQ(s->Reading(u"长大"), u"zhang3 da4");
   EXPECT_EQ(s->Reading(u"绿色"), u"lu:4 se4");
   EXPECT_EQ(s->Reading(u"銀行"), u"yin2 hang2");  // traditional, through the simplified phrase
+}
+
+// Words whose tones the character data alone get wrong; the readings are
+// Xiandai Hanyu Cidian's, with 一 and 不 in their dictionary tones.
+TEST(ReadingProvidersTest, ChineseTonesOfWords) {
+  ReadingProvider* p = Installed(kImeChinese);
+  if (!p) GTEST_SKIP() << "no PinYin data installed";
+  auto s = p->OpenSession();
+  if (s->Reading(u"银行") == u"yin2 xing2") GTEST_SKIP() << "libpinyin phrase data not installed";
+  const bool tones = s->Reading(u"识别") == u"shi2 bie2" && s->Reading(u"原子") == u"yuan2 zi3";
+  if (!tones) GTEST_SKIP() << "libchewing3-data not installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"罗", u"luo2"},               // the 2013 standard's reading, not luo1
+      {u"原子", u"yuan2 zi3"},        // 子 not neutral here
+      {u"分子", u"fen1 zi3"},         // .. nor here
+      {u"高分子", u"gao1 fen1 zi3"},  // .. nor inside a longer phrase
+      {u"桌子", u"zhuo1 zi5"},        // the suffix is
+      {u"我们", u"wo3 men5"},         // and so is the plural
+      {u"一会儿", u"yi1 hui4 r5"},    // erhua
+      {u"一点儿", u"yi1 dian3 r5"},
+      {u"女儿", u"nu:3 er2"},  // a word of its own
+      {u"幸运儿", u"xing4 yun4 er2"},
+      {u"不是", u"bu4 shi4"},   // no tone change written
+      {u"识别", u"shi2 bie2"},  // the mainland's shi2, not shi4
+      {u"理发", u"li3 fa4"},    // 髮 fa4, although 发 is mostly fa1
+      {u"干杯", u"gan1 bei1"},  // 乾 gan1, although 干 is also gan4
+      {u"乾杯", u"gan1 bei1"},
+      {u"应该", u"ying1 gai1"},
+      {u"為了", u"wei4 le5"},  // traditional
+      {u"行长", u"hang2 zhang3"},
+      {u"重庆", u"chong2 qing4"},
+      {u"音乐", u"yin1 yue4"},
+      {u"了解", u"liao3 jie3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
 }
 
 // Sessions of one provider on several threads read as one session alone.

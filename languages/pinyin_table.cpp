@@ -1,0 +1,475 @@
+#include "languages/pinyin_table.h"
+
+#include <unicode/uscript.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace mrv {
+namespace {
+
+struct MarkedVowel {
+  char32_t letter;
+  const char* base;
+  int tone;
+};
+
+constexpr MarkedVowel kMarkedVowels[] = {
+    {U'ā', "a", 1},  {U'á', "a", 2},  {U'ǎ', "a", 3},  {U'à', "a", 4},  {U'ē', "e", 1},
+    {U'é', "e", 2},  {U'ě', "e", 3},  {U'è', "e", 4},  {U'ī', "i", 1},  {U'í', "i", 2},
+    {U'ǐ', "i", 3},  {U'ì', "i", 4},  {U'ō', "o", 1},  {U'ó', "o", 2},  {U'ǒ', "o", 3},
+    {U'ò', "o", 4},  {U'ū', "u", 1},  {U'ú', "u", 2},  {U'ǔ', "u", 3},  {U'ù', "u", 4},
+    {U'ǖ', "u:", 1}, {U'ǘ', "u:", 2}, {U'ǚ', "u:", 3}, {U'ǜ', "u:", 4}, {U'ü', "u:", 0},
+    {U'ń', "n", 2},  {U'ň', "n", 3},  {U'ǹ', "n", 4},  {U'ḿ', "m", 2},  {U'ê', "e", 0},
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Ideographic punctuation in the ASCII form dictionary readings use.
+char32_t NarrowSign(char32_t c) {
+  if (c >= 0xFF01 && c <= 0xFF5E) return c - 0xFEE0;
+  switch (c) {
+    case U'、':
+      return U',';
+    case U'。':
+      return U'.';
+    case U'・':
+      return U'·';
+    case 0x3000:
+      return U' ';
+  }
+  return c;
+}
+
+constexpr std::u32string_view kToneless2ndOfPair =
+    U"爸妈媽爷爺奶哥姐弟妹叔伯姑婶嬸舅姥婆公嫂太娃星猩蝈蛐饽";
+
+constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊啦吗嗎嘛嘞么麼们們哒噠咯喽嘍";
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
+// The toneless syllable of a numbered one; the r of erhua is the syllable er.
+std::string SyllableOf(std::string_view numbered) {
+  return numbered == "r5" ? std::string("er") : TonelessPinyin(numbered);
+}
+
+bool IsBlank(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string NumberedPinyin(std::u32string_view marked) {
+  std::string out;
+  int tone = 0;
+  for (char32_t c : marked) {
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    switch (c) {
+      case 0x0304:
+        tone = 1;
+        continue;
+      case 0x0301:
+        tone = 2;
+        continue;
+      case 0x030C:
+        tone = 3;
+        continue;
+      case 0x0300:
+        tone = 4;
+        continue;
+      case 0x0302:  // the circumflex of ê
+        continue;
+      case 0x0308:
+        if (!out.empty() && out.back() == 'u') {
+          out += ':';
+          continue;
+        }
+        return std::string();
+    }
+    auto it = std::find_if(std::begin(kMarkedVowels), std::end(kMarkedVowels),
+                           [c](const MarkedVowel& v) { return v.letter == c; });
+    if (it == std::end(kMarkedVowels)) return std::string();
+    out += it->base;
+    if (it->tone) tone = it->tone;
+  }
+  if (out.empty()) return out;
+  out += static_cast<char>('0' + (tone ? tone : 5));
+  return out;
+}
+
+std::string TonelessPinyin(std::string_view syllable) {
+  std::string out;
+  for (char c : syllable) {
+    if (c >= '0' && c <= '9') continue;
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    if (c == ':') {
+      if (!out.empty() && out.back() == 'u') out.back() = 'v';
+      continue;
+    }
+    out += c;
+  }
+  // After l and n only ü can stand before e, so "lue" is written "lve" too.
+  if (out.size() >= 3 && (out[0] == 'l' || out[0] == 'n') && out[1] == 'u' && out[2] == 'e') {
+    out[1] = 'v';
+  }
+  return out;
+}
+
+bool IsHanCharacter(char32_t c) {
+  UErrorCode status = U_ZERO_ERROR;
+  return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
+}
+
+void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified, bool only) {
+  if (traditional > 0x10FFFF) return;
+  if (only) {
+    if (simplified_.size() <= traditional) simplified_.resize(traditional + 1, 0);
+    simplified_[traditional] = simplified;
+  }
+  if (tonedSimplified_.size() <= traditional) tonedSimplified_.resize(traditional + 1, 0);
+  tonedSimplified_[traditional] = simplified;
+}
+
+bool PinyinTable::IsStandardReading(char32_t c, std::string_view numbered) const {
+  for (char32_t form : {c, c < simplified_.size() ? simplified_[c] : char32_t(0)}) {
+    auto it = standard_.find(form);
+    if (it == standard_.end()) continue;
+    if (std::find(it->second.begin(), it->second.end(), numbered) != it->second.end()) return true;
+  }
+  return false;
+}
+
+void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool standard) {
+  if (numbered.empty()) return;
+  if (standard) {
+    auto& list = standard_[c];
+    if (std::find(list.begin(), list.end(), numbered) == list.end()) list.push_back(numbered);
+  }
+  auto& readings = characters_[c];
+  if (std::find(readings.begin(), readings.end(), numbered) == readings.end()) {
+    readings.push_back(std::move(numbered));
+  }
+}
+
+bool PinyinTable::ToSyllables(const std::vector<std::string>& from, std::vector<Syllable>& to) {
+  to.assign(from.size(), Syllable{});
+  for (size_t k = 0; k < from.size(); ++k) {
+    if (from[k].size() >= to[k].text.size()) return false;
+    std::copy(from[k].begin(), from[k].end(), to[k].text.begin());
+  }
+  return true;
+}
+
+void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
+                            std::vector<std::string> toneless) {
+  if (phrase.size() < 2 || phrase.size() > 255 || toneless.size() != phrase.size()) return;
+  std::vector<Syllable> syllables;
+  if (!ToSyllables(toneless, syllables)) return;
+  NoteLongest(phrase);
+  auto [it, added] = ShardOf(phrase).try_emplace(std::move(phrase));
+  if (!added && it->second.frequency >= frequency) return;
+  it->second = Phrase{frequency, std::move(syllables), {}, 0, {}, false};
+}
+
+PinyinTable::TonedWord PinyinTable::PrepareTonedWord(std::u32string_view written,
+                                                     uint32_t frequency,
+                                                     std::vector<std::string> numbered) const {
+  TonedWord word;
+  if (written.size() < 2 || written.size() > 255 || numbered.size() != written.size()) return word;
+  // Filed under the simplified form and, where a character may also stay as
+  // it is (乾淨), under the form that keeps it.
+  std::u32string key(written), kept(written);
+  for (size_t k = 0; k < key.size(); ++k) {
+    char32_t& c = key[k];
+    if (c < simplified_.size() && simplified_[c]) kept[k] = simplified_[c];
+    if (c < tonedSimplified_.size() && tonedSimplified_[c]) c = tonedSimplified_[c];
+    std::string& r = numbered[k];
+    if (r.empty()) return word;
+    if (c == U'一' && r.size() == 3 && r.compare(0, 2, "yi") == 0) r[2] = '1';
+    if (c == U'不' && r.size() == 3 && r.compare(0, 2, "bu") == 0 && r[2] != '5') r[2] = '4';
+    // Zhuyin writes the r of erhua as ㄦ in the first tone.
+    if (k > 0 && c == U'儿' && r == "er1") r = "r5";
+    word.syllables.push_back(SyllableOf(r));
+  }
+  word.key = std::move(key);
+  if (kept != word.key) word.kept = std::move(kept);
+  word.written = written;
+  word.frequency = frequency;
+  word.numbered = std::move(numbered);
+  return word;
+}
+
+void PinyinTable::AddTonedWord(TonedWord word) {
+  if (word.key.empty()) return;
+  if (!word.kept.empty()) FileTonedWord(std::move(word.kept), word);
+  FileTonedWord(std::move(word.key), word);
+}
+
+void PinyinTable::AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
+                             unsigned threads) {
+  // Each shard takes its phrases and words in their order, so the result is
+  // the one of adding them one after the other.
+  auto fill = [&](size_t first, size_t step) {
+    auto mine = [&](std::u32string_view key) {
+      return !key.empty() && (key[0] % kShards) % step == first;
+    };
+    for (TonelessPhrase& p : phrases) {
+      if (mine(p.text)) AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
+    }
+    for (const TonedWord& w : words) {
+      if (w.key.empty()) continue;
+      if (!w.kept.empty() && mine(w.kept)) FileTonedWord(w.kept, w);
+      if (mine(w.key)) FileTonedWord(w.key, w);
+    }
+  };
+  size_t n = std::clamp<size_t>(threads, 1, kShards);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(fill, t, n);
+  fill(0, n);
+  for (auto& t : pool) t.join();
+}
+
+void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
+  auto [it, added] = ShardOf(key).try_emplace(std::move(key));
+  Phrase& known = it->second;
+  if (added) {
+    NoteLongest(it->first);
+    known.tonedOnly = true;
+  } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
+    return;
+  }
+  std::vector<Syllable> syllables, numbered;
+  if (!ToSyllables(word.syllables, syllables) || !ToSyllables(word.numbered, numbered)) return;
+  if (!known.tonedOnly && known.toneless != syllables) {
+    // The toneless phrases' syllables are the mainland's; the word's tones
+    // count only where they are said on the same syllables.
+    return;
+  }
+  if (known.tonedOnly) {
+    known.frequency = word.frequency;
+    known.toneless = std::move(syllables);
+  }
+  known.toned = std::move(numbered);
+  known.tonedFrequency = word.frequency;
+  known.written = word.written;
+}
+
+void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
+                              std::vector<const Syllable*>& tones) const {
+  tones.assign(key.size(), nullptr);
+  if (!phrase.toned.empty()) {
+    for (size_t k = 0; k < key.size(); ++k) tones[k] = &phrase.toned[k];
+    return;
+  }
+  // A phrase without tones takes them from the words with tones inside it,
+  // said on its syllables (恐怖分子 from 分子 fen4 zi3), longest first.
+  for (size_t p = 0; p + 1 < key.size();) {
+    size_t taken = 1;
+    size_t maxLen = std::min<size_t>(Longest(key[p], key[p + 1]), key.size() - p - (p == 0));
+    for (size_t len = maxLen; len >= 2; --len) {
+      const Phrase* found = FindPhrase(key.substr(p, len));
+      if (!found || found->toned.empty()) continue;
+      const Phrase& inner = *found;
+      bool same = true;
+      for (size_t k = 0; k < len && same; ++k) same = inner.toneless[k] == phrase.toneless[p + k];
+      if (!same) continue;
+      for (size_t k = 0; k < len; ++k) tones[p + k] = &inner.toned[k];
+      taken = len;
+      break;
+    }
+    p += taken;
+  }
+}
+
+std::string PinyinTable::CharacterReading(
+    char32_t c, std::string_view toneless, bool neutralAllowed,
+    const std::function<std::string(char32_t)>& fallback) const {
+  auto it = characters_.find(c);
+  if (it != characters_.end()) {
+    if (!toneless.empty()) {
+      const std::string* neutral = nullptr;
+      for (const std::string& r : it->second) {
+        if (TonelessPinyin(r) != toneless) continue;
+        if (neutralAllowed || r.back() != '5') return r;
+        if (!neutral) neutral = &r;
+      }
+      if (neutral) return *neutral;
+    }
+    if (!neutralAllowed) {
+      for (const std::string& r : it->second) {
+        if (r.back() != '5') return r;
+      }
+    }
+    return it->second.front();
+  }
+  std::string r = fallback ? fallback(c) : std::string();
+  if (!r.empty()) return r;
+  if (!toneless.empty()) {
+    // Only the phrase data knows the character: its syllable, tone unknown.
+    std::string s;
+    for (char ch : toneless) s += ch == 'v' ? std::string("u:") : std::string(1, ch);
+    return s + "5";
+  }
+  std::string self;
+  AppendUtf8(self, c);
+  return self;
+}
+
+std::string PinyinTable::Reading(std::u32string_view text,
+                                 const std::function<std::string(char32_t)>& fallback) const {
+  std::vector<std::string> tokens;
+  bool anyHan = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char32_t c = NarrowSign(text[i]);
+    if (IsBlank(c)) {
+      ++i;
+      continue;
+    }
+    if (IsAsciiLetter(c)) {
+      tokens.emplace_back(1, static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (IsAsciiDigit(c)) {
+      std::string digits;
+      while (i < text.size() && IsAsciiDigit(NarrowSign(text[i]))) {
+        digits += static_cast<char>(NarrowSign(text[i]));
+        ++i;
+      }
+      tokens.push_back(std::move(digits));
+      continue;
+    }
+    if (!IsHanCharacter(c)) {
+      std::string sign;
+      AppendUtf8(sign, c);
+      tokens.push_back(std::move(sign));
+      ++i;
+      continue;
+    }
+    anyHan = true;
+    size_t end = i;
+    while (end < text.size() && IsHanCharacter(text[end])) ++end;
+    std::u32string_view run = text.substr(i, end - i);
+    // Phrases are looked up in simplified characters, readings taken for
+    // the characters as written.
+    std::u32string key(run);
+    for (char32_t& c : key) {
+      if (c < simplified_.size() && simplified_[c]) c = simplified_[c];
+    }
+    // Fewest phrases first, then the larger sum of log frequencies.
+    struct Best {
+      size_t pieces = SIZE_MAX;
+      double score = 0;
+      size_t from = 0;
+      const Phrase* phrase = nullptr;
+    };
+    std::vector<Best> best(run.size() + 1);
+    best[0].pieces = 0;
+    auto offer = [&](size_t from, size_t to, const Phrase* phrase) {
+      size_t pieces = best[from].pieces + 1;
+      double score = best[from].score + (phrase ? std::log(1.0 + phrase->frequency) : 0.0);
+      Best& b = best[to];
+      if (pieces < b.pieces || (pieces == b.pieces && score > b.score)) {
+        b = Best{pieces, score, from, phrase};
+      }
+    };
+    for (size_t p = 0; p < run.size(); ++p) {
+      offer(p, p + 1, nullptr);
+      size_t maxLen =
+          p + 1 < run.size() ? std::min<size_t>(Longest(key[p], key[p + 1]), run.size() - p) : 0;
+      for (size_t len = 2; len <= maxLen; ++len) {
+        if (const Phrase* found = FindPhrase(std::u32string_view(key).substr(p, len)))
+          offer(p, p + len, found);
+      }
+    }
+    std::vector<std::string> runTokens;
+    std::vector<const Syllable*> tones;
+    for (size_t to = run.size(); to > 0; to = best[to].from) {
+      const Best& b = best[to];
+      if (b.phrase) {
+        PhraseTones(std::u32string_view(key).substr(b.from, to - b.from), *b.phrase, tones);
+      }
+      for (size_t k = to; k-- > b.from;) {
+        // 儿 at the end of a word is the r of erhua (一点儿 yi1 dian3 r5, 点儿)
+        // unless the word with tones says it is a word of its own (女儿, 婴儿
+        // er2); in front it is er2 (儿子).
+        const std::string_view toned =
+            b.phrase && tones[k - b.from] ? tones[k - b.from]->view() : "";
+        const bool er = k > 0 && (run[k] == U'儿' || run[k] == U'兒');
+        bool erhua = er && k + 1 == to;
+        if (er && !toned.empty()) erhua = toned == "r5";
+        if (erhua) {
+          runTokens.push_back("r5");
+          continue;
+        }
+        // The plural suffix is always toneless on the mainland (我们 wo3
+        // men5); Taiwan's words say men2.
+        if (k > 0 && (run[k] == U'们' || run[k] == U'們')) {
+          runTokens.push_back("men5");
+          continue;
+        }
+        // The word data give Taiwan's tones; where the mainland reads the
+        // character otherwise (识 shi2, not shi4), the character data decide.
+        if (!toned.empty() && IsStandardReading(run[k], toned)) {
+          runTokens.emplace_back(toned);
+          continue;
+        }
+        std::string_view toneless = b.phrase ? b.phrase->toneless[k - b.from].view() : "";
+        if (!toned.empty() && !b.phrase->written.empty()) {
+          char32_t written = b.phrase->written[k - b.from];
+          if (written != run[k] && HasCharacter(written)) {
+            runTokens.push_back(CharacterReading(written, toneless, k + 1 == to, fallback));
+            continue;
+          }
+        }
+        // The neutral tone belongs to the ends of words (桌子 zhuo1 zi5); in
+        // front and inside them the full tone is the likelier (子女, 原子弹).
+        // Outside a phrase the toneless readings are those of particles (吗,
+        // 我的) and of the end of a longer word; not 地 di4 in 地堑.
+        bool neutralAllowed = b.phrase ? k + 1 == to
+                                       : (k > 0 && k + 1 == run.size()) ||
+                                             kParticles.find(run[k]) != std::u32string_view::npos;
+        runTokens.push_back(CharacterReading(run[k], toneless, neutralAllowed, fallback));
+      }
+    }
+    // Kinship terms and a few other nouns said twice have the second
+    // toneless (妈妈 ma1 ma5, 老爷爷); not the second pair of AABB (零零星星).
+    const size_t n = run.size();
+    if (n >= 2 && run[n - 1] == run[n - 2] && !(n >= 4 && run[n - 3] == run[n - 4]) &&
+        kToneless2ndOfPair.find(run.back()) != std::u32string_view::npos) {
+      std::string& last = runTokens.front();
+      if (!last.empty() && last.back() >= '1' && last.back() <= '4') last.back() = '5';
+    }
+    tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
+    i = end;
+  }
+  if (!anyHan) return std::string();
+  std::string out;
+  for (const std::string& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += t;
+  }
+  return out;
+}
+
+}  // namespace mrv
