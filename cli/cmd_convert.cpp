@@ -78,7 +78,8 @@ void ShowProgress(const RunState& state) {
 }
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
+  Args args(argv,
+            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
             {"readings", "no-readings", "quiet", "preview"});
   if (!args.ok()) return UsageError("convert", args.error());
   if (args.positionals().empty() || args.positionals().size() > 2)

@@ -32,8 +32,8 @@ Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetCho
     std::string word = SheetHeadword(row, c.wordBeginCol, c.wordEndCol);
     if (!word.empty()) {
       entry.word = platform::Utf8ToUtf16(word);
-      entry.meaning = platform::Utf8ToUtf16(
-          SheetMeaning(names, row, c.meaningBeginCol, c.meaningEndCol, "\n"));
+      entry.meaning =
+          platform::Utf8ToUtf16(SheetMeaning(names, row, c.meaningBeginCol, c.meaningEndCol, "\n"));
       WriteWordMeaningRecord(out, entry);
     }
     row.Clear();

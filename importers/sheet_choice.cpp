@@ -28,7 +28,8 @@ const char* const kWordEndInvalid = "見出し語の終了列への入力が不�
 const char* const kMeaningBeginInvalid = "訳語の開始列への入力が不正な文字です";
 const char* const kMeaningEndInvalid = "訳語の終了列への入力が不正な文字です";
 const char* const kWordEndBeforeBegin = "見出し語の終了列は見出し語の開始列以後にしてください。";
-const char* const kMeaningNotAfterWord = "訳語の開始列は見出し語の終了列より後ろの列にしてください。";
+const char* const kMeaningNotAfterWord =
+    "訳語の開始列は見出し語の終了列より後ろの列にしてください。";
 const char* const kMeaningEndBeforeBegin = "訳語の終了列は訳語の開始列以後にしてください。";
 }  // namespace sheet_texts
 
@@ -137,12 +138,12 @@ void SheetChooser::SetSheetText(std::string text) {
     const bool date1904 = book_->Date1904();
     names_ = RowTexts(sheet.firstColumn, sheet.lastColumn);
     row2_ = RowTexts(sheet.firstColumn, sheet.lastColumn);
-    rowsStatus_ = book_->ReadCells(sheetIndex_, [&](int32_t row, int32_t column,
-                                                    const CellValue& cell) {
-      if (row > 2) return false;
-      (row == 1 ? names_ : row2_).Set(column, DisplayedText(cell, date1904));
-      return true;
-    });
+    rowsStatus_ =
+        book_->ReadCells(sheetIndex_, [&](int32_t row, int32_t column, const CellValue& cell) {
+          if (row > 2) return false;
+          (row == 1 ? names_ : row2_).Set(column, DisplayedText(cell, date1904));
+          return true;
+        });
     rowsIndex_ = sheetIndex_;
   }
   FillColumnLists();
@@ -152,7 +153,8 @@ void SheetChooser::SetSheetText(std::string text) {
 std::string SheetChooser::SelectedSheetMessage() const {
   if (!book_) return sheet_texts::kWorkbookLost;
   if (sheetIndex_ < 0) return sheet_texts::kNoSuchSheet;
-  if (!rowsStatus_.ok()) return std::string(sheet_texts::kSheetUnreadable) + "\r\n" + rowsStatus_.message();
+  if (!rowsStatus_.ok())
+    return std::string(sheet_texts::kSheetUnreadable) + "\r\n" + rowsStatus_.message();
   return std::string();
 }
 
