@@ -94,8 +94,12 @@ int Run(const std::vector<std::string>& argv) {
       rc = kExitFailure;
       continue;
     }
-    for (const std::string& label : chooser.ColumnLabels())
-      std::cout << "  " << ToTerminalLines(label) << "\n";
+    // A column name of several lines stays on the label's line.
+    for (std::string label : chooser.ColumnLabels()) {
+      for (char& ch : label)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+      std::cout << "  " << label << "\n";
+    }
   }
   return rc;
 }

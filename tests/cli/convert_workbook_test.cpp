@@ -2,7 +2,6 @@
 // wrote, in each format: the sheets offered, the choice of columns with its
 // messages, the preview, and the entries of the dictionary file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,17 +10,13 @@
 #include "pipeline/mrv_reader.h"
 #include "shell/workbook_lock.h"
 #include "tests/support/text_import_support.h"
+#include "tests/support/tool_run.h"
 #include "tests/support/workbook_fixtures.h"
 
 namespace mrv {
 namespace {
 
 using Entries = std::vector<std::pair<std::u16string, std::u16string>>;
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 class ConvertWorkbookTest : public ::testing::TestWithParam<const char*> {
  protected:
@@ -33,19 +28,7 @@ class ConvertWorkbookTest : public ::testing::TestWithParam<const char*> {
     std::filesystem::copy_file(testing::WorkbookFixture(book), folder.File(book));
   }
 
-  ToolRun Tool(const std::string& args) {
-    std::string outPath = folder.path() + ".stdout", errPath = folder.path() + ".stderr";
-    std::string command = "cd '" + folder.path() + "' && '" MRV_TOOL_PATH "' " + args + " >'" +
-                          outPath + "' 2>'" + errPath + "' </dev/null";
-    int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = testing::ReadFileBytes(outPath);
-    run.err = testing::ReadFileBytes(errPath);
-    std::remove(outPath.c_str());
-    std::remove(errPath.c_str());
-    return run;
-  }
+  testing::ToolRun Tool(const std::string& args) { return testing::RunTool(folder.path(), args); }
 
   Entries Read(const std::string& name) {
     MrvFile file;
@@ -73,7 +56,7 @@ class ConvertWorkbookTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ConvertWorkbookTest, SheetsListsTheQualifyingSheetsWithTheirColumns) {
   SKIP_WITHOUT_READERS();
-  ToolRun run = Tool("sheets " + book);
+  testing::ToolRun run = Tool("sheets " + book);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Notes (from row 3) and List (one column) are not offered; D1 is empty,
   // E1 only spaces.
@@ -88,7 +71,7 @@ TEST_P(ConvertWorkbookTest, SheetsListsTheQualifyingSheetsWithTheirColumns) {
 
 TEST_P(ConvertWorkbookTest, DefaultsTakeTheFirstSheetOfferedAndItsFirstTwoColumns) {
   SKIP_WITHOUT_READERS();
-  ToolRun run = Tool("convert " + book);
+  testing::ToolRun run = Tool("convert " + book);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // Row 4 has no headword and gives no entry; the headword keeps its spaces.
   EXPECT_EQ(
@@ -126,7 +109,7 @@ TEST_P(ConvertWorkbookTest, ColumnRangesGiveJoinedHeadwordsAndNamedMeanings) {
              {u"42", u"【数】\n1.23457E+11\n【日付】\n-3.50\n【式】\n#DIV/0!"}}},
        }) {
     std::filesystem::remove(folder.File("out.mrv"));
-    ToolRun run = Tool("convert " + c.args + " " + book + " out");
+    testing::ToolRun run = Tool("convert " + c.args + " " + book + " out");
     ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.err;
     EXPECT_EQ(Read("out.mrv"), Sorted(c.entries)) << c.args;
   }
@@ -151,7 +134,7 @@ TEST_P(ConvertWorkbookTest, AWrongChoiceGetsItsMessageAndExitCodeTwo) {
            // Not offered but there: a one-column sheet leaves the lists empty.
            {"--sheet List", t::kWordBeginInvalid},
        }) {
-    ToolRun run = Tool("convert " + c.args + " " + book + " out");
+    testing::ToolRun run = Tool("convert " + c.args + " " + book + " out");
     EXPECT_EQ(run.exitCode, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << "\n" << run.err;
   }
@@ -160,7 +143,7 @@ TEST_P(ConvertWorkbookTest, AWrongChoiceGetsItsMessageAndExitCodeTwo) {
 
 TEST_P(ConvertWorkbookTest, PreviewShowsRowTwoAndConvertsNothing) {
   SKIP_WITHOUT_READERS();
-  ToolRun run = Tool("convert --preview --meaning-columns B-C " + book);
+  testing::ToolRun run = Tool("convert --preview --meaning-columns B-C " + book);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "apple\n" + std::string(32, '=') + "\n【品詞】\n名詞\n【意味】\nりんご\n");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{book});
@@ -168,7 +151,7 @@ TEST_P(ConvertWorkbookTest, PreviewShowsRowTwoAndConvertsNothing) {
 
 TEST_P(ConvertWorkbookTest, AWorkbookHeldOpenIsRefused) {
   folder.Write(".~lock." + book + "#", ",someone,host,22.12.2026 06:00,file:///;");
-  ToolRun run = Tool("convert " + book);
+  testing::ToolRun run = Tool("convert " + book);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find(kWorkbookHeldOpenMessage), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder.File("dictionary.mrv")));
@@ -180,18 +163,8 @@ TEST(ConvertWorkbookOptionsTest, WorkbookOptionsAreForWorkbooksOnlyAndBadFilesSa
   testing::TestFolder folder;
   folder.Write("edict", "x /y/\n");
   folder.Write("notes.xlsx", "not a workbook");
-  auto run = [&](const std::string& args) {
-    std::string errPath = folder.path() + ".stderr";
-    std::string command = "cd '" + folder.path() + "' && '" MRV_TOOL_PATH "' " + args +
-                          " >/dev/null 2>'" + errPath + "' </dev/null";
-    int status = std::system(command.c_str());
-    ToolRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = testing::ReadFileBytes(errPath);
-    std::remove(errPath.c_str());
-    return r;
-  };
-  ToolRun r = run("convert --sheet Words edict");
+  auto run = [&](const std::string& args) { return testing::RunTool(folder.path(), args); };
+  testing::ToolRun r = run("convert --sheet Words edict");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--sheet is for workbooks only"), std::string::npos) << r.err;
 
