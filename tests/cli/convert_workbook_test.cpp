@@ -43,6 +43,11 @@ class ConvertWorkbookTest : public ::testing::TestWithParam<const char*> {
     return entries;
   }
 
+  // Excel's General text, or LibreOffice's, which an .ods file holds.
+  std::u16string General(std::u16string excel, std::u16string libreOffice) const {
+    return std::string(GetParam()) == "ods" ? libreOffice : excel;
+  }
+
   static Entries Sorted(Entries e) {
     std::sort(e.begin(), e.end());
     return e;
@@ -101,12 +106,15 @@ TEST_P(ConvertWorkbookTest, ColumnRangesGiveJoinedHeadwordsAndNamedMeanings) {
             {{u"NewYork", u"ニューヨーク"},
              {u"Los Angeles", u"ロサンゼルス"},
              {u"Tokyo", u"東京"}}},
-           // Numbers, dates, booleans and formula results as the sheet shows them.
+           // Numbers, dates, booleans and formula results as the sheet shows
+           // them (an .ods file holds LibreOffice's General texts).
            {"--sheet Typed --headword-columns A --meaning-columns B-D",
             {{u"thousand", u"【数】\n1,234.50\n【日付】\n2024/1/15\n【式】\n2,469.00"},
-             {u"third", u"【数】\n12.5%\n【日付】\n2023年12月3日\n【式】\n0.333333333"},
+             {u"third", u"【数】\n12.5%\n【日付】\n2023年12月3日\n【式】\n" +
+                            General(u"0.333333333", u"0.333333333333333")},
              {u"truth", u"【数】\nTRUE\n【日付】\n13:05\n【式】\ntruth!"},
-             {u"42", u"【数】\n1.23457E+11\n【日付】\n-3.50\n【式】\n#DIV/0!"}}},
+             {u"42", u"【数】\n" + General(u"1.23457E+11", u"123456789012") +
+                         u"\n【日付】\n-3.50\n【式】\n#DIV/0!"}}},
        }) {
     std::filesystem::remove(folder.File("out.mrv"));
     testing::ToolRun run = Tool("convert " + c.args + " " + book + " out");

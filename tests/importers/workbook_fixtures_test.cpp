@@ -31,7 +31,7 @@ TEST_P(WorkbookFixtureTest, EveryCellShowsWhatTheSheetShows) {
     ASSERT_TRUE(s.ok()) << sheet.name << ": " << s.message();
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Notes", "List", "Words", "Cities", "Typed"}));
-  EXPECT_EQ(shown, testing::ExpectedDisplayedTexts("dictionary"));
+  EXPECT_EQ(shown, testing::ExpectedDisplayedTexts("dictionary", GetParam()));
 
   // The used ranges the sheet filter goes by.
   const auto& sheets = book->Sheets();

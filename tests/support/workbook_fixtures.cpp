@@ -31,19 +31,21 @@ std::string Unescape(const std::string& s) {
 
 }  // namespace
 
-std::map<CellAt, std::string> ExpectedDisplayedTexts(const std::string& base) {
+std::map<CellAt, std::string> ExpectedDisplayedTexts(const std::string& base,
+                                                     const std::string& format) {
   std::map<CellAt, std::string> cells;
   std::istringstream in(ReadFileBytes(WorkbookFixture(base + ".expected.tsv")));
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string sheet, row, column, text;
+    std::string sheet, row, column, text, odsText;
     std::getline(fields, sheet, '\t');
     std::getline(fields, row, '\t');
     std::getline(fields, column, '\t');
-    std::getline(fields, text);
-    cells[{sheet, std::stoi(row), std::stoi(column)}] = Unescape(text);
+    std::getline(fields, text, '\t');
+    const bool ods = format == "ods" && std::getline(fields, odsText);
+    cells[{sheet, std::stoi(row), std::stoi(column)}] = Unescape(ods ? odsText : text);
   }
   EXPECT_FALSE(cells.empty()) << base;
   return cells;
