@@ -21,6 +21,8 @@ and expected; they are counted apart from the rest:
             and the names of months and weekdays. TRUE/FALSE are translated by
             LibreOffice under some locales (WAHR, VRAI).
   error     Error values Excel has no name for: LibreOffice shows Err:5xx.
+  boolean   A boolean that LibreOffice itself saved to .xls comes back to it
+            as the number 1 or 0; Excel (and we) show TRUE or FALSE.
 Everything else is listed as a difference, with the first examples.
 
 usage: bench/compare_with_libreoffice.py WORKBOOK [--mrvtool PATH] [--examples N]
@@ -92,6 +94,8 @@ def classify(ours, theirs):
         return "general"
     if re.fullmatch(r"Err:\d+", theirs):
         return "error"
+    if (ours, theirs) in (("TRUE", "1"), ("FALSE", "0")):
+        return "boolean"
     if theirs in ("WAHR", "FALSCH", "VRAI", "FAUX") or re.fullmatch(r"\d{1,2}/\d{1,2}/\d{2,4}", theirs):
         return "locale"
     return "other"
@@ -104,7 +108,7 @@ def main():
         os.path.dirname(os.path.abspath(__file__)), "..", "build", "mrvtool"))
     parser.add_argument("--examples", type=int, default=20)
     args = parser.parse_args()
-    counts = {"same": 0, "general": 0, "locale": 0, "error": 0, "other": 0}
+    counts = {"same": 0, "general": 0, "locale": 0, "error": 0, "boolean": 0, "other": 0}
     examples = []
     with tempfile.TemporaryDirectory() as work:
         grids = lo_grids(os.path.abspath(args.workbook), work)
@@ -132,7 +136,7 @@ def main():
                     if kind == "other" and len(examples) < args.examples:
                         examples.append((sheet, r + 1, c + 1, a, b))
     print("cells: %(same)d same, %(general)d General precision, %(locale)d locale, "
-          "%(error)d error names, %(other)d other differences" % counts)
+          "%(error)d error names, %(boolean)d booleans, %(other)d other differences" % counts)
     for sheet, row, column, a, b in examples:
         print("  %s!R%dC%d: ours %r, LibreOffice %r" % (sheet, row, column, a, b))
     return 0 if counts["other"] == 0 else 1

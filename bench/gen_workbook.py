@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """Writes the benchmark workbooks: a sheet "Words" of two columns, a
-header row (word, meaning) and ROWS entries, as .xlsx (openpyxl, streamed),
-then .ods and .xls saved from it by LibreOffice headless. An .xls sheet
-holds at most 65,536 rows, so the .xls gets the first 65,535 entries (its
-own file, written by openpyxl first and converted like the others).
+header row (word, meaning) and ROWS entries. openpyxl writes it, streamed
+(inline strings, no <dimension>: the used range has to be found from the
+cells), as words-openpyxl.xlsx; LibreOffice headless saves it as .xlsx
+(shared strings, a dimension, as spreadsheet applications write it) and
+.ods. An .xls sheet holds at most 65,536 rows, so the .xls gets the first
+65,535 entries (its own file, written and converted the same way).
 
 Needs python3-openpyxl and libreoffice-calc-nogui.
 usage: bench/gen_workbook.py OUTDIR [ROWS]   (default 200000)
-writes OUTDIR/words.xlsx, OUTDIR/words.ods, OUTDIR/words.xls
+writes OUTDIR/words.xlsx, OUTDIR/words-openpyxl.xlsx, OUTDIR/words.ods,
+OUTDIR/words.xls
 """
 import os
 import random
@@ -46,9 +49,13 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         profile = os.path.join(work, "profile")
-        xlsx = os.path.join(out_dir, "words.xlsx")
+        raw = os.path.join(work, "raw")
+        os.makedirs(raw)
+        xlsx = os.path.join(raw, "words.xlsx")
         write(xlsx, rows)
+        shutil.copy(xlsx, os.path.join(out_dir, "words-openpyxl.xlsx"))
         convert(xlsx, out_dir, "ods", profile)
+        convert(xlsx, out_dir, "xlsx:Calc MS Excel 2007 XML", profile)
         small = os.path.join(work, "words.xlsx")
         write(small, min(rows, 65535))
         convert(small, work, "xls:MS Excel 97", profile)

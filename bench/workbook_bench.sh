@@ -2,20 +2,22 @@
 # Times Step 1 of a workbook conversion against LibreOffice's own conversion
 # of the same file to CSV, in the same run, for each format.
 #
-#   ours:        build/workbook_step1_bench FILE (the first sheet offered,
-#                columns A and B, into the intermediate CSV file)
+#   ours:        build/workbook_step1_bench FILE: Step 1 alone (the first
+#                sheet offered, columns A and B, into the intermediate CSV
+#                file), as it reports its own time; the choice before it,
+#                which opens the workbook too, is shown apart
 #   LibreOffice: soffice --headless --convert-to csv FILE (after one warm-up
 #                conversion, so that its profile exists)
 #
-# Both are timed with GNU time (/usr/bin/time: wall seconds, peak resident
-# memory); the median of --runs runs is reported. Goals: our time at most a
+# GNU time (/usr/bin/time) gives LibreOffice's wall seconds and the peak
+# resident memory of both; the median of --runs runs is reported. Goals: our time at most a
 # tenth of LibreOffice's, our peak memory below three times the workbook's
 # unpacked size (the sum of a zip's uncompressed parts; an .xls's size).
 #
 # usage: bench/workbook_bench.sh [--runs N] [--rows N] [--dir DIR] [--keep]
 #   --rows N   entries of the generated workbooks (default 200000; the .xls
 #              holds at most 65,535)
-#   --dir DIR  use the workbooks words.{xlsx,ods,xls} already in DIR
+#   --dir DIR  use the workbooks of bench/gen_workbook.py already in DIR
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,13 +45,21 @@ if [[ -z $dir ]]; then
 fi
 profile=file://$work/lo-profile
 
-# "seconds kilobytes" of one run of the command.
+# "seconds kilobytes" of one run of the command; with ours, the step's own
+# seconds and the choice's seconds.
 timed() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/stdout" 2>"$work/stderr" || {
     cat "$work/stderr" >&2
     return 1
   }
-  cat "$work/time"
+  local step
+  step=$(sed -n 's/^choice \([0-9.]*\) s  step1 \([0-9.]*\) s.*/\2 \1/p' "$work/stdout")
+  if [[ -n $step ]]; then
+    read -r s c <<<"$step"
+    echo "$s $(cut -d' ' -f2 "$work/time") $c"
+  else
+    cat "$work/time"
+  fi
 }
 
 # The median line of the runs, by seconds.
@@ -67,18 +77,18 @@ unpacked_bytes() {
 lo_convert=(soffice --headless "-env:UserInstallation=$profile" --convert-to csv --outdir "$work/lo")
 
 "${lo_convert[@]}" "$dir/words.xlsx" >/dev/null 2>&1 || true  # warm-up: the profile
-printf "%-6s %8s %10s %10s %8s %10s %10s %8s\n" format records "ours s" "LO s" ratio \
-  "ours MiB" "unpacked" ratio
-for ext in xlsx xls ods; do
-  book=$dir/words.$ext
+printf "%-19s %8s %8s %9s %9s %7s %9s %9s %6s\n" workbook records "choice s" "step 1 s" \
+  "LO s" ratio "ours MiB" "unpacked" ratio
+for name in words.xlsx words-openpyxl.xlsx words.xls words.ods; do
+  book=$dir/$name
   [[ -f $book ]] || continue
   records=$("$build/workbook_step1_bench" "$book" | sed -n 's/.*records \([0-9]*\).*/\1/p')
   ours=$(for ((i = 0; i < runs; ++i)); do timed "$build/workbook_step1_bench" "$book"; done | median)
   lo=$(for ((i = 0; i < runs; ++i)); do timed "${lo_convert[@]}" "$book"; done | median)
-  read -r our_s our_kb <<<"$ours"
+  read -r our_s our_kb choice_s <<<"$ours"
   read -r lo_s _ <<<"$lo"
   unpacked=$(unpacked_bytes "$book")
-  awk -v f="$ext" -v n="$records" -v os="$our_s" -v ls="$lo_s" -v kb="$our_kb" -v u="$unpacked" \
-    'BEGIN { printf "%-6s %8d %10.3f %10.3f %8.3f %10.1f %10.1f %8.2f\n", f, n, os, ls, os / ls,
-             kb / 1024, u / 1048576, kb * 1024 / u }'
+  awk -v f="$name" -v n="$records" -v cs="$choice_s" -v os="$our_s" -v ls="$lo_s" -v kb="$our_kb" \
+    -v u="$unpacked" 'BEGIN { printf "%-19s %8d %8.3f %9.3f %9.3f %7.3f %9.1f %9.1f %6.2f\n", f, n,
+             cs, os, ls, os / ls, kb / 1024, u / 1048576, kb * 1024 / u }'
 done

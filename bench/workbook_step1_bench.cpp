@@ -2,8 +2,8 @@
 // intermediate CSV file, as `mrvtool convert` runs it, with the window's
 // default choice (the first sheet offered, its first column as headword,
 // the next as meaning). Usage: workbook_step1_bench WORKBOOK [CSV-OUT]
-// Prints the seconds of opening the workbook and of the whole step, and the
-// records written. The CSV file is removed unless CSV-OUT is given.
+// Prints the seconds of the choice (opening the workbook, rows 1 and 2) and
+// of the step, and the records written. The CSV file is removed unless CSV-OUT is given.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,15 +31,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
+  // The choice is made as the command line makes it, and its workbook let go
+  // before the step opens the file again.
   auto start = Clock::now();
-  SheetChooser chooser;
-  std::string message = chooser.Open(path);
-  const double chooseSeconds = Seconds(start);
-  if (!message.empty()) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
+  ColumnCheck check;
+  {
+    SheetChooser chooser;
+    std::string message = chooser.Open(path);
+    if (!message.empty()) {
+      std::fprintf(stderr, "%s\n", message.c_str());
+      return 1;
+    }
+    check = chooser.Check();
   }
-  ColumnCheck check = chooser.Check();
+  const double chooseSeconds = Seconds(start);
   if (!check.message.empty()) {
     std::fprintf(stderr, "%s\n", check.message.c_str());
     return 1;

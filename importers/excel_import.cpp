@@ -73,11 +73,16 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
   using namespace excel_import_texts;
   std::string check = CheckColumnOrder(request.sheet);
   if (!check.empty()) return Status::Error(check);
-  std::unique_ptr<WorkbookReader> book;
-  Status s = open(request.inPath, &book);
-  if (!s.ok())
-    return Status::Error(std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" +
-                         s.message());
+  std::shared_ptr<WorkbookReader> book = request.sheet.workbook;
+  Status s;
+  if (!book) {
+    std::unique_ptr<WorkbookReader> opened;
+    s = open(request.inPath, &opened);
+    if (!s.ok())
+      return Status::Error(std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" +
+                           s.message());
+    book = std::move(opened);
+  }
   int index = FindSheet(book->Sheets(), request.sheet.sheetName);
   if (index < 0)
     return Status::Error(std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n「" +

@@ -5,10 +5,10 @@
 // headword is empty give no record. Sample and phonetic stay empty; the
 // languages of the request are not used.
 //
-// The workbook is opened anew, so a choice made on it earlier must still fit:
-// a workbook that no longer opens, or no longer has the sheet, ends the step
-// with its message. A sheet that cannot be read to its end fails the step
-// too rather than giving a dictionary with rows silently missing.
+// The workbook is the choice's own when it holds one, else the file opened
+// anew, on which the choice made earlier must still fit: a workbook that no
+// longer opens, or no longer has the sheet, ends the step with its message. A sheet that cannot be
+// read to its end fails the step too rather than giving a dictionary with rows silently missing.
 #pragma once
 
 #include <cstddef>
@@ -29,7 +29,8 @@ extern const char* const kSheetUnreadable;
 
 bool opeXLS(Step1Context& ctx, const Step1Request& request);
 
-// opeXLS with the workbook opened by `open` (OpenWorkbook there).
+// opeXLS with the workbook opened by `open` (OpenWorkbook there) when the
+// choice holds none.
 using WorkbookOpener =
     std::function<Status(const std::string& path, std::unique_ptr<WorkbookReader>* out)>;
 bool ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,

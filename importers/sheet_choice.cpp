@@ -195,7 +195,10 @@ ColumnCheck SheetChooser::Check() const {
   c.meaningBeginCol = ParseColumn(texts_[2]);
   c.meaningEndCol = ParseColumn(texts_[3]);
   check.message = CheckColumnOrder(c);
-  if (check.message.empty()) c.sheetName = book_->Sheets()[sheetIndex_].name;
+  if (check.message.empty()) {
+    c.sheetName = book_->Sheets()[sheetIndex_].name;
+    c.workbook = book_;
+  }
   return check;
 }
 

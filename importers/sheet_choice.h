@@ -79,7 +79,8 @@ enum class ColumnList { kWordBegin, kWordEnd, kMeaningBegin, kMeaningEnd };
 
 struct ColumnCheck {
   std::string message;  // "" when the choice may be confirmed
-  SheetChoice choice;   // the sheet's name and the four columns when valid
+  // When valid: the sheet's name, the four columns and the open workbook.
+  SheetChoice choice;
 };
 
 class SheetChooser {
@@ -130,7 +131,7 @@ class SheetChooser {
   void FillColumnLists();
   void UpdateSample();
 
-  std::unique_ptr<WorkbookReader> book_;
+  std::shared_ptr<WorkbookReader> book_;
   std::vector<std::string> sheetNames_;
   std::string sheetText_;
   int sheetIndex_ = -1;  // the sheet that sheetText_ names, or -1

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "importers/sheet_choice.h"
 #include "pipeline/csv_output.h"
 #include "platform/fake_files.h"
 #include "tests/support/fake_workbook.h"
@@ -147,6 +148,19 @@ TEST_F(ExcelStepTest, CompletesTheCsvFileAndTheBar) {
   ASSERT_TRUE(Run(Columns(1, 1, 2, 2, "sheet1"), SmallBook()));
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
+  EXPECT_EQ(testing::WordsAndMeanings(
+                testing::CsvEntries(testing::ReadFileBytes(folder.File("csv.tmp")))),
+            (Pairs{{u"apple", u"りんご"}, {u"pear", u"梨"}}));
+}
+
+TEST_F(ExcelStepTest, TheWorkbookOfTheChoiceIsReadWithoutOpeningTheFileAgain) {
+  SheetChooser chooser;
+  ASSERT_EQ(chooser.OpenOn(SmallBook(), "book.xlsx"), "");
+  ColumnCheck check = chooser.Check();
+  ASSERT_EQ(check.message, "");
+  ASSERT_TRUE(check.choice.workbook);
+  ASSERT_TRUE(Run(check.choice, nullptr, Status::Error("not to be opened again")))
+      << (messages.shown.empty() ? "" : messages.shown[0]);
   EXPECT_EQ(testing::WordsAndMeanings(
                 testing::CsvEntries(testing::ReadFileBytes(folder.File("csv.tmp")))),
             (Pairs{{u"apple", u"りんご"}, {u"pear", u"梨"}}));
