@@ -21,6 +21,9 @@ and expected; they are counted apart from the rest:
             and the names of months and weekdays. TRUE/FALSE are translated by
             LibreOffice under some locales (WAHR, VRAI).
   error     Error values Excel has no name for: LibreOffice shows Err:5xx.
+  recalc    LibreOffice recalculates volatile formulas (RAND, NOW) on
+            loading; we show the results saved in the file. Not told apart
+            from other differences: check such cells by hand.
   boolean   A boolean that LibreOffice itself saved to .xls comes back to it
             as the number 1 or 0; Excel (and we) show TRUE or FALSE.
 Everything else is listed as a difference, with the first examples.
@@ -88,10 +91,15 @@ def number(text):
         return None
 
 
+def close(a, b):
+    return a is not None and b is not None and abs(a - b) <= 1e-5 * max(abs(a), abs(b))
+
+
 def classify(ours, theirs):
-    a, b = number(ours), number(theirs)
-    if a is not None and b is not None and abs(a - b) <= 1e-5 * max(abs(a), abs(b)):
+    if close(number(ours), number(theirs)):
         return "general"
+    if "," in ours and close(number(ours.replace(".", "").replace(",", ".")), number(theirs)):
+        return "locale"
     if re.fullmatch(r"Err:\d+", theirs):
         return "error"
     if (ours, theirs) in (("TRUE", "1"), ("FALSE", "0")):
