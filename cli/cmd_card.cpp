@@ -14,6 +14,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "platform/card_files.h"
 #include "platform/text_codec.h"
@@ -23,6 +24,7 @@
 #include "sdcard/card_session.h"
 #include "sdcard/sd_bind.h"
 #include "shell/path_checks.h"
+#include "shell/printable_text.h"
 
 namespace mrv::cli {
 namespace {
@@ -76,7 +78,7 @@ class TerminalCardWindows : public CardWindows {
   void ShowStoredFiles(const std::string& caption, const std::string&,
                        const std::vector<std::string>& names) override {
     std::cerr << caption << ":\n";
-    for (const auto& n : names) std::cerr << "  " << n << "\n";
+    for (const auto& n : names) std::cerr << "  " << PrintableText(n) << "\n";
   }
 
   bool needsFolderOption() const { return needsFolderOption_; }
@@ -84,7 +86,8 @@ class TerminalCardWindows : public CardWindows {
  private:
   void PrintRows(const std::vector<std::string>& rows) {
     std::cerr << "    " << rows.front() << "\n";
-    for (size_t i = 1; i < rows.size(); ++i) std::cerr << "[" << i << "] " << rows[i] << "\n";
+    for (size_t i = 1; i < rows.size(); ++i)
+      std::cerr << "[" << i << "] " << PrintableText(rows[i]) << "\n";
   }
 
   std::optional<size_t> folderNumber_;
@@ -107,6 +110,9 @@ class GivenFile : public FileChooser {
   std::string path_;
   bool given_ = false;
 };
+
+// A name from the card, safe to print.
+std::string Shown(const std::u16string& name) { return PrintableText(platform::Utf16ToUtf8(name)); }
 
 // The add with its progress on the terminal.
 bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
@@ -185,19 +191,27 @@ void ListArchive(const std::string& archivePath) {
             << scan.size << " bytes\n";
   size_t i = 0;
   for (const auto& r : scan.records)
-    std::cout << "      " << ++i << ". " << platform::Utf16ToUtf8(r.name) << " (" << r.ContentSize()
-              << " bytes)\n";
+    std::cout << "      " << ++i << ". " << Shown(r.name) << " (" << r.ContentSize() << " bytes)\n";
   const ArchiveRecord& t = scan.tailRecord;
-  if (scan.tail == ArchiveTail::kTorn) {
-    std::cout << "      torn last record at byte " << t.offset;
-    if (scan.tailNameKnown) std::cout << ", " << platform::Utf16ToUtf8(t.name);
-    std::cout << ": " << (scan.size - t.offset) << " of "
-              << (t.length ? std::to_string(t.length) : "?")
-              << " bytes on the card; the next add or clear cuts it off\n";
-  } else if (scan.tail == ArchiveTail::kDamaged) {
-    std::cout << "      damaged from byte " << t.offset << " on (record length " << t.length
-              << ", name length " << t.nameUnits << "); clear the card to use it again\n";
+  if (scan.tail == ArchiveTail::kClean) return;
+  const int64_t left = scan.size - t.offset;
+  if (scan.interruptedAdd) {
+    std::cout << "      unfinished add at byte " << t.offset;
+    if (scan.tailNameKnown) std::cout << ", " << Shown(t.name);
+    std::cout << ": " << left << " of " << (t.length ? std::to_string(t.length) : "?")
+              << " bytes on the card; the next add removes it\n";
+    return;
   }
+  std::cout << "      damaged from byte " << t.offset << " on: record " << scan.records.size() + 1;
+  if (scan.tailNameKnown) std::cout << " (" << Shown(t.name) << ")";
+  if (left < kRecordHeaderSize)
+    std::cout << " has only " << left << " bytes of its lengths";
+  else if (scan.tail == ArchiveTail::kTorn)
+    std::cout << " declares " << t.length << " bytes, " << left << " are left in the file";
+  else
+    std::cout << " declares " << t.length << " bytes, too few for a name of " << t.nameUnits
+              << " units";
+  std::cout << "; add refuses this archive, clear empties it\n";
 }
 
 int RunList(const Args& args) {
@@ -210,8 +224,8 @@ int RunList(const Args& args) {
   }
   std::cout << "    " << card_messages::kManagementHeader << "\n";
   for (size_t i = 0; i < folders.size(); ++i) {
-    std::cout << "[" << i + 1 << "] " << folders[i] << "\n";
-    std::cout << "    " << ReadManagementText(folders[i]) << "\n";
+    std::cout << "[" << i + 1 << "] " << PrintableText(folders[i]) << "\n";
+    std::cout << "    " << PrintableText(ReadManagementText(folders[i])) << "\n";
     ListArchive(folders[i] + kArchiveFileName);
   }
   return kExitOk;
@@ -249,7 +263,7 @@ int RunWrite(const std::string& verb, const Args& args) {
     std::cerr << "mrvtool: --folder " << *folderNumber << ": there are " << folders.size()
               << " management folder(s)\n";
     for (size_t i = 0; i < folders.size(); ++i)
-      std::cerr << "[" << i + 1 << "] " << folders[i] << "\n";
+      std::cerr << "[" << i + 1 << "] " << PrintableText(folders[i]) << "\n";
     return kExitUsage;
   }
   TerminalCardWindows windows(folderNumber, messages);
@@ -261,6 +275,7 @@ int RunWrite(const std::string& verb, const Args& args) {
   }
 
   AddFileServices services = SystemAddFileServices();
+  services.checkPath = [](const std::string& path) { return CheckPathForCommandLine(path, true); };
   services.addToCard = [&messages](const std::string& in, const std::string& arc) {
     return AddWithProgress(in, arc, messages);
   };

@@ -11,11 +11,17 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/sheet_options.h"
+#include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
+#include "importers/step1.h"
+#include "importers/xdxf_header.h"
+#include "languages/language_table.h"
 #include "pipeline/conversion_run.h"
+#include "platform/file_io.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
 #include "shell/path_checks.h"
+#include "shell/printable_text.h"
 #include "shell/temp_files.h"
 #include "shell/workbook_lock.h"
 
@@ -65,6 +71,11 @@ int ChooseSheet(const Args& args, const std::string& source, MessageSink& messag
 
 CancelFlag* gCancel = nullptr;
 
+std::string LanguageText(int32_t lcid) {
+  std::string name = GetLocaleName(lcid);
+  return (name.empty() ? "?" : name) + " (" + std::to_string(lcid) + ")";
+}
+
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
 }
@@ -75,6 +86,29 @@ void ShowProgress(const RunState& state) {
   const ProgressBar& bar = state.bars[step - 1];
   int percent = bar.FrameWidth() > 0 ? bar.FillWidth() * 100 / bar.FrameWidth() : 0;
   std::cerr << "\r\033[KStep " << step << "/4 " << percent << "%" << std::flush;
+}
+
+// An XDXF file without lang_from or lang_to gets the language table's
+// first row without a code, which is seldom what the file holds.
+void WarnOfUndeclaredLanguages(const std::string& source, const Args& args, int32_t wordLocale,
+                               int32_t meaningLocale) {
+  platform::FileBytes bytes;
+  if (!platform::ReadWholeFile(source, &bytes).ok()) return;
+  const XDXFLanguageCodes codes = ScanXDXFLanguageCodes(bytes.view());
+  const bool word = codes.from.empty() && !args.Value("word-lang");
+  const bool meaning = codes.to.empty() && !args.Value("meaning-lang");
+  if (!word && !meaning) return;
+  std::string text = "mrvtool: warning: " + PrintableText(source) + " declares no ";
+  if (word) text += "headword language (lang_from)";
+  if (word && meaning) text += " and no ";
+  if (meaning) text += "meaning language (lang_to)";
+  text += "; the dictionary is made with";
+  if (word) text += " headwords in " + LanguageText(wordLocale);
+  if (word && meaning) text += " and";
+  if (meaning) text += " meanings in " + LanguageText(meaningLocale);
+  text += std::string("; choose with ") + (word ? "--word-lang" : "") +
+          (word && meaning ? " and " : "") + (meaning ? "--meaning-lang" : "");
+  std::cerr << text << "\n";
 }
 
 int Run(const std::vector<std::string>& argv) {
@@ -105,7 +139,7 @@ int Run(const std::vector<std::string>& argv) {
   }
 
   TerminalMessages messages;
-  std::string check = CheckFilePath(source, true);
+  std::string check = CheckPathForCommandLine(source, true);
   if (!check.empty()) {
     messages.Show(check);
     return kExitFailure;
@@ -134,7 +168,7 @@ int Run(const std::vector<std::string>& argv) {
     }
   }
   dest = WithExtension(dest, ".mrv");
-  check = CheckFilePath(dest, false);
+  check = CheckPathForCommandLine(dest, false);
   if (!check.empty()) {
     messages.Show(check);
     return kExitFailure;
@@ -153,6 +187,9 @@ int Run(const std::vector<std::string>& argv) {
       if (!lcid) return UsageError("convert", "unknown language '" + *v + "' for --" + option);
       *target = lcid;
     }
+  }
+  if (*mode == kModeXdxf) {
+    WarnOfUndeclaredLanguages(source, args, request.wordLocale, request.meaningLocale);
   }
   request.makeYomi = ReadingsDefaultFor(request.wordLocale);
   if (args.Has("readings")) request.makeYomi = true;

@@ -7,6 +7,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
 #include "shell/conversion_options.h"
@@ -46,7 +47,7 @@ int Run(const std::vector<std::string>& argv) {
 
   FontMessages messages;
   for (auto [path, input] : {std::pair{&source, true}, std::pair{&dest, false}}) {
-    std::string check = CheckFilePath(*path, input);
+    std::string check = CheckPathForCommandLine(*path, input);
     if (!check.empty()) {
       messages.Show(check, MessageIcon::kStop);
       return kExitFailure;

@@ -7,6 +7,7 @@
 #include "languages/language_table.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
+#include "shell/printable_text.h"
 
 namespace mrv::cli {
 namespace {
@@ -16,17 +17,23 @@ std::string LanguageText(int32_t lcid) {
   return (name.empty() ? "(表にない言語)" : name) + " (" + std::to_string(lcid) + ")";
 }
 
-std::string Utf8(const std::u16string& s) { return platform::Utf16ToUtf8(s); }
+// Text from the file, safe to print: one line, or lines kept.
+std::string Utf8(const std::u16string& s) { return PrintableText(platform::Utf16ToUtf8(s)); }
+std::string Utf8Lines(const std::u16string& s) {
+  return PrintableText(platform::Utf16ToUtf8(s), LineBreaks::kKept);
+}
+
+// A fault of the file, named by the file and, when known, its byte offset.
+int ShowFault(const std::string& path, const Status& s) {
+  std::cerr << "mrvtool: " << PrintableText(path) << ": " << ToTerminalLines(s.message());
+  if (s.position() >= 0) std::cerr << " (offset " << s.position() << ")";
+  std::cerr << "\n";
+  return kExitFailure;
+}
 
 int Open(const std::string& path, MrvFile& file) {
   Status s = file.Open(path);
-  if (!s.ok()) {
-    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message());
-    if (s.position() >= 0) std::cerr << " (offset " << s.position() << ")";
-    std::cerr << "\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  return s.ok() ? kExitOk : ShowFault(path, s);
 }
 
 int Inspect(const std::vector<std::string>& argv) {
@@ -76,16 +83,14 @@ int Lookup(const std::vector<std::string>& argv) {
   std::vector<MrvEntry> found;
   Status s = file.Lookup(platform::Utf8ToUtf16(args.positionals()[1]), limit, &found);
   for (const auto& e : found) {
-    std::cout << Utf8(e.headword) << "\n  " << ToTerminalLines(Utf8(e.meaning)) << "\n";
-    if (!e.sample.empty()) std::cout << "  例: " << ToTerminalLines(Utf8(e.sample)) << "\n";
+    std::cout << Utf8(e.headword) << "\n  " << Utf8Lines(e.meaning) << "\n";
+    if (!e.sample.empty()) std::cout << "  例: " << Utf8Lines(e.sample) << "\n";
     if (!e.phonetic.empty()) std::cout << "  発音: " << Utf8(e.phonetic) << "\n";
   }
-  if (!s.ok()) {
-    std::cerr << "mrvtool: " << ToTerminalLines(s.message()) << "\n";
-    return kExitFailure;
-  }
+  if (!s.ok()) return ShowFault(args.positionals()[0], s);
   if (found.empty()) {
-    std::cerr << "mrvtool: no headword starts with '" << args.positionals()[1] << "'\n";
+    std::cerr << "mrvtool: no headword starts with '" << PrintableText(args.positionals()[1])
+              << "'\n";
     return kExitFailure;
   }
   return kExitOk;

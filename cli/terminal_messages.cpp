@@ -5,20 +5,12 @@
 #include <iostream>
 #include <string>
 
+#include "shell/printable_text.h"
+
 namespace mrv::cli {
 
 std::string ToTerminalLines(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out.push_back('\n');
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
+  return PrintableText(text, LineBreaks::kKept);
 }
 
 bool IsInteractive() { return ::isatty(0) && ::isatty(2); }

@@ -42,7 +42,9 @@ class ProgressLineMessages : public MessageSink {
   bool hideInformation_;
 };
 
-// CR LF and lone CR as LF, for the terminal.
+// CR LF and lone CR as LF, for the terminal; every other control character
+// is made visible (shell/printable_text.h), since messages quote names from
+// cards and files.
 std::string ToTerminalLines(std::string_view text);
 
 // True when standard input and standard error are terminals.

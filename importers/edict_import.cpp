@@ -12,21 +12,33 @@
 namespace mrv {
 namespace {
 
+struct ChunkResult {
+  std::u16string records;
+  EdictDecodeCounts counts;  // firstBadLine counted from the chunk's start
+};
+
 // The CSV records of the lines in bytes (whole lines, the last one possibly
-// without LF), as UTF-16 code units. Stops early, with a part, on cancel.
-std::u16string ChunkRecords(std::string_view bytes, int codePage, const CancelFlag& cancel) {
+// without LF), as UTF-16 code units, and how many lines held bytes the
+// encoding has no character for. Stops early, with a part, on cancel.
+ChunkResult ChunkRecords(std::string_view bytes, int codePage, const CancelFlag& cancel) {
   static constexpr std::u16string_view kComma = u",";
   static constexpr std::u16string_view kRecordEnd = u",\"\",\"\"\r\n";
   const std::u16string text = platform::Decode(bytes, codePage);
   // Each record adds its quotes, commas and the two empty fields: 13 units
   // more than its line.
-  std::u16string out;
+  ChunkResult result;
+  std::u16string& out = result.records;
   out.reserve(text.size() + 13 * (std::count(text.begin(), text.end(), u'\n') + 1));
   size_t lineStart = 0;
   for (size_t lines = 1; lineStart < text.size(); ++lines) {
     size_t lf = text.find(u'\n', lineStart);
     size_t lineEnd = lf == std::u16string::npos ? text.size() : lf;
     std::u16string_view line(text.data() + lineStart, lineEnd - lineStart);
+    ++result.counts.lines;
+    // The decoder's stand-in for bytes without a character.
+    if (line.find(u'\uFFFD') != std::u16string_view::npos) {
+      if (result.counts.badLines++ == 0) result.counts.firstBadLine = static_cast<int64_t>(lines);
+    }
     size_t slash = line.find(u'/');
     if (slash != std::u16string_view::npos && slash >= 1) {
       AppendQuotedCsvField(out, line.substr(0, slash));
@@ -37,13 +49,14 @@ std::u16string ChunkRecords(std::string_view bytes, int codePage, const CancelFl
     lineStart = lineEnd + 1;
     if (lines % 4096 == 0 && cancel.IsSet()) break;
   }
-  return out;
+  return result;
 }
 
 }  // namespace
 
 void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
-                      CsvWriter& csv, size_t chunkBytes, unsigned threads) {
+                      CsvWriter& csv, size_t chunkBytes, unsigned threads,
+                      EdictDecodeCounts* counts) {
   const int codePage = mode == kModeEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
   size_t start = 0;
   if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
@@ -62,19 +75,43 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
   }
   if (threads == 0) threads = platform::UsableCpuCount();
   const int64_t total = static_cast<int64_t>(source.size());
-  RunInOrder<std::u16string>(
+  EdictDecodeCounts sum;
+  RunInOrder<ChunkResult>(
       ends.size(), threads, 2 * threads,
       [&](size_t i) {
         size_t from = i == 0 ? start : ends[i - 1];
-        if (cancel.IsSet()) return std::u16string();
+        if (cancel.IsSet()) return ChunkResult();
         return ChunkRecords(source.substr(from, ends[i] - from), codePage, cancel);
       },
-      [&](size_t i, std::u16string& records) {
+      [&](size_t i, ChunkResult& chunk) {
         if (cancel.IsSet()) return false;
-        csv.output().PutText(records);
+        if (chunk.counts.badLines > 0 && sum.badLines == 0)
+          sum.firstBadLine = sum.lines + chunk.counts.firstBadLine;
+        sum.lines += chunk.counts.lines;
+        sum.badLines += chunk.counts.badLines;
+        csv.output().PutText(chunk.records);
         UpdateProgressBar(bar, static_cast<int64_t>(ends[i]), total);
         return true;
       });
+  if (counts) *counts = sum;
+}
+
+bool ManyUndecodableLines(const EdictDecodeCounts& counts) {
+  return counts.badLines > 0 && (counts.badLines >= kManyBadLines ||
+                                 counts.badLines * 100 >= counts.lines * kBadLinePercent);
+}
+
+std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts) {
+  if (!ManyUndecodableLines(counts)) return std::string();
+  const bool edict = mode == kModeEdict;
+  return "警告: 変換元の " + std::to_string(counts.lines) + " 行のうち " +
+         std::to_string(counts.badLines) + " 行に" + (edict ? "EUC-JP" : "UTF-8") +
+         "として読めないバイトがあります (最初は " + std::to_string(counts.firstBadLine) +
+         " 行目)。\r\n" +
+         (edict ? "EDICTファイルはEUC-JPで書かれている必要があります。UTF-8やShift_JISのファイルは"
+                  "文字化けした辞書になります。"
+                : "CC-CEDICTファイルはUTF-8で書かれている必要があります。Shift_JISなどのファイルは"
+                  "文字化けした辞書になります。");
 }
 
 namespace {
@@ -86,8 +123,13 @@ Status ImportEDICTFile(Step1Context& ctx, const Step1Request& request) {
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
-  ImportEDICTBytes(request.mode, source.view(), ctx.cancel, ctx.bar, csv.writer());
-  return csv.Close();
+  EdictDecodeCounts counts;
+  ImportEDICTBytes(request.mode, source.view(), ctx.cancel, ctx.bar, csv.writer(), kEdictChunkBytes,
+                   0, &counts);
+  s = csv.Close();
+  std::string warning = EdictDecodingWarning(request.mode, counts);
+  if (s.ok() && !ctx.cancel.IsSet() && !warning.empty()) ctx.messages.Show(warning);
+  return s;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "importers/xdxf_header.h"
+#include "importers/xdxf_logical_article.h"
 #include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
 
@@ -66,7 +68,9 @@ class ArticleWalker {
         // Take the whole run of text up to the next "<" at once.
         int64_t end = pos;
         while (end <= size && UnitAt(d, size, end) != u'<') end += 2;
-        if (target_ != TextTarget::kDrop) {
+        if (logical_) {
+          if (inArticle_) article_.Text(Units(d, size, pos - 2, end));
+        } else if (target_ != TextTarget::kDrop) {
           std::u16string& into = target_ == TextTarget::kWord ? entry_.word : entry_.meaning;
           into.push_back(c);
           const size_t at = into.size();
@@ -76,8 +80,30 @@ class ArticleWalker {
         pos = end;
         continue;
       }
+      const int64_t tagStart = pos;
+      if (logical_ && UnitAt(d, size, pos) == u'!' && UnitAt(d, size, pos + 2) == u'-' &&
+          UnitAt(d, size, pos + 4) == u'-') {
+        // A comment ends at "-->", not at the first ">" inside it.
+        pos += 6;
+        while (pos <= size && !(UnitAt(d, size, pos) == u'-' && UnitAt(d, size, pos + 2) == u'-' &&
+                                UnitAt(d, size, pos + 4) == u'>'))
+          pos += 2;
+        pos += 6;
+        continue;
+      }
       ReadTagName(d, size, pos, name_);
       const std::u16string& name = name_;
+      if (!formatKnown_ && name == u"xdxf") {
+        formatKnown_ = true;
+        logical_ = DeclaresLogicalFormat(Units(d, size, tagStart, pos - 2));
+        counts_.logicalFormat = logical_;
+      }
+      if (logical_) {
+        const bool empty = pos - 4 >= tagStart && UnitAt(d, size, pos - 2) == u'>' &&
+                           UnitAt(d, size, pos - 4) == u'/';
+        LogicalTag(name, empty);
+        continue;
+      }
       if (!name.empty() && name[0] == u'/') {
         if (stack_.size() > 1 && name.compare(1, std::u16string::npos, stack_.back()) == 0) {
           stack_.pop_back();
@@ -103,13 +129,56 @@ class ArticleWalker {
  private:
   void Progress(int64_t pos, int64_t size) { UpdateProgressBar(bar_, size / 2 + pos / 2, size); }
 
-  void WriteArticle() {
+  // The code units from byte position `from` up to `to`, not included.
+  static std::u16string Units(const uint8_t* d, int64_t size, int64_t from, int64_t to) {
+    std::u16string units;
+    for (int64_t p = from; p < to; p += 2) units.push_back(UnitAt(d, size, p));
+    return units;
+  }
+
+  void LogicalTag(std::u16string_view name, bool empty) {
+    // Declarations, comments and processing instructions are no elements.
+    if (name.empty() || name[0] == u'!' || name[0] == u'?') return;
+    if (name.back() == u'/') name.remove_suffix(1);
+    if (name == u"ar") {
+      if (empty) return;
+      article_ = LogicalArticle();
+      inArticle_ = true;
+    } else if (name == u"/ar") {
+      if (!inArticle_) return;
+      inArticle_ = false;
+      LogicalArticle::Result r = article_.Finish();
+      entry_.meaning = std::move(r.meaning);
+      for (std::u16string& w : r.words) {
+        entry_.word = std::move(w);
+        CountAndWrite();
+      }
+      entry_.word.clear();
+      entry_.meaning.clear();
+    } else if (inArticle_) {
+      if (name[0] == u'/')
+        article_.Close(name.substr(1));
+      else
+        article_.Open(name, empty);
+    }
+  }
+
+  void CountAndWrite() {
     if (!entry_.word.empty()) {
       ++counts_.records;
       if (entry_.meaning.find_first_not_of(u" \t\r\n") == std::u16string::npos)
         ++counts_.blankMeanings;
     }
     WriteWordMeaningRecord(out_, entry_);
+  }
+
+  void WriteArticle() {
+    if (logical_) {
+      // A logical file writes at each "</ar>"; this is the end of the text.
+      if (inArticle_) LogicalTag(u"/ar", false);
+      return;
+    }
+    CountAndWrite();
     entry_.word.clear();
     entry_.meaning.clear();
   }
@@ -123,6 +192,10 @@ class ArticleWalker {
   CsvEntry entry_;
   std::u16string name_;
   XDXFArticleCounts counts_;
+  bool formatKnown_ = false;  // the root element was seen
+  bool logical_ = false;
+  bool inArticle_ = false;
+  LogicalArticle article_;
 };
 
 }  // namespace

@@ -13,6 +13,12 @@
 // marks doubled, line breaks as they are; nothing when the word is empty).
 // Every "<ar>" starts its article afresh: headword text met outside the
 // articles (the <k> of an abbreviation list, say) is not carried into it.
+//
+// Those are the rules of the visual format (no format attribute on the root
+// element <xdxf>, or format="visual"). A root element with format="logical"
+// keeps its definitions in <def> elements, which the rules above would drop:
+// its articles are read by importers/xdxf_logical_article.h instead, one
+// record per headword, each written at its article's "</ar>".
 #pragma once
 
 #include <cstdint>
@@ -40,7 +46,8 @@ std::u16string ReadXDXFTagName(const cachedInput& text, int64_t& pos);
 // units. Returns false when cancelled (the pending article is not written).
 struct XDXFArticleCounts {
   int64_t records = 0;
-  int64_t blankMeanings = 0;  // records whose meaning is only white space
+  int64_t blankMeanings = 0;   // records whose meaning is only white space
+  bool logicalFormat = false;  // the root element declared format="logical"
 };
 bool ExtractXDXFArticles(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
                          bufferedOutput& out, XDXFArticleCounts* counts = nullptr);

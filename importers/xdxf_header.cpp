@@ -1,6 +1,7 @@
 #include "importers/xdxf_header.h"
 
 #include <cctype>
+#include <optional>
 
 #include "importers/xdxf_utf8.h"
 #include "languages/language_table.h"
@@ -8,15 +9,54 @@
 
 namespace mrv {
 
+namespace {
+
+// The text between the first <tag> and the first </tag> after it; nothing
+// when either is missing.
+std::optional<std::string_view> ElementBytes(std::string_view bytes, std::string_view tag) {
+  const std::string open = "<" + std::string(tag) + ">";
+  const std::string close = "</" + std::string(tag) + ">";
+  size_t at = bytes.find(open);
+  if (at == std::string_view::npos) return std::nullopt;
+  size_t from = at + open.size();
+  size_t end = bytes.find(close, from);
+  if (end == std::string_view::npos) return std::nullopt;
+  return bytes.substr(from, end - from);
+}
+
+}  // namespace
+
+bool DeclaresLogicalFormat(std::u16string_view tag) {
+  static constexpr std::u16string_view kName = u"format";
+  static constexpr std::u16string_view kValue = u"logical";
+  for (size_t at = tag.find(kName); at != std::u16string_view::npos; at = tag.find(kName, at + 1)) {
+    size_t i = at + kName.size();
+    while (i < tag.size() && tag[i] == u' ') ++i;
+    if (i >= tag.size() || tag[i++] != u'=') continue;
+    while (i < tag.size() && tag[i] == u' ') ++i;
+    if (i >= tag.size() || (tag[i] != u'"' && tag[i] != u'\'')) continue;
+    const char16_t quote = tag[i++];
+    if (tag.substr(i, kValue.size()) == kValue && i + kValue.size() < tag.size() &&
+        tag[i + kValue.size()] == quote)
+      return true;
+  }
+  return false;
+}
+
+bool IsLogicalXDXF(std::string_view bytes) {
+  size_t at = bytes.find("<xdxf");
+  if (at == std::string_view::npos) return false;
+  size_t end = bytes.find('>', at);
+  if (end == std::string_view::npos) return false;
+  return DeclaresLogicalFormat(DecodeUTF8Bytes(bytes.substr(at + 1, end - at - 1)));
+}
+
 std::u16string GetXDXFFullNameFromBytes(std::string_view bytes) {
-  static constexpr std::string_view kOpen = "<full_name>";
-  static constexpr std::string_view kClose = "</full_name>";
-  size_t open = bytes.find(kOpen);
-  if (open == std::string_view::npos) return std::u16string();
-  size_t from = open + kOpen.size();
-  size_t close = bytes.find(kClose, from);
-  if (close == std::string_view::npos) return std::u16string();
-  return DecodeUTF8Bytes(bytes.substr(from, close - from));
+  if (auto name = ElementBytes(bytes, "full_name")) return DecodeUTF8Bytes(*name);
+  if (!IsLogicalXDXF(bytes)) return std::u16string();
+  for (const char* tag : {"full_title", "title"})
+    if (auto name = ElementBytes(bytes, tag)) return DecodeUTF8Bytes(*name);
+  return std::u16string();
 }
 
 std::u16string GetXDXFFullName(const std::string& path) {

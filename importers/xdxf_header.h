@@ -12,9 +12,18 @@ namespace mrv {
 // The text between the first "<full_name>" and the first "</full_name>"
 // after it, decoded from UTF-8 (references not decoded); empty when either
 // tag is missing, when the file cannot be read, or when the name holds an
-// invalid UTF-8 lead byte.
+// invalid UTF-8 lead byte. A file in the logical format, which names itself
+// in <full_title> (or only <title>), gives that text when it has no
+// <full_name>.
 std::u16string GetXDXFFullName(const std::string& path);
 std::u16string GetXDXFFullNameFromBytes(std::string_view bytes);
+
+// Whether the text of a root tag (what stands between "<" and ">" of
+// <xdxf ...>) declares format="logical" (either quotation mark, blanks
+// around "=" allowed).
+bool DeclaresLogicalFormat(std::u16string_view rootTag);
+// The same for the first <xdxf ...> tag of a file's UTF-8 bytes.
+bool IsLogicalXDXF(std::string_view bytes);
 
 // The codes of the file's lang_from and lang_to attributes. Found by a scan
 // for "lang_" followed by "from" or "to"; the code is every byte between the

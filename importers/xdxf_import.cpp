@@ -20,12 +20,16 @@ std::string XDXFTruncationWarning(int64_t at, uint8_t byte, int64_t size) {
          "%) の内容は変換後の辞書に含まれません。";
 }
 
-std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank) {
+std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank, bool logicalFormat) {
   if (blank * 2 <= records) return std::string();
-  return "警告: 変換した " + std::to_string(records) + " 件の記事のうち " + std::to_string(blank) +
-         " 件は訳語が空です。\r\n"
+  std::string text = "警告: 変換した " + std::to_string(records) + " 件の記事のうち " +
+                     std::to_string(blank) + " 件は訳語が空です。";
+  if (logicalFormat) return text + "\r\n記事 (ar) の中に定義 (def) がありません。";
+  return text +
+         "\r\n"
          "記事 (ar) の直下にある文字だけが訳語になり、def や deftext などの子要素の中の文字は"
-         "取り込まれません。";
+         "取り込まれません。\r\n"
+         "(ルート要素に format=\"logical\" がある XDXF ファイルでは def の中が訳語になります)";
 }
 
 bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath) {
@@ -45,7 +49,8 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
     }
     XDXFArticleCounts counts;
     s = ExtractXDXFArticlesFromFile(ctx.cancel, ctx.bar, utf16Path, csvPath, &counts);
-    std::string blank = XDXFBlankMeaningsWarning(counts.records, counts.blankMeanings);
+    std::string blank =
+        XDXFBlankMeaningsWarning(counts.records, counts.blankMeanings, counts.logicalFormat);
     if (s.ok() && !ctx.cancel.IsSet() && !blank.empty()) ctx.messages.Show(blank);
   }
   // The copy is as large as twice the source; it goes now rather than with

@@ -6,9 +6,10 @@
 // An invalid UTF-8 lead byte ends the decoding there; the articles before it
 // are still converted, and a warning naming the byte's position and how
 // much of the file is left out is shown before the conversion goes on.
-// Only the text standing directly in an article becomes its meaning; when
-// that leaves most meanings blank (files that keep their definitions in
-// <def> elements), a warning says so.
+// In the visual format only the text standing directly in an article becomes
+// its meaning; when that leaves most meanings blank (definitions kept in
+// <def> elements of a file that does not declare the logical format), a
+// warning says so. Files in the logical format take their definitions.
 #pragma once
 
 #include <string>
@@ -29,6 +30,6 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
 std::string XDXFTruncationWarning(int64_t at, uint8_t byte, int64_t size);
 // The warning for `blank` blank meanings among `records` records, or ""
 // when no more than half of the meanings are blank.
-std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank);
+std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank, bool logicalFormat = false);
 
 }  // namespace mrv

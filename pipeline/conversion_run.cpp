@@ -20,6 +20,10 @@ const char* const kStep3 = "Step3. 見出し語を並べ替え中";
 const char* const kStep4 = "Step4. 見出し語と訳語を辞書データとして統合中";
 const char* const kFinished = "処理を終了";
 const char* const kAborted = "処理を中止しました";
+const char* const kNoEntries =
+    "警告: 変換元から辞書の項目を1件も取り出せなかったため、変換後の辞書は空です。\r\n"
+    "変換元のファイルの形式と文字コードを確認してください。";
+const char* const kModeNotSupported = "この形式の辞書の変換にはまだ対応していません。";
 const char* const kNoTempFile =
     "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
 }  // namespace run_texts
@@ -70,7 +74,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   // Step 1.
   Step1Operation step1 = FindStep1Operation(request.mode);
   if (!step1) {
-    messages.Show("この形式の辞書の変換にはまだ対応していません。", MessageIcon::kStop);
+    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
     return RunOutcome::kFailed;
   }
   std::string csvPath = temps.Make();
@@ -146,6 +150,9 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     platform::RemoveFileQuietly(request.outPath);
     return Abort(messages);
   }
+  // The empty dictionary is what was asked for, but nobody wants it on the
+  // phone: a source in another format or encoding is the usual cause.
+  if (records == 0) messages.Show(run_texts::kNoEntries);
   messages.Show(CompletionMessage(request.inPath, request.outPath), MessageIcon::kInformation);
   return RunOutcome::kCompleted;
 }

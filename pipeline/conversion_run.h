@@ -72,6 +72,10 @@ extern const char* const kStep4;
 extern const char* const kFinished;
 extern const char* const kAborted;
 extern const char* const kNoTempFile;
+// Shown before the completion message when the dictionary has no entries.
+extern const char* const kNoEntries;
+// A mode whose Step 1 is not built here.
+extern const char* const kModeNotSupported;
 }  // namespace run_texts
 
 // The completion message naming source and destination (lines CR LF).

@@ -73,9 +73,12 @@ void RemoveFileQuietly(const std::string& path);
 namespace mrv::platform {
 
 // A new file that appears under its name only when it is complete: written
-// beside it under a hidden temporary name, flushed to the device, then
-// renamed into place without ever replacing an existing file. Abandoned (the
-// temporary removed) unless Commit() succeeds.
+// as an unnamed file in the destination's folder, flushed to the device, then
+// given its name without ever replacing an existing file, so that a process
+// killed at any moment leaves nothing in that folder. Where the file system
+// has no unnamed files, a hidden temporary name beside the destination takes
+// their place and is renamed into place. Abandoned (the temporary removed)
+// unless Commit() succeeds. Every error names the destination.
 class NewFileTransaction {
  public:
   NewFileTransaction() = default;
@@ -97,7 +100,8 @@ class NewFileTransaction {
 
  private:
   std::string destination_;
-  std::string temporary_;
+  std::string temporary_;  // only for file systems without unnamed files
+  int unnamed_ = -1;       // the unnamed file's descriptor, owned by file_
   std::unique_ptr<WritableFile> file_;
 };
 

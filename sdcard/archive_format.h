@@ -37,8 +37,11 @@ struct ArchiveRecord {
 };
 
 enum class ArchiveTail {
-  kClean,    // the records end exactly at the end of the file
-  kTorn,     // the last record runs past the end of the file: an add was cut off
+  kClean,  // the records end exactly at the end of the file
+  // The last record runs past the end of the file. An add that was cut off
+  // leaves this, and so does a damaged length; only the add's note beside
+  // the archive tells the two apart (sdcard/add_journal.h).
+  kTorn,
   kDamaged,  // a record's lengths contradict each other (L < 8 + 2N)
 };
 
@@ -51,9 +54,12 @@ struct ArchiveScan {
   // inside the file.
   ArchiveRecord tailRecord;
   bool tailNameKnown = false;
+  // The torn or damaged tail is the unfinished record of an add of this tool,
+  // as its note shows; set by ReadArchive, never by ScanArchive.
+  bool interruptedAdd = false;
 
   bool empty() const { return size <= kEmptyArchiveLimit; }
-  // Where the next record belongs once a torn tail is cut off.
+  // The end of the last complete record.
   int64_t CompleteEnd() const { return tail == ArchiveTail::kClean ? size : tailRecord.offset; }
 };
 

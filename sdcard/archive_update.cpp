@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/text_codec.h"
+#include "sdcard/add_journal.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/card_messages.h"
 
@@ -23,48 +25,13 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Cuts a torn last record off. The cut archive is the empty archive when no
-// complete record is left.
-Status CutOffTornRecord(platform::ArchiveFile& file, const ArchiveScan& scan) {
-  int64_t end = scan.CompleteEnd();
-  Status s;
-  if (end == 0) {
-    const char empty = 0;
-    s = file.WriteAt(0, &empty, 1);
-    end = 1;
-  }
-  if (s.ok()) s = file.Truncate(end);
-  if (s.ok()) s = file.Sync();
-  return s;
-}
-
-std::string TornName(const ArchiveScan& scan) {
-  return scan.tailNameKnown ? platform::Utf16ToUtf8(scan.tailRecord.name) : std::string();
-}
-
-// What the archive was before the record went in, so that it can be put back.
-struct FormerState {
-  bool created = false;  // the archive did not exist
-  int64_t recordStart = 0;
-  std::string emptyBytes;  // the bytes of an empty archive the record replaces
-};
-
-Status PutBack(platform::ArchiveFile& file, const FormerState& former,
-               const std::string& archivePath, platform::CardFiles& files) {
-  if (former.created) {
-    // Whatever the file holds, removing it is the way back.
-    Status cut = file.Truncate(0);
-    Status removed = files.Remove(archivePath);
-    return removed.ok() ? removed : cut;
-  }
-  Status s;
-  if (former.recordStart == 0 && !former.emptyBytes.empty())
-    s = file.WriteAt(0, former.emptyBytes.data(), former.emptyBytes.size());
-  if (s.ok())
-    s = file.Truncate(former.recordStart == 0 ? static_cast<int64_t>(former.emptyBytes.size())
-                                              : former.recordStart);
-  if (s.ok()) s = file.Sync();
-  return s;
+// The name a note's record header carries.
+std::string NoteName(const AddJournal& note) {
+  std::u16string name;
+  for (size_t i = kRecordHeaderSize; i + 1 < note.header.size(); i += 2)
+    name.push_back(static_cast<char16_t>(static_cast<unsigned char>(note.header[i]) |
+                                         (static_cast<unsigned char>(note.header[i + 1]) << 8)));
+  return platform::Utf16ToUtf8(name);
 }
 
 // Reads exactly n bytes, or fails: a source that ends early would leave the
@@ -102,8 +69,8 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   const int64_t recordLength = static_cast<int64_t>(header.size()) + contentSize;
 
   std::unique_ptr<platform::ArchiveFile> archive;
-  FormerState former;
-  s = files.OpenArchive(archivePath, &archive, &former.created);
+  bool created = false;
+  s = files.OpenArchive(archivePath, &archive, &created);
   if (!s.ok()) {
     messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
     return false;
@@ -115,40 +82,55 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
     return false;
   }
-  if (scan.tail == ArchiveTail::kDamaged) {
-    messages.Show(msg::ArchiveDamaged(scan.tailRecord.offset));
-    return false;
-  }
-  if (scan.tail == ArchiveTail::kTorn && !scan.empty()) {
-    s = CutOffTornRecord(*archive, scan);
+  // Only the unfinished record of an add of ours is ever cut off; any other
+  // tail may be the rest of a dictionary whose length was damaged.
+  std::optional<AddJournal> note = ReadAddJournal(files, archivePath);
+  if (MatchAddJournal(note, scan, *archive) == JournalMatch::kInterrupted) {
+    if (note->recordStart == 0 && note->archiveCreated) {
+      // Still the add's own file: this add may remove it again on failure.
+      s = archive->Truncate(0);
+      if (s.ok()) s = archive->Sync();
+      created = true;
+    } else {
+      s = CutBackToJournal(*archive, *note, archivePath, files);
+    }
     if (!s.ok()) {
       messages.Show(Lines(msg::kWriteFailed, s.message()));
       return false;
     }
-    messages.Show(msg::TornRecordRemoved(TornName(scan)));
+    RemoveAddJournal(files, archivePath);
+    messages.Show(msg::InterruptedAddRemoved(NoteName(*note)));
     s = ScanArchive(*archive, &scan);
     if (!s.ok()) {
       messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
       return false;
     }
   }
+  if (!scan.empty() && scan.tail != ArchiveTail::kClean) {
+    messages.Show(msg::ArchiveDamaged(scan));
+    return false;
+  }
 
+  AddJournal journal;
+  journal.recordLength = recordLength;
+  journal.header = header;
+  journal.archiveCreated = created;
   if (scan.empty()) {
-    former.recordStart = 0;
-    former.emptyBytes.resize(static_cast<size_t>(scan.size));
+    journal.recordStart = 0;
+    journal.formerBytes.resize(static_cast<size_t>(scan.size));
     size_t got = 0;
     // Read through a handle of its own: some card drivers put a write that
     // follows a read on the same handle where the read ended.
     std::unique_ptr<platform::ArchiveFile> reader;
-    if (!former.emptyBytes.empty()) s = files.OpenForReading(archivePath, &reader);
+    if (!journal.formerBytes.empty()) s = files.OpenForReading(archivePath, &reader);
     if (s.ok() && reader)
-      s = reader->ReadAt(0, former.emptyBytes.data(), former.emptyBytes.size(), &got);
-    if (!s.ok() || got != former.emptyBytes.size()) {
+      s = reader->ReadAt(0, journal.formerBytes.data(), journal.formerBytes.size(), &got);
+    if (!s.ok() || got != journal.formerBytes.size()) {
       messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
       return false;
     }
   } else {
-    former.recordStart = scan.size;
+    journal.recordStart = scan.size;
   }
 
   // Page-aligned, so that the kernel copies whole pages to and from it.
@@ -159,9 +141,18 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     return false;
   }
 
+  // The note is on the card before the record's first byte, so that a run
+  // stopped anywhere after this leaves a tail the next add recognises.
+  s = WriteAddJournal(files, archivePath, journal);
+  if (!s.ok()) {
+    if (created) files.Remove(archivePath);
+    messages.Show(Lines(msg::kWriteFailed, s.message()));
+    return false;
+  }
+
   // From here on every failure puts the archive back as it was.
   const char* failure = msg::kWriteFailed;
-  int64_t at = former.recordStart;
+  int64_t at = journal.recordStart;
   s = archive->WriteAt(at, header.data(), header.size());
   at += static_cast<int64_t>(header.size());
   for (int64_t p = 1; s.ok() && p <= contentSize;) {
@@ -177,14 +168,20 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     p += static_cast<int64_t>(n);
   }
   // An empty archive longer than the new record keeps no stray bytes.
-  if (s.ok() && former.recordStart == 0 &&
-      static_cast<int64_t>(former.emptyBytes.size()) > recordLength)
+  if (s.ok() && journal.recordStart == 0 &&
+      static_cast<int64_t>(journal.formerBytes.size()) > recordLength)
     s = archive->Truncate(recordLength);
   if (s.ok()) s = archive->Sync();
-  if (s.ok()) return true;
+  if (s.ok()) {
+    // A note left behind now only says the record is whole.
+    RemoveAddJournal(files, archivePath);
+    return true;
+  }
 
   std::string text = Lines(failure, s.message());
-  if (!PutBack(*archive, former, archivePath, files).ok())
+  if (CutBackToJournal(*archive, journal, archivePath, files).ok())
+    RemoveAddJournal(files, archivePath);
+  else
     text += "\r\n" + std::string(msg::kCutBackFailed);
   messages.Show(text);
   return false;
@@ -202,30 +199,27 @@ bool ClearArchive(const std::string& managementFolder, MessageSink& messages,
     return false;
   }
   if (found == platform::PathLookup::kFound) {
-    if (!files.CheckWritable(archivePath).ok()) {
-      messages.Show(msg::kArchiveAccessFailed);
+    Status writable = files.CheckWritable(archivePath);
+    if (!writable.ok()) {
+      messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + writable.message()));
       return false;
     }
+    // Held open for its lock: an add on another run finishes first.
     std::unique_ptr<platform::ArchiveFile> archive;
     bool created = false;
-    ArchiveScan scan;
-    if (!files.OpenArchive(archivePath, &archive, &created).ok() ||
-        !ScanArchive(*archive, &scan).ok()) {
-      messages.Show(msg::kArchiveAccessFailed);
+    Status opened = files.OpenArchive(archivePath, &archive, &created);
+    if (!opened.ok()) {
+      messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + opened.message()));
       return false;
     }
-    if (scan.tail == ArchiveTail::kTorn && !scan.empty()) {
-      if (!CutOffTornRecord(*archive, scan).ok()) {
-        messages.Show(msg::kArchiveAccessFailed);
-        return false;
-      }
-      messages.Show(msg::TornRecordRemoved(TornName(scan)));
-    }
   }
-  if (!files.ReplaceWhole(archivePath, std::string(1, '\0')).ok()) {
-    messages.Show(msg::kArchiveAccessFailed);
+  Status replaced = files.ReplaceWhole(archivePath, std::string(1, '\0'));
+  if (!replaced.ok()) {
+    messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + replaced.message()));
     return false;
   }
+  // Whatever an interrupted add noted is gone with the records.
+  RemoveAddJournal(files, archivePath);
   messages.Show(msg::kCleared);
   return true;
 }

@@ -1,14 +1,18 @@
 // The two operations that write to the card: storing one file as a new
 // record at the end of the archive, and clearing the archive.
 //
-// Neither ever leaves a partial record for a reader to find. An add opens the
-// source before touching the archive, writes the whole record after the last
-// complete one (or over the bytes of an empty archive), and flushes it to the
-// device; any failure after its first byte cuts the archive back to exactly
-// what it was (a missing archive is removed again). A clear writes the empty
-// archive beside the old one and renames it over it. When a card was pulled
-// during an earlier add, the archive's torn last record is cut off first and
-// the user is told; earlier records are never touched.
+// Neither ever leaves a partial record for a reader to find, and neither
+// removes a byte of a record that may be whole. An add opens the source before
+// touching the archive, notes what it is about to write beside the archive
+// (sdcard/add_journal.h), writes the whole record after the last complete one
+// (or over the bytes of an empty archive), and flushes it to the device; any
+// failure after its first byte cuts the archive back to exactly what it was (a
+// missing archive is removed again). When an earlier add was stopped before
+// it could cut back (a card pulled, a killed run), its note lets the next add
+// cut off exactly that tail, and the user is told. Any other record that runs
+// past the end of the file or contradicts its own lengths is damage: the add
+// refuses and changes nothing. A clear writes the empty archive beside the
+// old one and renames it over it.
 #pragma once
 
 #include <string>

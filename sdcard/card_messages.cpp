@@ -1,5 +1,7 @@
 #include "sdcard/card_messages.h"
 
+#include "platform/text_codec.h"
+
 namespace mrv::card_messages {
 
 const char* const kUsbWriteProtected =
@@ -36,19 +38,33 @@ const char* const kSourceTooLarge =
     "(4GB未満のファイルのみ追加できます)";
 const char* const kCutBackFailed =
     "SDカード内の管理ファイルを元に戻せませんでした。\r\n"
-    "次にSDカードへの追加・削除・一覧表示を行うと、途中まで書き込まれた辞書ファイルが取り除かれます"
-    "。";
+    "次にSDカードへ追加するときに、途中まで書き込まれた辞書ファイルが取り除かれます。";
 
-std::string ArchiveDamaged(long long offset) {
-  return "SDカード内の管理ファイルが壊れているため、処理できません。\r\n" + std::to_string(offset) +
-         " バイト目以降の記録が読めません。全削除してから追加し直してください。";
+std::string ArchiveDamaged(const ArchiveScan& scan) {
+  const ArchiveRecord& t = scan.tailRecord;
+  std::string which = std::to_string(scan.records.size() + 1) + " 番目の記録";
+  if (scan.tailNameKnown) which += "(" + platform::Utf16ToUtf8(t.name) + ")";
+  const int64_t left = scan.size - t.offset;
+  std::string why;
+  if (left < kRecordHeaderSize)
+    why = "長さの欄が途中で切れています(残り " + std::to_string(left) + " バイト)";
+  else if (scan.tail == ArchiveTail::kTorn)
+    why = "長さが " + std::to_string(t.length) + " バイトとなっていますが、ファイルには残り " +
+          std::to_string(left) + " バイトしかありません";
+  else
+    why = "長さ " + std::to_string(t.length) + " バイトが名前の長さ " +
+          std::to_string(t.nameUnits) + " 文字に足りません";
+  return "SDカード内の管理ファイルが壊れているため、追加できません。\r\n" + which + "(" +
+         std::to_string(t.offset) + " バイト目から)の" + why +
+         "。\r\nSDカードには何も書き込んでいません。それより前の辞書ファイルは読めます。"
+         "この管理ファイルを使い続けるには全削除してください。";
 }
 
-std::string TornRecordRemoved(const std::string& name) {
+std::string InterruptedAddRemoved(const std::string& name) {
   std::string what = name.empty() ? std::string("辞書ファイル") : "辞書ファイル(" + name + ")";
-  return "SDカード内の管理ファイルの末尾に、書き込みが途中で終わった" + what +
-         "がありました。\r\n"
-         "この途中までの記録を取り除きました。それより前の辞書ファイルはそのまま残っています。";
+  return "前回途中で中断された" + what +
+         "の追加を取り消しました。\r\n"
+         "それより前の辞書ファイルはそのまま残っています。";
 }
 
 std::string Added(const std::string& path) { return path + " をSDカードに追加しました"; }

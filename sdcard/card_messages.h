@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "sdcard/archive_format.h"
+
 namespace mrv::card_messages {
 
 // The dispatcher's refusal while the system forbids writing to USB storage.
@@ -28,10 +30,11 @@ extern const char* const kReadSourceFailed;
 extern const char* const kSourceTooLarge;
 // Added under a failure message when the archive could not be cut back.
 extern const char* const kCutBackFailed;
-// The archive's records contradict themselves from byte offset ... on.
-std::string ArchiveDamaged(long long offset);
-// A torn last record was cut off; name may be empty when it was not readable.
-std::string TornRecordRemoved(const std::string& name);
+// The add's refusal of an archive whose walk ends in a torn or damaged tail
+// that no add of ours left: names the record, its place and its lengths.
+std::string ArchiveDamaged(const ArchiveScan& scan);
+// The unfinished record of an interrupted add was cut off.
+std::string InterruptedAddRemoved(const std::string& name);
 // The source's name shown after a successful add.
 std::string Added(const std::string& path);
 

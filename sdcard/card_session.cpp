@@ -44,8 +44,8 @@ CardOutcome RunOnManagementFolder(int op, const std::string& folder, CardWindows
 
   if (op == kOpClearCard) {
     // An archive whose records give no name but that is not empty (damaged
-    // or torn from its first record) still has something to delete: the add
-    // refuses a damaged archive and asks for exactly this clear.
+    // from its first record) still has something to delete: the add refuses
+    // a damaged archive and asks for exactly this clear.
     if (names.empty() && scan.empty()) {
       messages.Show(msg::kNothingToDelete);
       return CardOutcome::kDone;

@@ -7,6 +7,7 @@
 #include "platform/folder_listing.h"
 #include "platform/removable_volumes.h"
 #include "platform/text_codec.h"
+#include "sdcard/add_journal.h"
 
 namespace mrv {
 namespace {
@@ -47,7 +48,9 @@ std::vector<std::string> ListBindFolders(const std::vector<std::string>& roots) 
   for (const std::string& root : roots) {
     if (!platform::ListFolder(root, &entries)) continue;  // a reader without a card
     for (const auto& e : entries) {
-      if (!e.hidden && SameNameIgnoringCase(e.name, kBindFolderName)) {
+      // A link is not followed: one named SD_BIND could lead the search, and
+      // the add after it, anywhere on the machine.
+      if (!e.hidden && e.isFolder && SameNameIgnoringCase(e.name, kBindFolderName)) {
         folders.push_back(WithSlash(root) + e.name);
         break;
       }
@@ -107,7 +110,11 @@ bool ReadArchive(const std::string& archivePath, ArchiveScan* scan, platform::Ca
   std::unique_ptr<platform::ArchiveFile> file;
   if (!files.OpenForReading(archivePath, &file).ok())
     return files.LookUp(archivePath) == platform::PathLookup::kNotFound;
-  return ScanArchive(*file, scan).ok();
+  if (!ScanArchive(*file, scan).ok()) return false;
+  scan->interruptedAdd = scan->tail != ArchiveTail::kClean &&
+                         MatchAddJournal(ReadAddJournal(files, archivePath), *scan, *file) ==
+                             JournalMatch::kInterrupted;
+  return true;
 }
 
 std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
@@ -120,7 +127,7 @@ std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
 std::vector<std::string> ArchiveNames(const ArchiveScan& scan) {
   std::vector<std::string> names;
   for (const auto& r : scan.records) names.push_back(platform::Utf16ToUtf8(r.name));
-  if (scan.tail == ArchiveTail::kTorn && scan.tailNameKnown)
+  if (scan.tail == ArchiveTail::kTorn && scan.tailNameKnown && !scan.interruptedAdd)
     names.push_back(platform::Utf16ToUtf8(scan.tailRecord.name));
   return names;
 }

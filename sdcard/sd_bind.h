@@ -21,8 +21,8 @@ inline constexpr const char* kBindFolderName = "SD_BIND";
 // Roots of the mounted removable volumes, in mount-point order.
 std::vector<std::string> ListRemovableDrives();
 
-// For each root in order, its SD_BIND entry (letter case ignored, hidden
-// entries not seen) when there is one. Roots that cannot be read are skipped.
+// For each root in order, its SD_BIND folder (letter case ignored, hidden
+// entries and links not seen) when there is one. Roots that cannot be read are skipped.
 std::vector<std::string> ListBindFolders(const std::vector<std::string>& roots);
 std::vector<std::string> ListBindFolders();
 
@@ -44,16 +44,18 @@ std::vector<std::string> FindManagementFolders();
 std::string ReadManagementText(const std::string& managementFolder);
 
 // Names of the archive's records in file order, as UTF-8. A torn last record
-// (one that runs past the end of the file) still gives its name. Empty when
-// the archive is missing, unreadable or 10 bytes or less.
+// (one that runs past the end of the file) still gives its name, unless it is
+// the unfinished record of an interrupted add. Empty when the archive is
+// missing, unreadable or 10 bytes or less.
 std::vector<std::string> ReadArchiveNames(const std::string& archivePath,
                                           platform::CardFiles& files = platform::SystemCardFiles());
 
 // The names a walk found, as ReadArchiveNames gives them.
 std::vector<std::string> ArchiveNames(const ArchiveScan& scan);
 
-// The whole walk of an archive for listing; false when it cannot be opened
-// or read (a missing archive is an empty one and gives true).
+// The whole walk of an archive for listing, with interruptedAdd set from the
+// add's note beside it; false when it cannot be opened or read (a missing
+// archive is an empty one and gives true). Changes nothing on the card.
 bool ReadArchive(const std::string& archivePath, ArchiveScan* scan,
                  platform::CardFiles& files = platform::SystemCardFiles());
 

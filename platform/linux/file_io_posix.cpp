@@ -221,9 +221,38 @@ void RemoveFileQuietly(const std::string& path) {
 
 namespace mrv::platform {
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// File systems without unnamed files say so with one of these; a kernel that
+// predates them takes the flag for O_DIRECTORY.
+bool LacksUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
+
+}  // namespace
+
 Status NewFileTransaction::Begin(const std::string& destination) {
   Abandon();
   destination_ = destination;
+  // An unnamed file in the destination's folder: a run killed at any moment
+  // leaves nothing there, and the file gets its name only when complete.
+  // Naming it goes through /proc/self/fd, so without /proc the named
+  // temporary serves.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    int fd = ::open(FolderOf(destination).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      file_ = std::make_unique<PosixWritableFile>(fd, destination);
+      unnamed_ = fd;
+      return Status::Ok();
+    }
+    if (!LacksUnnamedFiles(errno))
+      return Status::Error("ファイルを作成できません: " + destination + " (" + ErrnoText(errno) +
+                           ")");
+  }
   size_t slash = destination.rfind('/');
   std::string folder =
       slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
@@ -235,11 +264,14 @@ Status NewFileTransaction::Begin(const std::string& destination) {
     std::string candidate = folder + "." + name + suffix + ".part";
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
-      file_ = std::make_unique<PosixWritableFile>(fd, candidate);
+      // Messages name the file the user asked for, never the temporary.
+      file_ = std::make_unique<PosixWritableFile>(fd, destination);
       temporary_ = candidate;
       return Status::Ok();
     }
-    if (errno != EEXIST) return Status::Error("ファイルを作成できません: " + destination);
+    if (errno != EEXIST)
+      return Status::Error("ファイルを作成できません: " + destination + " (" + ErrnoText(errno) +
+                           ")");
   }
   return Status::Error("ファイルを作成できません: " + destination);
 }
@@ -253,19 +285,40 @@ Status NewFileTransaction::WriteAheadFrom(int64_t offset, const std::string& sou
 Status NewFileTransaction::Commit() {
   if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
   Status s = file_->Sync();
-  if (s.ok()) s = file_->Close();
-  file_.reset();
   if (!s.ok()) {
     Abandon();
     return s;
   }
-  // renameat2 with RENAME_NOREPLACE never replaces a file that appeared
-  // meanwhile; file systems without it get link + unlink, which also refuses.
-  long rc = ::syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(),
-                      RENAME_NOREPLACE);
-  if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-    rc = ::link(temporary_.c_str(), destination_.c_str());
-    if (rc == 0) ::unlink(temporary_.c_str());
+  long rc = 0;
+  if (unnamed_ >= 0) {
+    // linkat never replaces an existing name.
+    const std::string self = "/proc/self/fd/" + std::to_string(unnamed_);
+    rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, destination_.c_str(), AT_SYMLINK_FOLLOW);
+  } else {
+    s = file_->Close();
+    if (!s.ok()) {
+      Abandon();
+      return s;
+    }
+    // renameat2 with RENAME_NOREPLACE never replaces a file that appeared
+    // meanwhile; file systems without it get link + unlink, which also refuses.
+    rc = ::syscall(SYS_renameat2, AT_FDCWD, temporary_.c_str(), AT_FDCWD, destination_.c_str(),
+                   RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      rc = ::link(temporary_.c_str(), destination_.c_str());
+      if (rc == 0) ::unlink(temporary_.c_str());
+    }
+    // FAT and exFAT through FUSE have neither: the name is looked up just
+    // before the rename. Only a file made under that name in between would
+    // be replaced.
+    if (rc != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
+      struct stat st {};
+      if (::lstat(destination_.c_str(), &st) == 0) {
+        errno = EEXIST;
+      } else if (errno == ENOENT) {
+        rc = ::rename(temporary_.c_str(), destination_.c_str());
+      }
+    }
   }
   if (rc != 0) {
     int err = errno;
@@ -275,12 +328,25 @@ Status NewFileTransaction::Commit() {
           "指定されたファイルは既に存在します。存在しないファイルを指定してください。");
     return Status::Error("ファイルを作成できません: " + destination_ + " (" + ErrnoText(err) + ")");
   }
+  if (unnamed_ >= 0) {
+    unnamed_ = -1;
+    s = file_->Close();
+    file_.reset();
+    // A file whose last writes failed on close is not left under the name.
+    if (!s.ok()) {
+      ::unlink(destination_.c_str());
+      return s;
+    }
+  }
+  file_.reset();
   temporary_.clear();
   return Status::Ok();
 }
 
 void NewFileTransaction::Abandon() {
+  // An unnamed file vanishes with its last descriptor.
   file_.reset();
+  unnamed_ = -1;
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
     temporary_.clear();

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -24,14 +23,19 @@ std::map<std::string, int>& HeldFiles() {
   return held;
 }
 
+// Exactly the names CreateTempFile makes: "MVE", one to four upper-case
+// hexadecimal digits, ".tmp". Anything looser would sweep a user's own files
+// (Mvemail.tmp, mveXport-notes.tmp).
 bool IsTempName(const std::string& name) {
-  if (name.size() < 3 + 4) return false;
-  auto lower = [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  };
-  std::string l;
-  for (char c : name) l.push_back(lower(c));
-  return l.compare(0, 3, "mve") == 0 && l.compare(l.size() - 4, 4, ".tmp") == 0;
+  constexpr size_t kPrefix = 3, kSuffix = 4;
+  if (name.size() < kPrefix + 1 + kSuffix || name.size() > kPrefix + 4 + kSuffix) return false;
+  if (name.compare(0, kPrefix, "MVE") != 0) return false;
+  if (name.compare(name.size() - kSuffix, kSuffix, ".tmp") != 0) return false;
+  for (size_t i = kPrefix; i < name.size() - kSuffix; ++i) {
+    char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
 }
 
 void ReleaseLocked(const std::string& path) {

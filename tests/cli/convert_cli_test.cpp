@@ -52,6 +52,7 @@ class Tool {
   }
 
   void Signal(int sig) { ::kill(pid_, sig); }
+  pid_t pid() const { return pid_; }
 
   ToolResult Wait() {
     ToolResult r;
@@ -253,6 +254,140 @@ TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
   EXPECT_NE(r.err.find("処理を中止しました"), std::string::npos) << r.err;
   EXPECT_FALSE(Exists("out.mrv"));
   EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+}
+
+// Whether the process has a file open whose path lies in folder (an unnamed
+// file shows as folder + "/#inode (deleted)").
+bool HasFileOpenIn(pid_t pid, const std::string& folder) {
+  std::error_code ec;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
+    std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+    if (!ec && target.rfind(folder + "/", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
+  std::u16string text;
+  for (int i = 0; i < 600000; ++i) {
+    std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 600000);
+    std::u16string k16(k.begin(), k.end());
+    text += u"語" + k16 + u" [ご" + k16 + u"] /word " + k16 + u"/another sense/\n";
+  }
+  WriteFileBytes(work_.File("edict"), EucJp(text));
+  const std::string out = work_.File("out");
+  std::filesystem::create_directory(out);
+  Tool tool(work_.path(), {"convert", "edict", "out/dict"});
+  // Killed while it writes the result.
+  bool writing = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!(writing = HasFileOpenIn(tool.pid(), out)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  tool.Signal(SIGKILL);
+  ToolResult r = tool.Wait();
+  ASSERT_TRUE(writing) << "the run never opened its result";
+  ASSERT_EQ(r.exitCode, 128 + SIGKILL) << "the run ended before it was killed";
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(out))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
+// What the run does is as asked, but what may surprise is said on stderr.
+TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
+  const std::string noLanguages = "<xdxf><full_name>N</full_name><ar><k>a</k>m</ar></xdxf>";
+  std::filesystem::create_directory(work_.File("folder.xdxf"));
+  struct Case {
+    const char* what;
+    std::string file, bytes;
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> inErr, notInErr;
+  };
+  const Case cases[] = {
+      {"no entries",
+       "edict",
+       "no slash here\n",
+       {"convert", "edict", "empty"},
+       0,
+       {"警告: 変換元から辞書の項目を1件も取り出せなかった"},
+       {}},
+      {"XDXF without languages",
+       "a.xdxf",
+       noLanguages,
+       {"convert", "a.xdxf", "a"},
+       0,
+       {"a.xdxf declares no headword language (lang_from) and no meaning language (lang_to)",
+        "choose with --word-lang and --meaning-lang"},
+       {}},
+      {"XDXF without languages, both given",
+       "b.xdxf",
+       noLanguages,
+       {"convert", "--word-lang", "eng", "--meaning-lang", "rus", "b.xdxf", "b"},
+       0,
+       {},
+       {"declares no"}},
+      {"XDXF with lang_from only",
+       "c.xdxf",
+       "<xdxf lang_from=\"ENG\"><ar><k>a</k>m</ar></xdxf>",
+       {"convert", "c.xdxf", "c"},
+       0,
+       {"declares no meaning language (lang_to)", "choose with --meaning-lang"},
+       {"--word-lang"}},
+      {"a folder as the source",
+       "",
+       "",
+       {"convert", "--format", "xdxf", "folder.xdxf", "f"},
+       1,
+       {"ファイルが存在しません。\nfolder.xdxf: フォルダです"},
+       {}},
+      {"a missing source",
+       "",
+       "",
+       {"convert", "--format", "xdxf", "gone.xdxf", "g"},
+       1,
+       {"ファイルが存在しません。\ngone.xdxf"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.file.empty()) WriteFileBytes(work_.File(c.file), c.bytes);
+    ToolResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    for (const auto& part : c.inErr) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    for (const auto& part : c.notInErr) EXPECT_EQ(r.err.find(part), std::string::npos) << r.err;
+  }
+}
+
+// A crafted dictionary cannot drive the terminal, and a damaged one is named
+// with the place of the damage.
+TEST_F(ConvertCliTest, LookupPrintsControlsVisiblyAndNamesFaults) {
+  WriteFileBytes(work_.File("dict.xdxf"),
+                 "<xdxf lang_from=\"ENG\" lang_to=\"ENG\"><ar><k>esc\x1b]0;title\x07</k>"
+                 "\x1b[2Jcleared\x9b</ar></xdxf>");
+  ASSERT_EQ(Run({"convert", "dict.xdxf", "esc"}).exitCode, 0);
+  ToolResult r = Run({"lookup", "esc.mrv", "esc"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("esc\\x1b]0;title\\x07"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\\x1b[2Jcleared"), std::string::npos) << r.out;
+
+  // The first meaning's length, the first 4 bytes of the meaning block,
+  // made to run past the file.
+  ToolResult inspect = Run({"inspect", "esc.mrv"});
+  const std::string key = "meaning block:";
+  size_t at = inspect.out.find(key);
+  ASSERT_NE(at, std::string::npos) << inspect.out;
+  size_t offsetAt = inspect.out.find("offset ", at) + 7;
+  const int64_t meanings = std::stoll(inspect.out.substr(offsetAt));
+  std::string bytes = ReadFileBytes(work_.File("esc.mrv"));
+  bytes.replace(static_cast<size_t>(meanings), 4, "\x7f\xff\xff\xff");
+  WriteFileBytes(work_.File("esc.mrv"), bytes);
+  r = Run({"lookup", "esc.mrv", "esc"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("mrvtool: esc.mrv: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(offset " + std::to_string(meanings) + ")"), std::string::npos) << r.err;
 }
 
 class LookupCliTest : public ConvertCliTest {

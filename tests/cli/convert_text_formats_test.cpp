@@ -108,17 +108,13 @@ TEST_F(ConvertTextFormatsTest, VisualXdxfTakesItsNameAndLanguagesFromTheFile) {
   EXPECT_NE(run.err.find("既に存在します"), std::string::npos) << run.err;
 }
 
-TEST_F(ConvertTextFormatsTest, LogicalXdxfNeedsDestAndWarnsOfBlankMeanings) {
+TEST_F(ConvertTextFormatsTest, LogicalXdxfIsNamedByItsTitleAndKeepsItsDefinitions) {
   testing::SourceFixture f = testing::LogicalXdxfFixture(250);
   folder.Write("dict.xdxf", f.bytes);
   testing::ToolRun run = Convert("dict.xdxf");
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("give DEST"), std::string::npos) << run.err;
-
-  run = Convert("dict.xdxf logical");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("250 件の記事のうち 250 件は訳語が空"), std::string::npos) << run.err;
-  EXPECT_EQ(Entries("logical.mrv"), Expected(f.records));
+  EXPECT_EQ(run.err.find("訳語が空"), std::string::npos) << run.err;
+  EXPECT_EQ(Entries("English-Russian logical test dictionary.mrv"), Expected(f.records));
 }
 
 TEST_F(ConvertTextFormatsTest, XdxfCutShortByABadByteSaysSo) {

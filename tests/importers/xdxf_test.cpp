@@ -6,6 +6,7 @@
 #include "importers/xdxf_utf8.h"
 #include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -92,6 +93,85 @@ TEST(XdxfArticlesTest, TextGoesByTheInnermostElement) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Convert(c.source), c.records);
   }
+}
+
+std::u16string Logical(const std::u16string& lexicon) {
+  return u"<xdxf lang_from=\"ENG\" lang_to=\"RUS\" format=\"logical\">" + lexicon + u"</xdxf>";
+}
+
+TEST(XdxfArticlesTest, LogicalFormatTakesTheDefinitions) {
+  struct Case {
+    const char* name;
+    std::u16string source;
+    WordMeanings records;
+  };
+  const Case cases[] = {
+      {"definition text, tags removed",
+       Logical(u"<ar><k>cat</k> <def><deftext>кошка</deftext>, <kref>kitty</kref></def></ar>"),
+       {{u"cat", u"кошка, kitty"}}},
+      {"transcriptions and file names dropped, even inside a definition",
+       Logical(u"<ar><k>cat</k><tr>kæt</tr><def><tr>kat</tr>кошка <rref>cat.wav</rref></def></ar>"),
+       {{u"cat", u"кошка"}}},
+      {"each definition on a line of its own",
+       Logical(u"<ar><k>w</k><def>top<def>one</def><def>two<def>deep</def></def>after</def>"
+               u"<def>next</def></ar>"),
+       {{u"w", u"top\r\none\r\ntwo\r\ndeep\r\nafter\r\nnext"}}},
+      {"line breaks, with or without a blank in the tag",
+       Logical(u"<ar><k>w</k><def>a<br/>b<br />c<br/><br/>d</def></ar>"),
+       {{u"w", u"a\r\nb\r\nc\r\n\r\nd"}}},
+      {"white space runs become one blank",
+       Logical(u"<ar>\n  <k> ice\n cream </k>\n  <def>\n    cold\t\tand   sweet\n  </def>\n</ar>"),
+       {{u"ice cream", u"cold and sweet"}}},
+      {"block-like elements set apart, inline ones not",
+       Logical(u"<ar><k>w</k><def><gr>n</gr><deftext>a</deftext><ex>b</ex><i>c</i>d</def></ar>"),
+       {{u"w", u"n a bcd"}}},
+      {"text standing in the article itself is dropped",
+       Logical(u"<ar><k>w</k>stray<def>m</def>stray</ar>"),
+       {{u"w", u"m"}}},
+      {"one record per headword, optional parts kept",
+       Logical(u"<ar><k>colo<opt>u</opt>r</k><k>color</k><k> </k><def>m</def></ar>"),
+       {{u"colour", u"m"}, {u"color", u"m"}}},
+      {"no definition gives an empty meaning", Logical(u"<ar><k>w</k></ar>"), {{u"w", u""}}},
+      {"headwords outside the articles give nothing",
+       Logical(u"<abbreviations><abr_def><k>n</k> <v>noun</v></abr_def></abbreviations>"
+               u"<ar><k>w</k><def>m</def></ar>"),
+       {{u"w", u"m"}}},
+      {"a comment with tags inside is passed over",
+       Logical(u"<ar><k>w</k><def>a<!-- <b>x</b> </def></ar> -->b</def></ar>"),
+       {{u"w", u"ab"}}},
+      {"article pending at the end", Logical(u"<ar><k>w</k><def>m"), {{u"w", u"m"}}},
+      {"single quotes and blanks around the sign",
+       u"<xdxf format = 'logical'><ar><k>w</k><def>m</def></ar></xdxf>",
+       {{u"w", u"m"}}},
+      // The visual rules stay for every other root element.
+      {"format=\"visual\"",
+       u"<xdxf format=\"visual\"><ar><k>w</k>own<def>m</def></ar></xdxf>",
+       {{u"w", u"own"}}},
+      {"no format", u"<xdxf><ar><k>a</k><k>b</k>own<def>m</def></ar></xdxf>", {{u"ab", u"own"}}},
+      {"another value",
+       u"<xdxf format=\"logically\"><ar><k>w</k>own</ar></xdxf>",
+       {{u"w", u"own"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert(c.source), c.records);
+  }
+}
+
+// A small dictionary as the current form of the standard writes it: senses
+// nested in definitions, examples, synonyms by reference, two spellings of
+// one headword, an abbreviation list and a comment.
+TEST(XdxfArticlesTest, LogicalSampleDictionary) {
+  std::string source = testing::ReadFileBytes(mrvtest::FixturePath("logical_sample.xdxf"));
+  const std::u16string colour =
+      u"n\r\nцвет\r\nкраска; water colour акварель\r\nv\r\nкрасить, раскрашивать";
+  EXPECT_EQ(testing::WordsAndMeanings(CsvEntries(Articles(FirstPass(source)))),
+            (WordMeanings{{u"colour", colour},
+                          {u"color", colour},
+                          {u"cat", u"кошка, кот\r\npussy, kitty (домашнее животное)"},
+                          {u"dog", u"собака see also: cat"},
+                          {u"\"quoted\" &amp; co", u"в кавычках"}}));
+  EXPECT_EQ(GetXDXFFullNameFromBytes(source), u"English-Russian Sample Dictionary");
 }
 
 TEST(XdxfArticlesTest, QuotationMarksDoubledAndNothingElseChanged) {
@@ -227,6 +307,11 @@ TEST(XdxfHeaderTest, FullName) {
       {"</full_name><full_name>x", u""},
       {"<xdxf><description>x</description>", u""},
       {"<full_name>bad \xFF byte</full_name>", u""},
+      // A logical file names itself in full_title, else title.
+      {"<xdxf format=\"logical\"><title>T</title><full_title>Full</full_title>", u"Full"},
+      {"<xdxf format=\"logical\"><title>T</title>", u"T"},
+      {"<xdxf format=\"logical\"><full_name>N</full_name><full_title>F</full_title>", u"N"},
+      {"<xdxf><title>T</title><full_title>Full</full_title>", u""},
       {"", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(GetXDXFFullNameFromBytes(c.file), c.name) << c.file;

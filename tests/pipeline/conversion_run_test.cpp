@@ -247,11 +247,15 @@ INSTANTIATE_TEST_SUITE_P(Chinese, CedictRunTest,
                          ::testing::Values(ChineseCase{2052, 936}, ChineseCase{1028, 950}),
                          [](const auto& info) { return std::to_string(info.param.wordLocale); });
 
+// Still written as asked, but with a warning before the completion message.
 TEST_F(ConversionRunTest, NoHeadwordGivesAnEmptyButValidFile) {
   for (std::string source : {std::string(), std::string("no slash\n\n/leading slash/\n")}) {
     SCOPED_TRACE(source);
     std::string in = WriteSource("source", source);
-    ExpectCompleted(Run(3, in, 1041, 1033, true), in);
+    EXPECT_EQ(Run(3, in, 1041, 1033, true), RunOutcome::kCompleted);
+    EXPECT_EQ(messages_.shown,
+              (std::vector<std::string>{run_texts::kNoEntries, CompletionMessage(in, dest_)}));
+    ExpectNoTemporaryFiles();
     DictionaryFile f = LoadCheckedDictionary(dest_);
     EXPECT_EQ(f.header[7], 0);
     EXPECT_EQ(f.header[8], 0);

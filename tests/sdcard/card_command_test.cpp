@@ -93,7 +93,7 @@ TEST(CardCommandTest, FailuresGiveTheirMessageAndExitCode) {
   EXPECT_EQ(Tool(tree, "remove --card " + card).code, 2);
 }
 
-TEST(CardCommandTest, ListShowsATornLastRecord) {
+TEST(CardCommandTest, ListShowsWhereTheDamageStarts) {
   TempTree tree;
   std::string card = tree.Folder("card");
   tree.File("card/SD_BIND/KVMFAF.MAF", "");
@@ -102,8 +102,54 @@ TEST(CardCommandTest, ListShowsATornLastRecord) {
   ToolRun list = Tool(tree, "list --card " + card);
   EXPECT_EQ(list.code, 0);
   EXPECT_TRUE(Has(list.output, "1. a.mrv (5 bytes)")) << list.output;
-  EXPECT_TRUE(Has(list.output, "torn last record at byte 23, b.mrv: 100 of 518 bytes"))
+  EXPECT_TRUE(Has(list.output,
+                  "damaged from byte 23 on: record 2 (b.mrv) declares 518 bytes, 100 are left"))
       << list.output;
+}
+
+// Names and management texts come from the card: none of their bytes may
+// reach the terminal as a control sequence.
+TEST(CardCommandTest, CardTextIsPrintedWithControlsVisible) {
+  TempTree tree;
+  std::string card = tree.Folder("card");
+  tree.File("card/SD_BIND/KVMFAF.MAF",
+            std::string("\xFF\xFE", 2) + cardtest::AsciiUtf16("2024\t\x1b[2Japp\turl"));
+  tree.File("card/SD_BIND/KVMFAF.ARF",
+            Record("\x1b]0;owned\x07.mrv", "x") + Record("b\x1b[1A.mrv", "y"));
+  ToolRun list = Tool(tree, "list --card " + card);
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.output.find('\x1b'), std::string::npos) << list.output;
+  EXPECT_TRUE(Has(list.output, "1. \\x1b]0;owned\\x07.mrv (1 bytes)")) << list.output;
+  EXPECT_TRUE(Has(list.output, "2. b\\x1b[1A.mrv")) << list.output;
+  EXPECT_TRUE(Has(list.output, "2024\t\\x1b[2Japp\turl")) << list.output;
+
+  // The questions and messages of an add quote the stored names too.
+  std::string source = tree.File("b\x1b[1A.mrv", "new");
+  ToolRun add = Tool(tree, "add --card " + card + " --yes " + source);
+  EXPECT_EQ(add.code, 0) << add.output;
+  EXPECT_EQ(add.output.find('\x1b'), std::string::npos) << add.output;
+}
+
+// One flipped bit in the first record's length used to make the next add
+// cut the archive back to nothing.
+TEST(CardCommandTest, DamagedFirstLengthKeepsEveryDictionary) {
+  TempTree tree;
+  std::string card = tree.Folder("card");
+  tree.File("card/SD_BIND/KVMFAF.MAF", "");
+  std::string image = Record("a.mrv", std::string(4000, 'a')) +
+                      Record("b.mrv", std::string(300, 'b')) + Record("c.mvf", "c");
+  image[1] ^= 0x40;
+  std::string archive = tree.File("card/SD_BIND/KVMFAF.ARF", image);
+  std::string source = tree.File("new.mrv", "new");
+
+  ToolRun add = Tool(tree, "add --card " + card + " --yes " + source);
+  EXPECT_EQ(add.code, 1);
+  EXPECT_TRUE(Has(add.output, "1 番目の記録(a.mrv)(0 バイト目から)")) << add.output;
+  EXPECT_EQ(cardtest::ReadBytes(archive), image);
+  ToolRun list = Tool(tree, "list --card " + card);
+  EXPECT_TRUE(Has(list.output, "damaged from byte 0 on: record 1 (a.mrv) declares 4198322 bytes"))
+      << list.output;
+  EXPECT_EQ(cardtest::ReadBytes(archive), image);
 }
 
 }  // namespace

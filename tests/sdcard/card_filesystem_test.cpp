@@ -30,7 +30,9 @@
 #include <thread>
 
 #include "platform/card_files.h"
+#include "platform/file_io.h"
 #include "platform/message_sink.h"
+#include "sdcard/add_journal.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/sd_bind.h"
@@ -437,7 +439,9 @@ TEST_P(CardFilesystem, FullCardLeavesTheArchiveByteForByte) {
   EXPECT_TRUE(SameBytes(ReadBytes(archive), before + Record("small.mrv", ReadBytes(small))));
 }
 
-TEST_P(CardFilesystem, TornLastRecordIsShownThenCutOff) {
+// A record that runs past the end of the file is damage unless the add's
+// note beside the archive says an add of ours stopped there.
+TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   MOUNT_OR_RETURN(8);
   std::string folder = ManagementFolder();
   std::string archive = folder + kArchiveFileName;
@@ -446,20 +450,73 @@ TEST_P(CardFilesystem, TornLastRecordIsShownThenCutOff) {
   ASSERT_EQ(Tool("card add " + a).code, 0);
   ASSERT_EQ(Tool("card add " + b).code, 0);
   const std::string first = Record("a.mrv", ReadBytes(a));
-  // The card was pulled out while b.mrv was going in.
+  const std::string second = Record("b.mrv", ReadBytes(b));
   std::filesystem::resize_file(archive, first.size() + 4000);
+  const std::string shortened = ReadBytes(archive);
 
   ToolRun list = Tool("card list");
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.output.find("torn last record at byte 1018, b.mrv"), std::string::npos)
+  EXPECT_NE(list.output.find("damaged from byte 1018 on: record 2 (b.mrv) declares 9018 bytes"),
+            std::string::npos)
+      << list.output;
+  ToolRun refused = Tool("card add " + a + " --yes");
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.output.find("2 番目の記録(b.mrv)(1018 バイト目から)"), std::string::npos)
+      << refused.output;
+  EXPECT_TRUE(SameBytes(ReadBytes(archive), shortened));
+
+  // The note an add of b.mrv leaves until its record is flushed.
+  AddJournal note;
+  note.recordStart = static_cast<int64_t>(first.size());
+  note.recordLength = static_cast<int64_t>(second.size());
+  note.header = second.substr(0, 18);
+  ASSERT_TRUE(WriteAddJournal(platform::SystemCardFiles(), archive, note).ok());
+  list = Tool("card list");
+  EXPECT_NE(list.output.find("unfinished add at byte 1018, b.mrv: 4000 of 9018 bytes"),
+            std::string::npos)
       << list.output;
 
   if (!Exfat()) return;  // fusefat grows a file cut short when it is written again
   ToolRun add = Tool("card add " + a + " --yes");
   ASSERT_EQ(add.code, 0) << add.output;
-  EXPECT_NE(add.output.find(OnTerminal(msg::TornRecordRemoved("b.mrv"))), std::string::npos)
+  EXPECT_NE(add.output.find(OnTerminal(msg::InterruptedAddRemoved("b.mrv"))), std::string::npos)
       << add.output;
   EXPECT_TRUE(SameBytes(ReadBytes(archive), first + first));
+  EXPECT_FALSE(std::filesystem::exists(AddJournalPath(archive)));
+}
+
+// A dictionary converted straight onto the card: these file systems have no
+// unnamed files, so the result goes under a hidden name first, which the
+// commit renames and an abandoned write removes.
+TEST_P(CardFilesystem, ResultFilesWithoutUnnamedFiles) {
+  MOUNT_OR_RETURN(8);
+  const std::string folder = mountPoint_ + "dicts";
+  std::filesystem::create_directories(folder);
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      n.push_back(e.path().filename().string());
+    return n;
+  };
+  {
+    platform::NewFileTransaction t;
+    ASSERT_TRUE(t.Begin(folder + "/dict.mrv").ok());
+    ASSERT_TRUE(t.file()->Append("whole", 5).ok());
+    Status committed = t.Commit();
+    ASSERT_TRUE(committed.ok()) << committed.message();
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"dict.mrv"});
+  EXPECT_EQ(ReadBytes(folder + "/dict.mrv"), "whole");
+  {
+    platform::NewFileTransaction t;
+    ASSERT_TRUE(t.Begin(folder + "/dict.mrv").ok());
+    ASSERT_TRUE(t.file()->Append("other", 5).ok());
+    EXPECT_FALSE(t.Commit().ok());
+    platform::NewFileTransaction abandoned;
+    ASSERT_TRUE(abandoned.Begin(folder + "/gone.mrv").ok());
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{"dict.mrv"});
+  EXPECT_EQ(ReadBytes(folder + "/dict.mrv"), "whole");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardFilesystem, ::testing::Values(CardFs::kFat, CardFs::kExFat),

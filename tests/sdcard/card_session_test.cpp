@@ -234,10 +234,10 @@ TEST(CardOperationTest, ClearAsksFirstAndOnlyWhenSomethingIsStored) {
       // No name can be read, yet the bytes are no empty archive: the add
       // refuses such an archive and asks for a clear, so the clear must work.
       {"damaged first record", std::string(11, '\0'), {Answer::kYes}, {msg::kCleared}, true},
-      {"torn nameless record",
+      {"nameless record past the end of the file",
        std::string("\0\x10\0\0\0\0\x10\0", 8) + "abc",
        {Answer::kYes},
-       {msg::TornRecordRemoved(""), msg::kCleared},
+       {msg::kCleared},
        true},
   };
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/message_sink.h"
+#include "sdcard/add_journal.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "tests/sdcard/card_fixtures.h"
@@ -36,9 +37,9 @@ TEST(ClearTest, LeavesTheSingleZeroByteWhateverWasThere) {
   const std::vector<Case> cases = {
       {"records", records, {msg::kCleared}},
       {"no archive yet", std::nullopt, {msg::kCleared}},
-      {"torn last record",
+      {"last record past the end of the file",
        records + Record("c.mrv", "third").substr(0, 20),
-       {msg::TornRecordRemoved("c.mrv"), msg::kCleared}},
+       {msg::kCleared}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,7 +80,9 @@ TEST(ClearTest, ReadOnlyArchiveStaysAsItWas) {
                                             std::filesystem::perms::others_read);
   RecordingMessageSink sink;
   EXPECT_FALSE(ClearArchive(folder, sink));
-  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  // The message names the archive itself, not the phone's management file.
+  EXPECT_EQ(sink.shown, std::vector<std::string>{std::string(msg::kArchiveAccessFailed) + "\r\n" +
+                                                 archive + ": Permission denied"});
   EXPECT_EQ(ReadBytes(archive), records);
 
   // An add is refused the same way, before anything is written.
@@ -104,8 +107,30 @@ TEST(ClearTest, ImmutableArchiveStaysAsItWas) {
   std::string after = ReadBytes(archive);
   SetImmutable(archive, false);
   EXPECT_FALSE(cleared);
-  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kArchiveAccessFailed});
+  ASSERT_EQ(sink.shown.size(), 1u);
+  EXPECT_EQ(sink.shown[0].rfind(std::string(msg::kArchiveAccessFailed) + "\r\n" + archive, 0), 0u);
   EXPECT_EQ(after, records);
+}
+
+// A clear after an interrupted add takes the add's note with the records, so
+// that nothing later reads it against the new archive.
+TEST(ClearTest, InterruptedAddIsClearedWithItsNote) {
+  fakes::FakeCardFiles card;
+  card.files["/c/KVMFAF.ARF"] = Record("a.mrv", "first");
+  card.files["/h/big.mrv"] = std::string(5000, 'b');
+  card.pulledAfter = 100;
+  RecordingMessageSink addSink;
+  ProgressBar bar;
+  ASSERT_FALSE(AppendFileToArchive("/h/big.mrv", "/c/KVMFAF.ARF", bar, addSink, card));
+  card.folderReachable = true;
+  card.pulledAfter.reset();
+  ASSERT_TRUE(card.Exists(AddJournalPath("/c/KVMFAF.ARF")));
+
+  RecordingMessageSink sink;
+  EXPECT_TRUE(ClearArchive("/c/", sink, card));
+  EXPECT_EQ(sink.shown, std::vector<std::string>{msg::kCleared});
+  EXPECT_EQ(card.files["/c/KVMFAF.ARF"], kEmpty);
+  EXPECT_FALSE(card.Exists(AddJournalPath("/c/KVMFAF.ARF")));
 }
 
 TEST(ClearTest, PulledCardOrFailedReplaceChangesNothing) {
@@ -118,8 +143,10 @@ TEST(ClearTest, PulledCardOrFailedReplaceChangesNothing) {
     card.failReplace = !pulled;
     RecordingMessageSink sink;
     EXPECT_FALSE(ClearArchive("/c/", sink, card));
-    EXPECT_EQ(sink.shown, std::vector<std::string>{pulled ? msg::kCardAccessFailed
-                                                          : msg::kArchiveAccessFailed});
+    EXPECT_EQ(sink.shown,
+              std::vector<std::string>{pulled ? std::string(msg::kCardAccessFailed)
+                                              : std::string(msg::kArchiveAccessFailed) +
+                                                    "\r\n/c/KVMFAF.ARF: No space left on device"});
     EXPECT_EQ(card.files["/c/KVMFAF.ARF"], records);
   }
 }

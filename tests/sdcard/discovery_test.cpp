@@ -143,6 +143,23 @@ TEST(ManagementFolderSearchTest, HiddenBindFolderAndUnlistableFoldersArePassedOv
   }
 }
 
+TEST(ManagementFolderSearchTest, LinksAreNeverFollowed) {
+  // A link named SD_BIND may point anywhere, a folder elsewhere on the
+  // machine or the card's own root: the search (and so the archive it
+  // leads an add to) stays on the card's real folders.
+  TempTree tree;
+  std::string e = tree.Folder("E");
+  std::string elsewhere = tree.Folder("home/SD_BIND");
+  tree.File("home/SD_BIND/KVMFAF.MAF", "");
+  std::filesystem::create_directory_symlink(tree.Path("home/SD_BIND"), tree.Path("E/SD_BIND"));
+  EXPECT_TRUE(FindManagementFolders({e}).empty());
+
+  std::string f = tree.Folder("F");
+  tree.File("F/SD_BIND/app/KVMFAF.MAF", "");
+  std::filesystem::create_directory_symlink(f, tree.Path("F/SD_BIND/up"));
+  EXPECT_EQ(FindManagementFolders({f}), std::vector<std::string>{f + "SD_BIND/app/"});
+}
+
 TEST(ManagementTextTest, TextFromTheThirdByte) {
   struct Case {
     const char* what;

@@ -49,17 +49,45 @@ TEST_F(TempFilesTest, CreatedFilesAreNewEmptyPrivateAndSwept) {
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
   }
-  Touch("MVE1A2.TMP");    // left by a run that ended: any case of the extension
-  Touch("mve.tmp");       // nothing between the prefix and the extension
-  Touch(".MVE1.tmp");     // hidden
-  Touch("MVEnotes.txt");  // not ours
   DeleteTempFiles();
   EXPECT_FALSE(fs::exists(a));
   EXPECT_FALSE(fs::exists(b));
-  EXPECT_FALSE(fs::exists(dir_ / "MVE1A2.TMP"));
-  EXPECT_FALSE(fs::exists(dir_ / "mve.tmp"));
-  EXPECT_TRUE(fs::exists(dir_ / ".MVE1.tmp"));
-  EXPECT_TRUE(fs::exists(dir_ / "MVEnotes.txt"));
+}
+
+TEST_F(TempFilesTest, SweepTakesExactlyTheNamesWeMake) {
+  const struct {
+    const char* name;
+    bool swept;
+  } cases[] = {
+      {"MVE1.tmp", true},
+      {"MVE1A2.tmp", true},
+      {"MVEBEEF.tmp", true},
+      {"MVEFFFF.tmp", true},
+      {"MVE.tmp", false},
+      {"MVE12345.tmp", false},
+      {"MVE1A2.TMP", false},
+      {"mve1.tmp", false},
+      {"MVEbeef.tmp", false},
+      {"Mvemail.tmp", false},
+      {"mveXport-notes.tmp", false},
+      {"MVEG.tmp", false},
+      {".MVE1.tmp", false},
+      {"MVEnotes.txt", false},
+      {"MVE1.tmp.bak", false},
+  };
+  for (const auto& c : cases) Touch(c.name);
+  DeleteTempFiles();
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(dir_ / c.name), !c.swept) << c.name;
+}
+
+TEST_F(TempFilesTest, SweepLeavesWhatIsNoPlainFileOfOurs) {
+  fs::create_directory(dir_ / "MVE2.tmp");
+  Touch("target");
+  fs::create_symlink(dir_ / "target", dir_ / "MVE3.tmp");
+  DeleteTempFiles();
+  EXPECT_TRUE(fs::exists(dir_ / "MVE2.tmp"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "MVE3.tmp"));
+  EXPECT_TRUE(fs::exists(dir_ / "target"));
 }
 
 TEST_F(TempFilesTest, FilesHeldByAnotherLiveRunAreKept) {

@@ -1,6 +1,7 @@
 // An in-memory card for the archive operations, with faults to order: a card
-// that fills up after so many bytes, a flush or a cut that fails, a source
-// that breaks or ends early while it is read.
+// that fills up after so many bytes, a flush or a cut that fails, a card
+// pulled out after so many bytes, a source that breaks or ends early while it
+// is read.
 #pragma once
 
 #include <algorithm>
@@ -26,6 +27,11 @@ class FakeCardFiles : public platform::CardFiles {
   bool failSync = false;  // the next flush fails
   bool failTruncate = false;
   bool failReplace = false;
+  bool failRemove = false;
+  // The card takes this many more bytes written to the archive, then is gone
+  // (folderReachable turns false): every later call on it fails, as for a
+  // card pulled out or a run killed at that moment.
+  std::optional<int64_t> pulledAfter;
   bool failOpenArchive = false;
   // The source fails (or, with sourceEndsEarly, just ends) once this many of
   // its bytes were read.
@@ -71,6 +77,8 @@ class FakeCardFiles : public platform::CardFiles {
     return Status::Ok();
   }
   Status Remove(const std::string& path) override {
+    if (failRemove || !folderReachable) return Status::Error("Input/output error");
+    if (!Exists(path)) return Status::Error("No such file or directory");
     files.erase(path);
     return Status::Ok();
   }
@@ -84,6 +92,7 @@ class FakeCardFiles : public platform::CardFiles {
       return Status::Ok();
     }
     Status ReadAt(int64_t offset, void* data, size_t n, size_t* got) override {
+      if (!card_->folderReachable) return Status::Error("No such device");
       const std::string& b = bytes();
       size_t from = std::min(static_cast<size_t>(offset), b.size());
       *got = std::min(n, b.size() - from);
@@ -91,10 +100,17 @@ class FakeCardFiles : public platform::CardFiles {
       return Status::Ok();
     }
     Status WriteAt(int64_t offset, const void* data, size_t n) override {
+      if (!card_->folderReachable) return Status::Error("No such device");
       std::string& b = bytes();
       // Only growth takes space; bytes written over old ones do not.
       size_t take = n;
-      if (card_->spaceLeft) {
+      bool pulled = false;
+      if (card_->pulledAfter && static_cast<int64_t>(n) > *card_->pulledAfter) {
+        take = static_cast<size_t>(*card_->pulledAfter);
+        pulled = true;
+      }
+      if (card_->pulledAfter) *card_->pulledAfter -= static_cast<int64_t>(take);
+      if (card_->spaceLeft && !pulled) {
         int64_t maxEnd = static_cast<int64_t>(b.size()) + *card_->spaceLeft;
         take =
             static_cast<size_t>(std::clamp<int64_t>(maxEnd - offset, 0, static_cast<int64_t>(n)));
@@ -103,11 +119,16 @@ class FakeCardFiles : public platform::CardFiles {
       if (b.size() < offset + take) b.resize(offset + take);
       std::memcpy(b.data() + offset, data, take);
       if (card_->spaceLeft) *card_->spaceLeft -= static_cast<int64_t>(b.size() - before);
+      if (pulled) {
+        card_->folderReachable = false;
+        return Status::Error("No such device");
+      }
       if (take < n) return Status::Error("No space left on device");
       return Status::Ok();
     }
     Status Truncate(int64_t size) override {
-      if (card_->failTruncate) return Status::Error("Input/output error");
+      if (card_->failTruncate || !card_->folderReachable)
+        return Status::Error("Input/output error");
       if (card_->spaceLeft && size < static_cast<int64_t>(bytes().size()))
         *card_->spaceLeft += static_cast<int64_t>(bytes().size()) - size;
       bytes().resize(static_cast<size_t>(size));
@@ -115,6 +136,7 @@ class FakeCardFiles : public platform::CardFiles {
     }
     // A failed flush is reported once, as the system reports it.
     Status Sync() override {
+      if (!card_->folderReachable) return Status::Error("No such device");
       if (!card_->failSync) return Status::Ok();
       card_->failSync = false;
       return Status::Error("Input/output error");

@@ -186,7 +186,7 @@ SourceFixture LogicalXdxfFixture(int articles) {
         std::u16string(kRussian[i % r]) +
         u"</deftext></def>\n"
         u"        </ar>\n";
-    f.records.push_back({word, u"\n            \n            \n        ", u"", u""});
+    f.records.push_back({word, u"n. " + std::u16string(kRussian[i % r]), u"", u""});
   }
   text += u"    </lexicon>\n</xdxf>\n";
   f.bytes = Utf8(text);

@@ -1,0 +1,35 @@
+#include "cli/path_messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "shell/path_checks.h"
+#include "shell/printable_text.h"
+
+namespace mrv::cli {
+
+std::string WithCheckedPath(const std::string& message, const std::string& path) {
+  std::string line = PrintableText(path);
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    line += ": フォルダです (ファイルを指定してください)";
+  } else if (std::filesystem::exists(status)) {
+    errno = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      std::fclose(f);
+    } else if (errno != 0) {
+      line += std::string(": ") + std::strerror(errno);
+    }
+  }
+  return message + "\r\n" + line;
+}
+
+std::string CheckPathForCommandLine(const std::string& path, bool input) {
+  std::string check = CheckFilePath(path, input);
+  return check.empty() ? check : WithCheckedPath(check, path);
+}
+
+}  // namespace mrv::cli

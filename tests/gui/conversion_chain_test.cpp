@@ -1,0 +1,321 @@
+// The conversion chains of the mode window, run as a user runs them: the
+// dialogs answer from a script, the language window is confirmed with its
+// OK button, the progress window runs the real conversion.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "gui/dispatcher_windows.h"
+#include "gui/mode_window.h"
+#include "pipeline/mrv_reader.h"
+#include "platform/text_codec.h"
+#include "sdcard/card_messages.h"
+#include "shell/path_checks.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/scratch_folder.h"
+
+using namespace mrv;
+using namespace mrv::gui;
+using namespace mrv::guitest;
+
+namespace {
+
+const std::string kCancelled = "処理はキャンセルされました";
+
+void ClickNext(ModeWindow& window) {
+  QTest::mouseClick(Control<QPushButton>(&window, "cmdNext"), Qt::LeftButton);
+}
+
+std::vector<MrvEntry> Find(const std::string& mrv, const std::u16string& word) {
+  MrvFile file;
+  std::vector<MrvEntry> found;
+  if (!file.Open(mrv).ok()) return found;
+  file.Lookup(word, 10, &found);
+  return found;
+}
+
+}  // namespace
+
+class ConversionChainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void edictConversionThroughTheWindows();
+  void cancelInTheMiddleLeavesNoFileBehind();
+  void keyboardAlone();
+  void refusals_data();
+  void refusals();
+  void excelModeStopsBeforeAnyDialog();
+  void helpOpensThePageOfTheSelectedOption();
+};
+
+void ConversionChainTest::edictConversionThroughTheWindows() {
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("EDICT");
+  WriteFile(source, EucJp("漢字 [かんじ] /(n) Chinese characters/kanji/\n"
+                          "辞書 [じしょ] /(n) dictionary/\n"
+                          "猫 [ねこ] /(n) cat/\n"));
+  ModeWindow window;
+  window.show();
+  window.SelectOption(ModeOption::kEdict);
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("edict-en"));
+
+  bool presetSeen = false;
+  auto confirm = WhenShown<LocaleWindow>([&](LocaleWindow* w) {
+    presetSeen = Control<QRadioButton>(w, "optJE")->isChecked();
+    auto* readings = Control<QCheckBox>(w, "chkYomi");
+    QVERIFY(readings->isVisible() && readings->isEnabled() && readings->isChecked());
+    QCOMPARE(readings->text(),
+             QStringLiteral("[ ]内の読み仮名データから、ひらがな検索データを作る"));
+    QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+  });
+  ClickNext(window);
+
+  QVERIFY(confirm->done());
+  QVERIFY(presetSeen);
+  const std::string result = dir.File("edict-en.mrv");
+  QCOMPARE(ShownTexts(), QStringList{QString::fromStdString(CompletionMessage(source, result))});
+
+  const std::vector<FileDialogRequest> dialogs = FileDialog::TakeRequests();
+  QCOMPARE(dialogs.size(), size_t(2));
+  QCOMPARE(dialogs[0].title, std::string("EDICT形式ファイルを指定してください。"));
+  QCOMPARE(dialogs[0].filters.size(), size_t(2));
+  QCOMPARE(dialogs[1].defaultName, std::string("EDICT"));
+
+  std::vector<MrvEntry> kanji = Find(result, u"漢字");
+  QVERIFY(!kanji.empty());
+  // The headword keeps its bracketed reading, as the viewer shows it.
+  QCOMPARE(kanji.front().headword.substr(0, 2), std::u16string(u"漢字"));
+  QVERIFY(platform::Utf16ToUtf8(kanji.front().meaning).find("Chinese characters") !=
+          std::string::npos);
+  // The reading entry from the brackets finds the word too.
+  QVERIFY(!Find(result, u"ねこ").empty());
+
+  // The window's last picture: the end of the run, all four bars full.
+  WorkingWindow& working = window.windows().working();
+  QVERIFY(!working.isVisible());
+  QCOMPARE(Control<QLabel>(&working, "lblStatus")->text(), QStringLiteral("処理を終了"));
+  for (int step = 1; step <= 4; ++step) {
+    const std::string n = std::to_string(step);
+    QCOMPARE(Control<QLabel>(&working, ("lblStep" + n + "Done").c_str())->width(),
+             Control<QLabel>(&working, ("lblStep" + n + "All").c_str())->width());
+  }
+  QVERIFY(window.isVisible());
+  QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+  QCOMPARE(temp.Names(), std::vector<std::string>());
+}
+
+void ConversionChainTest::cancelInTheMiddleLeavesNoFileBehind() {
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("EDICT");
+  std::string text;
+  for (int i = 0; i < 400000; ++i)
+    text += "語" + std::to_string(i) + " [ご] /(n) word number " + std::to_string(i) + "/\n";
+  WriteFile(source, EucJp(text));
+
+  ModeWindow window;
+  window.show();
+  window.SelectOption(ModeOption::kEdict);
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("big"));
+  auto confirm = WhenShown<LocaleWindow>(
+      [](LocaleWindow* w) { QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton); });
+  int stepAtCancel = 0;
+  WhenReady cancel(
+      [] {
+        WorkingWindow* w = VisibleWindow<WorkingWindow>();
+        return w && w->running() && w->state()->bars[0].FillWidth() > 0;
+      },
+      [&] {
+        WorkingWindow* w = VisibleWindow<WorkingWindow>();
+        stepAtCancel = w->state()->Step();
+        auto* button = Control<QPushButton>(w, "cmdCancel");
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!button->isEnabled());
+      });
+  ClickNext(window);
+
+  QVERIFY(cancel.done());
+  QVERIFY2(stepAtCancel >= 1 && stepAtCancel <= 3, "cancelled before Step 4");
+  QCOMPARE(ShownTexts(), QStringList{"処理を中止しました"});
+  QVERIFY(!Exists(dir.File("big.mrv")));
+  QCOMPARE(temp.Names(), std::vector<std::string>());
+  QCOMPARE(window.windows().working().lastOutcome(), RunOutcome::kCancelled);
+  QVERIFY(!window.windows().working().isVisible());
+  QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+}
+
+// Arrow keys choose the option, Enter is 次へ in the mode window and OK in
+// the language window, Esc is Cancel in the progress window.
+void ConversionChainTest::keyboardAlone() {
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("EDICT");
+  WriteFile(source, EucJp("猫 [ねこ] /(n) cat/\n"));
+  ModeWindow window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QVERIFY(QTest::qWaitForWindowActive(&window));
+  auto* first = Control<QRadioButton>(&window, "optImportPDICPlainStyle");
+  first->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("cat"));
+  auto languages = WhenShown<LocaleWindow>([](LocaleWindow* w) {
+    QTest::keyClick(Control<QComboBox>(w, "cmdMeaningLocale"), Qt::Key_Return);
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QVERIFY(languages->done());
+  QCOMPARE(ShownTexts().size(), 1);
+  QVERIFY(Exists(dir.File("cat.mrv")));
+
+  // Esc while a run goes on is Cancel, not a way to close the window.
+  WorkingWindow& working = window.windows().working();
+  std::string text;
+  for (int i = 0; i < 300000; ++i) text += "語" + std::to_string(i) + " [ご] /(n) w/\n";
+  WriteFile(source, EucJp(text));
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("big"));
+  auto again = WhenShown<LocaleWindow>([](LocaleWindow* w) { QTest::keyClick(w, Qt::Key_Return); });
+  WhenReady escape([&] { return working.isVisible() && working.running(); },
+                   [&] { QTest::keyClick(&working, Qt::Key_Escape); });
+  QTest::keyClick(&window, Qt::Key_Return);
+  QVERIFY(escape.done());
+  QCOMPARE(ShownTexts(), QStringList{"処理を中止しました"});
+  QVERIFY(!Exists(dir.File("big.mrv")));
+}
+
+// Each case: the option, the dialogs' answers ("-" a cancel, "$" the scratch
+// folder), whether the system forbids writing to USB storage, whether the
+// language window is cancelled, the boxes shown and the number of dialogs.
+void ConversionChainTest::refusals_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<QStringList>("answers");
+  QTest::addColumn<bool>("writeProtected");
+  QTest::addColumn<bool>("cancelLanguages");
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<int>("dialogs");
+
+  const QString cancelled = QString::fromStdString(kCancelled);
+  const QString exists = QString::fromUtf8(path_messages::kAlreadyExists);
+  const QString usb = QString::fromUtf8(card_messages::kUsbWriteProtected);
+  auto row = [](const char* name) { return &QTest::newRow(name); };
+
+  *row("existing destination, then save cancelled")
+      << int(ModeOption::kEdict) << QStringList{"$/EDICT", "$/taken", "-"} << false << false
+      << QStringList{exists, cancelled} << 3;
+  *row("UTF-16LE one-line text")
+      << int(ModeOption::kPdic1Line) << QStringList{"$/utf16.txt"} << false << false
+      << QStringList{QStringLiteral("UNICODEのPDIC1行テキスト形式ファイルには対応できていません。")}
+      << 1;
+  *row("UTF-16LE two-line text")
+      << int(ModeOption::kPdic2Line) << QStringList{"$/utf16.txt"} << false << false
+      << QStringList{QStringLiteral("UNICODEのPDICテキスト形式ファイルには対応できていません。")}
+      << 1;
+  // The importer's own message; the progress window closes after it.
+  *row("PDIC file of a version not read")
+      << int(ModeOption::kPdicPlain) << QStringList{"$/broken.dic", "$/result"} << false << false
+      << QStringList{QStringLiteral("PDIC Version:46のファイルは処理できません")} << 2;
+  *row("missing source") << int(ModeOption::kPdicPlain) << QStringList{"$/none.dic"} << false
+                         << false << QStringList{QString::fromUtf8(path_messages::kNotFound)} << 1;
+  for (int option = 0; option <= int(ModeOption::kBdf); ++option) {
+    if (option == int(ModeOption::kXls)) continue;
+    QTest::addRow("open dialog cancelled, option %d", option)
+        << option << QStringList{"-"} << false << false << QStringList{cancelled} << 1;
+  }
+  *row("font save dialog cancelled") << int(ModeOption::kBdf) << QStringList{"$/font.bdf", "-"}
+                                     << false << false << QStringList{cancelled} << 2;
+  *row("language window cancelled") << int(ModeOption::kEdict) << QStringList{"$/EDICT", "$/result"}
+                                    << false << true << QStringList{cancelled} << 2;
+  for (ModeOption card : {ModeOption::kAddToSd, ModeOption::kCopyFontToSd, ModeOption::kClearSd})
+    QTest::addRow("write-protected, option %d", int(card))
+        << int(card) << QStringList{} << true << false << QStringList{usb} << 0;
+}
+
+void ConversionChainTest::refusals() {
+  QFETCH(int, option);
+  QFETCH(QStringList, answers);
+  QFETCH(bool, writeProtected);
+  QFETCH(bool, cancelLanguages);
+  QFETCH(QStringList, messages);
+  QFETCH(int, dialogs);
+
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  WriteFile(dir.File("EDICT"), EucJp("猫 [ねこ] /(n) cat/\n"));
+  WriteFile(dir.File("taken.mrv"), "x");
+  WriteFile(dir.File("utf16.txt"), std::string("\xFF\xFE", 2) + platform::Utf16LeBytes(u"a///b"));
+  WriteFile(dir.File("font.bdf"), "STARTFONT 2.1\n");
+  WriteFile(dir.File("broken.dic"), std::string(256, '.'));
+
+  ModeWindow window;
+  window.show();
+  window.SelectOption(static_cast<ModeOption>(option));
+  window.system().isUsbWriteProtected = [writeProtected] { return writeProtected; };
+  bool cardWindowShown = false;
+  window.windows().SetFindFolders([&] {
+    cardWindowShown = true;
+    return std::vector<std::string>();
+  });
+  for (const QString& a : answers) {
+    if (a == QLatin1String("-"))
+      FileDialog::SetNextFileName(std::nullopt);
+    else
+      FileDialog::SetNextFileName(
+          QString(a).replace(QLatin1Char('$'), QString::fromStdString(dir.path())).toStdString());
+  }
+  auto languages = WhenShown<LocaleWindow>([cancelLanguages](LocaleWindow* w) {
+    const char* button = cancelLanguages ? "Command1" : "cmdOk";
+    QTest::mouseClick(Control<QPushButton>(w, button), Qt::LeftButton);
+  });
+  ClickNext(window);
+
+  QCOMPARE(ShownTexts(), messages);
+  QCOMPARE(int(FileDialog::TakeRequests().size()), dialogs);
+  QVERIFY(!cardWindowShown);
+  QVERIFY(!Exists(dir.File("result.mrv")));
+  QVERIFY(!window.windows().working().isVisible());
+  QVERIFY(window.isVisible());
+  QCOMPARE(int(window.SelectedOption()), option);
+  QCOMPARE(temp.Names(), std::vector<std::string>());
+}
+
+void ConversionChainTest::excelModeStopsBeforeAnyDialog() {
+  ScriptedDialogs scripted;
+  ModeWindow window;
+  window.SelectOption(ModeOption::kXls);
+  ClickNext(window);
+  const std::vector<ShownMessage> shown = MessageBox::TakeShown();
+  QCOMPARE(shown.size(), size_t(1));
+  QCOMPARE(shown[0].text, std::string(run_texts::kModeNotSupported));
+  QCOMPARE(shown[0].icon, MessageIcon::kStop);
+  QVERIFY(FileDialog::TakeRequests().empty());
+}
+
+void ConversionChainTest::helpOpensThePageOfTheSelectedOption() {
+  QStringList opened;
+  ModeWindow::SetHelpOpener([&](const QString& address) { opened << address; });
+  ModeWindow window;
+  for (ModeOption option : {ModeOption::kXls, ModeOption::kPdic2Line, ModeOption::kClearSd}) {
+    window.SelectOption(option);
+    QTest::mouseClick(Control<QPushButton>(&window, "cmdHelp"), Qt::LeftButton);
+  }
+  QCOMPARE(opened, (QStringList{"https://mrvtool.example.org/v10/ImportXLS",
+                                "https://mrvtool.example.org/v10/ImportPDIC2Line",
+                                "https://mrvtool.example.org/v10/ClearSD"}));
+}
+
+QTEST_MAIN(ConversionChainTest)
+#include "conversion_chain_test.moc"
