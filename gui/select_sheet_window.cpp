@@ -55,6 +55,11 @@ SelectSheetWindow::SelectSheetWindow(QWidget* parent) : QDialog(parent) {
   LayOutWindow(this, "frmSelectSheet", kControls, kSelectSheetWindowWidth,
                kSelectSheetWindowHeight);
   setModal(true);
+  setWindowTitle(QString::fromUtf8(sheet_texts::kTitle));
+  SetLabelText(Control<QLabel>(this, "lblSheet"), UiText(sheet_texts::kSheetLabel));
+  SetLabelText(Control<QLabel>(this, "lblWord"), UiText(sheet_texts::kWordPrompt));
+  SetLabelText(Control<QLabel>(this, "lblMeaning"), UiText(sheet_texts::kMeaningPrompt));
+  SetLabelText(Control<QLabel>(this, "lblSample"), UiText(sheet_texts::kSampleLabel));
   for (const char* name : {"lblWord", "lblMeaning", "lblSampleText"})
     Control<QLabel>(this, name)->setWordWrap(true);
   Control<QLabel>(this, "lblSampleText")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -95,11 +100,6 @@ std::string SelectSheetWindow::Init(std::unique_ptr<WorkbookReader> book, const 
 }
 
 bool SelectSheetWindow::ShowForm(const std::string& path, SheetChoice& sheet) {
-  setWindowTitle(QString::fromUtf8(sheet_texts::kTitle));
-  SetLabelText(Control<QLabel>(this, "lblSheet"), UiText(sheet_texts::kSheetLabel));
-  SetLabelText(Control<QLabel>(this, "lblWord"), UiText(sheet_texts::kWordPrompt));
-  SetLabelText(Control<QLabel>(this, "lblMeaning"), UiText(sheet_texts::kMeaningPrompt));
-  SetLabelText(Control<QLabel>(this, "lblSample"), UiText(sheet_texts::kSampleLabel));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string message = Init(path);
   QApplication::restoreOverrideCursor();
