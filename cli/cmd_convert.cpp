@@ -10,6 +10,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/sheet_options.h"
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "importers/step1.h"
@@ -22,6 +23,7 @@
 #include "shell/path_checks.h"
 #include "shell/printable_text.h"
 #include "shell/temp_files.h"
+#include "shell/workbook_lock.h"
 
 namespace mrv::cli {
 namespace {
@@ -29,11 +31,43 @@ namespace {
 constexpr const char* kUsage =
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
-    "                SOURCE [DEST]\n"
+    "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
+    "                [--preview] SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
-    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.";
+    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.\n"
+    "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
+    "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
+    "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
+    "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+
+// The sheet and columns of a workbook conversion, as the choosing window
+// would take them. Returns an exit code, or -1 to go on with *choice.
+int ChooseSheet(const Args& args, const std::string& source, MessageSink& messages,
+                SheetChoice* choice) {
+  std::string message = CheckWorkbookNotHeldOpen(source);
+  if (message.empty()) {
+    SheetChooser chooser;
+    message = chooser.Open(source);
+    if (message.empty()) {
+      ApplySheetOptions(args, chooser);
+      ColumnCheck check = chooser.Check();
+      if (!check.message.empty()) {
+        messages.Show(check.message);
+        return kExitUsage;
+      }
+      if (args.Has("preview")) {
+        std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
+        return kExitOk;
+      }
+      *choice = check.choice;
+      return -1;
+    }
+  }
+  messages.Show(message);
+  return kExitFailure;
+}
 
 CancelFlag* gCancel = nullptr;
 
@@ -78,7 +112,9 @@ void WarnOfUndeclaredLanguages(const std::string& source, const Args& args, int3
 }
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {"format", "word-lang", "meaning-lang"}, {"readings", "no-readings", "quiet"});
+  Args args(argv,
+            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
+            {"readings", "no-readings", "quiet", "preview"});
   if (!args.ok()) return UsageError("convert", args.error());
   if (args.positionals().empty() || args.positionals().size() > 2)
     return UsageError("convert", "give SOURCE and, optionally, DEST");
@@ -113,6 +149,14 @@ int Run(const std::vector<std::string>& argv) {
     messages.Show(check);
     return kExitFailure;
   }
+  SheetChoice sheet;
+  if (*mode == kModeExcel) {
+    if (int rc = ChooseSheet(args, source, messages, &sheet); rc >= 0) return rc;
+  } else {
+    for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
+      if (args.Has(option))
+        return UsageError("convert", std::string("--") + option + " is for workbooks only");
+  }
   std::string dest;
   if (args.positionals().size() == 2) {
     dest = args.positionals()[1];
@@ -134,6 +178,7 @@ int Run(const std::vector<std::string>& argv) {
   request.mode = *mode;
   request.inPath = source;
   request.outPath = dest;
+  request.sheet = sheet;
   PresetLocales(*mode, source, request.wordLocale, request.meaningLocale);
   for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
                                 std::pair{"meaning-lang", &request.meaningLocale}}) {

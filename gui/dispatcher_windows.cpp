@@ -8,6 +8,7 @@ namespace mrv::gui {
 DispatcherWindowSet::DispatcherWindowSet(QWidget* owner)
     : owner_(owner),
       locale_(new LocaleWindow(owner)),
+      selectSheet_(new SelectSheetWindow(owner)),
       working_(new WorkingWindow(owner)),
       copyingFile_(new CopyingFileWindow(owner)),
       selectArchive_(new SelectArchiveWindow(owner)),
@@ -26,12 +27,8 @@ bool DispatcherWindowSet::SelectLocale(int mode, int32_t& wordLocale, int32_t& m
   return locale_->ShowForm(mode, wordLocale, meaningLocale, makeYomi);
 }
 
-bool DispatcherWindowSet::SelectSheet(const std::string&, SheetChoice&) {
-  // The sheet and column window belongs here: shown modally with the
-  // workbook's path, it fills the choice and says whether it was confirmed.
-  // Until the workbook import exists, the dispatcher refuses mode 6 before
-  // any dialog and this is never reached.
-  return false;
+bool DispatcherWindowSet::SelectSheet(const std::string& inPath, SheetChoice& sheet) {
+  return selectSheet_->ShowForm(inPath, sheet);
 }
 
 void DispatcherWindowSet::RunConversion(const ConversionRequest& request) {

@@ -4,8 +4,7 @@
 // A window is a QDialog in a file of its own with its layout table
 // (ControlSpec rows, BuildControls, SetClientSize, ApplyWindowFont in its
 // constructor), a ShowForm that fills it and runs it modally, and a member
-// here. The sheet and column window of mode 6 comes in at SelectSheet; the
-// layout test lists every window with its table.
+// here. The layout test lists every window with its table.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +18,7 @@
 #include "gui/file_dialog.h"
 #include "gui/locale_window.h"
 #include "gui/select_archive_window.h"
+#include "gui/select_sheet_window.h"
 #include "gui/working_window.h"
 #include "sdcard/card_session.h"
 #include "shell/mode_dispatcher.h"
@@ -49,6 +49,7 @@ class DispatcherWindowSet : public DispatcherWindows, public CardWindows {
   }
 
   LocaleWindow& locale() { return *locale_; }
+  SelectSheetWindow& selectSheet() { return *selectSheet_; }
   WorkingWindow& working() { return *working_; }
   CopyingFileWindow& copyingFile() { return *copyingFile_; }
   SelectArchiveWindow& selectArchive() { return *selectArchive_; }
@@ -58,6 +59,7 @@ class DispatcherWindowSet : public DispatcherWindows, public CardWindows {
   QWidget* owner_;
   // Owned by owner_ as Qt children.
   LocaleWindow* locale_;
+  SelectSheetWindow* selectSheet_;
   WorkingWindow* working_;
   CopyingFileWindow* copyingFile_;
   SelectArchiveWindow* selectArchive_;

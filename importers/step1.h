@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "pipeline/cancel_flag.h"
@@ -28,9 +29,15 @@ enum ConversionMode : int {
   kModeExcel = 6,
 };
 
+class WorkbookReader;
+
 struct SheetChoice {  // mode 6 only
   std::string sheetName;
   int32_t wordBeginCol = 0, wordEndCol = 0, meaningBeginCol = 0, meaningEndCol = 0;
+  // The workbook the choice was made on, still open, or null. Step 1 reads
+  // it rather than reading the file's shared parts a second time; nothing
+  // else may use it while the step runs.
+  std::shared_ptr<WorkbookReader> workbook;
 };
 
 struct Step1Request {

@@ -1,4 +1,5 @@
 #include "importers/edict_import.h"
+#include "importers/excel_import.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
 #include "importers/step1.h"
@@ -19,6 +20,8 @@ Step1Operation FindStep1Operation(int mode) {
       return &opePDIC2Line;
     case kModeXdxf:
       return &opeXDXF;
+    case kModeExcel:
+      return &opeXLS;
     default:
       return nullptr;
   }

@@ -42,7 +42,8 @@ std::optional<int> GuessModeFromSourceName(const std::string& path) {
   if (name == "cedict_ts.u8") return 4;
   if (EndsWith(name, ".dic")) return 0;
   if (EndsWith(name, ".xdxf")) return 5;
-  if (EndsWith(name, ".xls") || EndsWith(name, ".xlsx")) return 6;
+  for (const char* workbook : {".xls", ".xlsx", ".xlsm", ".ods"})
+    if (EndsWith(name, workbook)) return 6;
   return std::nullopt;
 }
 

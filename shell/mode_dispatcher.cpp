@@ -8,6 +8,7 @@
 #include "shell/path_checks.h"
 #include "shell/product_settings.h"
 #include "shell/temp_files.h"
+#include "shell/workbook_lock.h"
 
 namespace mrv {
 
@@ -147,6 +148,10 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   if (!source) return Cancelled(messages, system);
   std::string check = CheckFilePath(*source, true);
   if (check.empty()) check = CheckTextSourceEncoding(op, *source);
+  // A workbook that a spreadsheet application holds open may differ from
+  // what is on disk; it takes its path to tell, so this comes after the
+  // open dialog.
+  if (check.empty() && op == kModeExcel) check = CheckWorkbookNotHeldOpen(*source);
   if (!check.empty()) {
     messages.Show(check);
     return DispatchOutcome::kRefused;

@@ -1,11 +1,14 @@
 // Draws every window of the program into PNG files (offscreen), as a user
 // sees it in the middle of its work: the mode window, the open dialog and
-// the language window of an EDICT conversion, the progress window during a
-// real conversion's Step 2, the completion message, the font conversion
-// window, the two card windows.
+// the language window of an EDICT conversion, the sheet and column window on
+// the workbook fixture, the progress window during a real conversion's
+// Step 2, the completion message, the font conversion window, the two card
+// windows.
 //
-// usage: mrvtool-gui-screenshots OUTPUT-FOLDER
+// usage: mrvtool-gui-screenshots OUTPUT-FOLDER (from the source tree's top,
+// where the workbook fixture lies)
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -113,6 +116,18 @@ int main(int argc, char** argv) {
   DispatcherWindowSet& w = mode.windows();
   w.locale().Init(kModeEdict, 1041, 1033);
   ok &= Save(&w.locale(), folder, "language-window");
+
+  {
+    // A choice of a two-column meaning, so that the preview shows the names.
+    SelectSheetWindow& sheet = w.selectSheet();
+    const std::string message = sheet.Init("tests/fixtures/workbooks/dictionary.xlsx");
+    if (message.empty()) {
+      Control<QComboBox>(&sheet, "cmbMeaningEnd")->setEditText(QStringLiteral("C列 : 意味"));
+      ok &= Save(&sheet, folder, "sheet-window");
+    } else {
+      std::cout << "no sheet-window: " << message << "\n";
+    }
+  }
 
   ok &= GrabRunningConversion(w.working(), folder);
 

@@ -1,7 +1,6 @@
 // mrvtool convert on PDIC text and XDXF sources, from the command line to
 // the records of the dictionary file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <tuple>
@@ -9,31 +8,19 @@
 #include "pipeline/mrv_reader.h"
 #include "tests/support/text_fixtures.h"
 #include "tests/support/text_import_support.h"
+#include "tests/support/tool_run.h"
 
 namespace mrv {
 namespace {
 
 using Entry = std::tuple<std::u16string, std::u16string, std::u16string, std::u16string>;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string err;  // standard error
-};
-
 class ConvertTextFormatsTest : public ::testing::Test {
  protected:
   testing::TestFolder folder;  // working folder and temporary folder of the tool
 
-  ToolRun Convert(const std::string& args) {
-    std::string errPath = folder.path() + ".stderr";
-    std::string command = "cd '" + folder.path() + "' && '" MRV_TOOL_PATH "' convert " + args +
-                          " >/dev/null 2>'" + errPath + "' </dev/null";
-    int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = testing::ReadFileBytes(errPath);
-    std::remove(errPath.c_str());
-    return run;
+  testing::ToolRun Convert(const std::string& args) {
+    return testing::RunTool(folder.path(), "convert " + args);
   }
 
   // Every headword record of the file with its meaning record, sorted.
@@ -63,7 +50,7 @@ class ConvertTextFormatsTest : public ::testing::Test {
 TEST_F(ConvertTextFormatsTest, GeneTwoLineFileWithoutDest) {
   testing::SourceFixture f = testing::GeneTwoLineFixture(400);
   folder.Write("gene.dic.txt", f.bytes);
-  ToolRun run = Convert("--format pdic-2line gene.dic.txt");
+  testing::ToolRun run = Convert("--format pdic-2line gene.dic.txt");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   MrvHeader header;
   EXPECT_EQ(Entries("gene.dic.mrv", &header), Expected(f.records));
@@ -75,14 +62,15 @@ TEST_F(ConvertTextFormatsTest, GeneTwoLineFileWithoutDest) {
 TEST_F(ConvertTextFormatsTest, OneLineFileWithDest) {
   testing::SourceFixture f = testing::PdicOneLineFixture(300);
   folder.Write("words.txt", f.bytes);
-  ToolRun run = Convert("--format pdic-1line --word-lang eng --meaning-lang jpn words.txt result");
+  testing::ToolRun run =
+      Convert("--format pdic-1line --word-lang eng --meaning-lang jpn words.txt result");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Entries("result.mrv"), Expected(f.records));
 }
 
 TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
   folder.Write("plain.txt", "a /// b\r\n");
-  ToolRun run = Convert("plain.txt");
+  testing::ToolRun run = Convert("plain.txt");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("pdic-1line"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("pdic-2line"), std::string::npos) << run.err;
@@ -106,7 +94,7 @@ TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
 TEST_F(ConvertTextFormatsTest, VisualXdxfTakesItsNameAndLanguagesFromTheFile) {
   testing::SourceFixture f = testing::VisualXdxfFixture(300);
   folder.Write("dict.xdxf", f.bytes);
-  ToolRun run = Convert("dict.xdxf");
+  testing::ToolRun run = Convert("dict.xdxf");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // "English-Russian Test Dictionary 2.5" without its last extension.
   MrvHeader header;
@@ -123,7 +111,7 @@ TEST_F(ConvertTextFormatsTest, VisualXdxfTakesItsNameAndLanguagesFromTheFile) {
 TEST_F(ConvertTextFormatsTest, LogicalXdxfIsNamedByItsTitleAndKeepsItsDefinitions) {
   testing::SourceFixture f = testing::LogicalXdxfFixture(250);
   folder.Write("dict.xdxf", f.bytes);
-  ToolRun run = Convert("dict.xdxf");
+  testing::ToolRun run = Convert("dict.xdxf");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("訳語が空"), std::string::npos) << run.err;
   EXPECT_EQ(Entries("English-Russian logical test dictionary.mrv"), Expected(f.records));
@@ -134,7 +122,7 @@ TEST_F(ConvertTextFormatsTest, XdxfCutShortByABadByteSaysSo) {
   const size_t at = source.size();
   source += "\xFF<ar><k>dog</k>собака</ar></xdxf>";
   folder.Write("dict.xdxf", source);
-  ToolRun run = Convert("dict.xdxf cut");
+  testing::ToolRun run = Convert("dict.xdxf cut");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("位置 " + std::to_string(at) + " "), std::string::npos) << run.err;
   EXPECT_EQ(Entries("cut.mrv"), (std::vector<Entry>{{u"cat", u"кошка", u"", u""}}));

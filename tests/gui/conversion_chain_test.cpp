@@ -14,8 +14,11 @@
 #include "platform/text_codec.h"
 #include "sdcard/card_messages.h"
 #include "shell/path_checks.h"
+#include "shell/workbook_lock.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/text_import_support.h"
+#include "tests/support/workbook_fixtures.h"
 
 using namespace mrv;
 using namespace mrv::gui;
@@ -48,7 +51,8 @@ class ConversionChainTest : public QObject {
   void keyboardAlone();
   void refusals_data();
   void refusals();
-  void excelModeStopsBeforeAnyDialog();
+  void workbookHeldOpenIsRefusedOnceChosen();
+  void workbookConversionThroughTheWindows();
   void helpOpensThePageOfTheSelectedOption();
 };
 
@@ -230,7 +234,6 @@ void ConversionChainTest::refusals_data() {
   *row("missing source") << int(ModeOption::kPdicPlain) << QStringList{"$/none.dic"} << false
                          << false << QStringList{QString::fromUtf8(path_messages::kNotFound)} << 1;
   for (int option = 0; option <= int(ModeOption::kBdf); ++option) {
-    if (option == int(ModeOption::kXls)) continue;
     QTest::addRow("open dialog cancelled, option %d", option)
         << option << QStringList{"-"} << false << false << QStringList{cancelled} << 1;
   }
@@ -292,16 +295,60 @@ void ConversionChainTest::refusals() {
   QCOMPARE(temp.Names(), std::vector<std::string>());
 }
 
-void ConversionChainTest::excelModeStopsBeforeAnyDialog() {
+void ConversionChainTest::workbookHeldOpenIsRefusedOnceChosen() {
   ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string book = dir.File("words.xlsx");
+  WriteFile(book, "PK");
+  const std::string lock = dir.File("~$words.xlsx");
+  WriteFile(lock, "owner");
   ModeWindow window;
   window.SelectOption(ModeOption::kXls);
+  FileDialog::SetNextFileName(book);
   ClickNext(window);
   const std::vector<ShownMessage> shown = MessageBox::TakeShown();
   QCOMPARE(shown.size(), size_t(1));
-  QCOMPARE(shown[0].text, std::string(run_texts::kModeNotSupported));
-  QCOMPARE(shown[0].icon, MessageIcon::kStop);
-  QVERIFY(FileDialog::TakeRequests().empty());
+  QCOMPARE(shown[0].text, std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock);
+  QCOMPARE(FileDialog::TakeRequests().size(), size_t(1));
+  QVERIFY(!window.windows().selectSheet().isVisible());
+}
+
+void ConversionChainTest::workbookConversionThroughTheWindows() {
+  if (testing::WorkbookReadersMissing()) QSKIP("the workbook readers are not built in");
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("dictionary.xlsx");
+  WriteFile(source, testing::ReadFileBytes(testing::WorkbookFixture("dictionary.xlsx")));
+  ModeWindow window;
+  window.show();
+  window.SelectOption(ModeOption::kXls);
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("words"));
+
+  auto languages = WhenShown<LocaleWindow>(
+      [](LocaleWindow* w) { QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton); });
+  QString preview;
+  auto sheet = WhenShown<SelectSheetWindow>([&](SelectSheetWindow* w) {
+    QCOMPARE(Control<QComboBox>(w, "cmbSheet")->currentText(), QStringLiteral("Words"));
+    Control<QComboBox>(w, "cmbMeaningEnd")->setEditText(QStringLiteral("C"));
+    preview = Control<QLabel>(w, "lblSampleText")->text();
+    QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+  });
+  ClickNext(window);
+
+  QVERIFY(languages->done() && sheet->done());
+  QCOMPARE(
+      preview,
+      QStringLiteral("apple\n================================\n【品詞】\n名詞\n【意味】\nりんご"));
+  const std::string result = dir.File("words.mrv");
+  QCOMPARE(ShownTexts(), QStringList{QString::fromStdString(CompletionMessage(source, result))});
+  std::vector<MrvEntry> apple = Find(result, u"apple");
+  QVERIFY(!apple.empty());
+  QCOMPARE(apple.front().meaning, std::u16string(u"【品詞】\n名詞\n【意味】\nりんご"));
+  QVERIFY(Find(result, u"New").empty());  // another sheet's
+  QCOMPARE(temp.Names(), std::vector<std::string>());
 }
 
 void ConversionChainTest::helpOpensThePageOfTheSelectedOption() {

@@ -81,6 +81,8 @@ void WindowLayoutTest::initTestCase() {
       {"frmSelectMode", mode_.get(), ModeWindowControls(), kModeWindowWidth, kModeWindowHeight},
       {"frmSelectLocale", &w.locale(), LocaleWindowControls(), kLocaleWindowWidth,
        kLocaleWindowHeight},
+      {"frmSelectSheet", &w.selectSheet(), SelectSheetWindowControls(), kSelectSheetWindowWidth,
+       kSelectSheetWindowHeight},
       {"frmWorking", &w.working(), WorkingWindowControls(), kWorkingWindowWidth,
        kWorkingWindowHeight},
       {"frmCopyingFile", &w.copyingFile(), CopyingFileWindowControls(), kCopyingFileWindowWidth,

@@ -4,6 +4,7 @@
 
 #include "sdcard/card_messages.h"
 #include "shell/path_checks.h"
+#include "shell/workbook_lock.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -191,19 +192,32 @@ TEST(ModeDispatcherTest, CancelsAndRefusalsSweepTheTemporaryFilesOnlyWhenCancell
   }
 }
 
-TEST(ModeDispatcherTest, ExcelStopsBeforeAnyDialogUntilItsImportExists) {
+TEST(ModeDispatcherTest, AModeWithoutImportStopsBeforeAnyDialog) {
   FakeWindows w;
   RecordingMessageSink messages;
   EXPECT_EQ(RunDispatcher(ModeOption::kXls, w, messages, TestSystem()), DispatchOutcome::kRefused);
   EXPECT_TRUE(w.opened.empty());
   EXPECT_EQ(messages.shown, std::vector<std::string>{run_texts::kModeNotSupported});
+}
 
-  // With the import there, the sheet window comes after the languages; not
-  // confirming it ends the chain without a message.
+TEST(ModeDispatcherTest, WorkbooksHeldOpenAreRefusedAndTheSheetWindowFollowsTheLanguages) {
   testing::TestFolder folder;
   const std::string book = folder.Write("book.xls", "x");
   DispatcherSystem system = TestSystem();
   system.modeSupported = [](int) { return true; };
+
+  // Open in LibreOffice: refused once the file is chosen, before the result.
+  const std::string lock = folder.Write(".~lock.book.xls#", "");
+  FakeWindows held;
+  held.answers = {book, folder.path() + "/r"};
+  RecordingMessageSink messages;
+  EXPECT_EQ(RunDispatcher(ModeOption::kXls, held, messages, system), DispatchOutcome::kRefused);
+  EXPECT_EQ(held.opened.size(), 1u);
+  EXPECT_EQ(messages.shown,
+            std::vector<std::string>{std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock});
+  std::remove(lock.c_str());
+
+  // Not confirming the sheet window ends the chain without a message.
   FakeWindows with;
   with.answers = {book, folder.path() + "/r"};
   RecordingMessageSink quiet;

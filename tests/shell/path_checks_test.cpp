@@ -105,9 +105,17 @@ TEST(ConversionOptionsTest, ResultNamesAndFormats) {
   struct Case {
     const char* path;
     std::optional<int> mode;
-  } cases[] = {{"/usr/share/edict/edict", 3}, {"x/EDICT", 3},          {"cedict_ts.u8", 4},
-               {"a/PDEJ2005.DIC", 0},         {"dict.xdxf", 5},        {"book.xls", 6},
-               {"words.txt", std::nullopt},   {"README", std::nullopt}};
+  } cases[] = {{"/usr/share/edict/edict", 3},
+               {"x/EDICT", 3},
+               {"cedict_ts.u8", 4},
+               {"a/PDEJ2005.DIC", 0},
+               {"dict.xdxf", 5},
+               {"book.xls", 6},
+               {"B.XLSX", 6},
+               {"macro.xlsm", 6},
+               {"calc.ods", 6},
+               {"words.txt", std::nullopt},
+               {"README", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(GuessModeFromSourceName(c.path), c.mode) << c.path;
   EXPECT_EQ(ModeFromFormatName("pdic-2line"), 2);
   EXPECT_EQ(ModeFromFormatName("csv"), std::nullopt);

@@ -1,0 +1,110 @@
+// mrvtool sheets: the sheets of a workbook that a conversion can take, with
+// their column labels as --headword-columns and --meaning-columns take them.
+// With --dump SHEET, every displayed text of that sheet instead, for
+// comparing with what a spreadsheet application shows.
+#include <iostream>
+
+#include "cli/args.h"
+#include "cli/command.h"
+#include "cli/terminal_messages.h"
+#include "importers/number_format.h"
+#include "importers/sheet_choice.h"
+
+namespace mrv::cli {
+namespace {
+
+constexpr const char* kUsage = "mrvtool sheets WORKBOOK";
+
+// Tab, line breaks and backslash escaped, so that one line is one row.
+void PutEscaped(std::string& line, const std::string& text) {
+  for (char ch : text) {
+    switch (ch) {
+      case '\t':
+        line += "\\t";
+        break;
+      case '\n':
+        line += "\\n";
+        break;
+      case '\r':
+        line += "\\r";
+        break;
+      case '\\':
+        line += "\\\\";
+        break;
+      default:
+        line += ch;
+    }
+  }
+}
+
+// Rows 1 to the last used row, each from column A to its last cell.
+int Dump(const std::string& path, const std::string& sheetName) {
+  std::unique_ptr<WorkbookReader> book;
+  Status s = OpenWorkbook(path, &book);
+  if (!s.ok()) {
+    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message()) << "\n";
+    return kExitFailure;
+  }
+  int index = FindSheet(book->Sheets(), sheetName);
+  if (index < 0) {
+    std::cerr << "mrvtool: " << path << ": " << sheet_texts::kNoSuchSheet << "\n";
+    return kExitFailure;
+  }
+  const bool date1904 = book->Date1904();
+  int32_t row = 1, column = 1;  // where the line has got to
+  std::string line;
+  s = book->ReadCells(index, [&](int32_t r, int32_t c, const CellValue& cell) {
+    for (; row < r; ++row, column = 1) {
+      std::cout << line << '\n';
+      line.clear();
+    }
+    for (; column < c; ++column) line += '\t';
+    PutEscaped(line, DisplayedText(cell, date1904));
+    return true;
+  });
+  std::cout << line << '\n';
+  for (int32_t last = book->Sheets()[index].lastRow; row < last; ++row) std::cout << '\n';
+  std::cout << std::flush;
+  if (!s.ok()) {
+    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message()) << "\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int Run(const std::vector<std::string>& argv) {
+  Args args(argv, {"dump"}, {});
+  if (!args.ok()) return UsageError("sheets", args.error());
+  if (args.positionals().size() != 1) return UsageError("sheets", "one WORKBOOK is needed");
+  const std::string path = args.positionals()[0];
+  if (auto sheet = args.Value("dump")) return Dump(path, *sheet);
+
+  SheetChooser chooser;
+  std::string message = chooser.Open(path);
+  if (!message.empty()) {
+    std::cerr << ToTerminalLines(message) << "\n";
+    return kExitFailure;
+  }
+  int rc = kExitOk;
+  for (const std::string& name : chooser.SheetNames()) {
+    chooser.SetSheetText(name);
+    std::cout << name << "\n";
+    if (std::string fault = chooser.SelectedSheetMessage(); !fault.empty()) {
+      std::cout << "  " << ToTerminalLines(fault) << "\n";
+      rc = kExitFailure;
+      continue;
+    }
+    // A column name of several lines stays on the label's line.
+    for (std::string label : chooser.ColumnLabels()) {
+      for (char& ch : label)
+        if (ch == '\r' || ch == '\n') ch = ' ';
+      std::cout << "  " << label << "\n";
+    }
+  }
+  return rc;
+}
+
+const CommandRegistration kRegistration({"sheets", kUsage, &Run});
+
+}  // namespace
+}  // namespace mrv::cli

@@ -1,0 +1,114 @@
+#include "importers/excel_import.h"
+
+#include "importers/number_format.h"
+#include "importers/sheet_choice.h"
+#include "importers/sheet_entry.h"
+#include "pipeline/csv_output.h"
+#include "platform/text_codec.h"
+
+namespace mrv {
+
+namespace excel_import_texts {
+const char* const kBookUnreadable = "ブックが開けませんでした";
+const char* const kSheetUnreadable = "シートにアクセスできませんでした";
+}  // namespace excel_import_texts
+
+Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetChoice& choice,
+                         const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out) {
+  const SheetInfo& sheet = book.Sheets()[sheetIndex];
+  const int32_t lastRow = sheet.lastRow;
+  const bool date1904 = book.Date1904();
+  const SheetChoice& c = choice;
+  const bool named = c.meaningBeginCol != c.meaningEndCol;
+  auto wanted = [&c](int32_t column) {
+    return (column >= c.wordBeginCol && column <= c.wordEndCol) ||
+           (column >= c.meaningBeginCol && column <= c.meaningEndCol);
+  };
+  RowTexts names(c.meaningBeginCol, named ? c.meaningEndCol : 0);
+  RowTexts row(c.wordBeginCol, c.meaningEndCol);
+  CsvEntry entry;
+
+  auto writeRow = [&](int32_t r) {
+    std::string word = SheetHeadword(row, c.wordBeginCol, c.wordEndCol);
+    if (!word.empty()) {
+      entry.word = platform::Utf8ToUtf16(word);
+      entry.meaning =
+          platform::Utf8ToUtf16(SheetMeaning(names, row, c.meaningBeginCol, c.meaningEndCol, "\n"));
+      WriteWordMeaningRecord(out, entry);
+    }
+    row.Clear();
+    UpdateProgressBar(bar, r, lastRow);
+  };
+
+  int32_t current = 0;  // the row whose cells are being collected
+  bool stopped = false;
+  Status s = book.ReadCells(sheetIndex, [&](int32_t r, int32_t column, const CellValue& cell) {
+    if (r > lastRow) return false;
+    if (r < current) return true;
+    if (r != current) {
+      if (current >= 2) {
+        writeRow(current);
+        if (cancel.IsSet()) {
+          stopped = true;
+          return false;
+        }
+      }
+      current = r;
+    }
+    if (r == 1) {
+      if (named && names.Covers(column)) names.Set(column, DisplayedText(cell, date1904));
+    } else if (wanted(column)) {
+      row.Set(column, DisplayedText(cell, date1904));
+    }
+    return true;
+  });
+  if (!stopped && current >= 2 && current <= lastRow) writeRow(current);
+  return s;
+}
+
+namespace {
+
+Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
+                   const WorkbookOpener& open) {
+  using namespace excel_import_texts;
+  std::string check = CheckColumnOrder(request.sheet);
+  if (!check.empty()) return Status::Error(check);
+  std::shared_ptr<WorkbookReader> book = request.sheet.workbook;
+  Status s;
+  if (!book) {
+    std::unique_ptr<WorkbookReader> opened;
+    s = open(request.inPath, &opened);
+    if (!s.ok())
+      return Status::Error(std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" +
+                           s.message());
+    book = std::move(opened);
+  }
+  int index = FindSheet(book->Sheets(), request.sheet.sheetName);
+  if (index < 0)
+    return Status::Error(std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n「" +
+                         request.sheet.sheetName + "」");
+  CsvOutputFile csv;
+  s = csv.Open(request.csvPath);
+  if (!s.ok()) return s;
+  s = WriteSheetRecords(*book, static_cast<size_t>(index), request.sheet, ctx.cancel, ctx.bar,
+                        csv.out());
+  Status closed = csv.Close();
+  if (!s.ok())
+    return Status::Error(std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n" +
+                         s.message());
+  return closed;
+}
+
+}  // namespace
+
+bool ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
+                         const WorkbookOpener& open) {
+  ResetProgressBar(ctx.bar);
+  return FinishStep1(ctx, request, ImportSheet(ctx, request, open));
+}
+
+bool opeXLS(Step1Context& ctx, const Step1Request& request) {
+  return ImportWorkbookSheet(ctx, request, &OpenWorkbook);
+}
+
+}  // namespace mrv

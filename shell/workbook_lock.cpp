@@ -1,0 +1,22 @@
+#include "shell/workbook_lock.h"
+
+#include "platform/file_io.h"
+
+namespace mrv {
+
+const char* const kWorkbookHeldOpenMessage = "Excelのブックが開いているのでこの処理は行えません";
+
+std::vector<std::string> WorkbookLockFiles(const std::string& path) {
+  size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return {folder + ".~lock." + name + "#", folder + "~$" + name};
+}
+
+std::string CheckWorkbookNotHeldOpen(const std::string& path) {
+  for (const std::string& lock : WorkbookLockFiles(path))
+    if (platform::FileExists(lock)) return std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock;
+  return std::string();
+}
+
+}  // namespace mrv

@@ -1,0 +1,31 @@
+// The refusal of a workbook that a spreadsheet application holds open, as
+// its lock file beside it shows.
+#include "shell/workbook_lock.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/text_import_support.h"
+
+namespace mrv {
+namespace {
+
+TEST(WorkbookLockTest, LockFilesOfBothApplicationsRefuseTheWorkbook) {
+  testing::TestFolder folder;
+  const std::string book = folder.Write("単語帳.xlsx", "PK");
+  EXPECT_EQ(CheckWorkbookNotHeldOpen(book), "");
+  // Locks of other workbooks are no lock of this one.
+  folder.Write(".~lock.単語帳.ods#", "");
+  folder.Write("~$other.xlsx", "");
+  EXPECT_EQ(CheckWorkbookNotHeldOpen(book), "");
+
+  for (const char* lock : {".~lock.単語帳.xlsx#", "~$単語帳.xlsx"}) {
+    const std::string lockPath = folder.Write(lock, ",user,host,01.01.2024 10:00,file:///;");
+    EXPECT_EQ(CheckWorkbookNotHeldOpen(book),
+              std::string(kWorkbookHeldOpenMessage) + "\r\n" + lockPath);
+    std::remove(lockPath.c_str());
+  }
+  EXPECT_EQ(CheckWorkbookNotHeldOpen(book), "");
+}
+
+}  // namespace
+}  // namespace mrv

@@ -1,0 +1,36 @@
+// Runs the built mrvtool as a user does, from a shell in a given folder,
+// with standard input from /dev/null. For the test binaries, which know the
+// tool's path (MRV_TOOL_PATH).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/text_import_support.h"
+
+namespace mrv::testing {
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out, err;  // standard output and error
+};
+
+// args: the words after "mrvtool", as a shell takes them (quotes included).
+inline ToolRun RunTool(const std::string& folder, const std::string& args) {
+  const std::string outPath = folder + ".stdout", errPath = folder + ".stderr";
+  const std::string command = "cd '" + folder + "' && '" MRV_TOOL_PATH "' " + args + " >'" +
+                              outPath + "' 2>'" + errPath + "' </dev/null";
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFileBytes(outPath);
+  run.err = ReadFileBytes(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return run;
+}
+
+}  // namespace mrv::testing
