@@ -108,6 +108,10 @@ class OdsContentHandler : public XmlHandler {
       if (depth_ == cellDepth_) {
         EndCell();
       } else if (inParagraph_ && depth_ == cellDepth_ + 1) {
+        // A space before the paragraph's end is kept, as LibreOffice keeps
+        // it (it writes "spaced " so); a line break there is only the
+        // indentation of a pretty-printed file.
+        if (Wanted() && trailingSpaceIsLiteral_) FlushSpace();
         inParagraph_ = false;
         pendingSpace_ = false;
       }
@@ -124,11 +128,15 @@ class OdsContentHandler : public XmlHandler {
 
   void Text(std::string_view text) override {
     if (!inParagraph_ || skipDepth_) return;
-    // Spaces in paragraph text collapse as in any ODF paragraph; spaces
-    // that count are written as <text:s/>.
+    // Runs of spaces in paragraph text collapse to one and leading ones go,
+    // as in any ODF paragraph; spaces that count are written as <text:s/>.
     for (char c : text) {
       if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-        if (!atParagraphStart_) pendingSpace_ = true;
+        if (!atParagraphStart_) {
+          if (!pendingSpace_) trailingSpaceIsLiteral_ = false;
+          pendingSpace_ = true;
+          if (c == ' ') trailingSpaceIsLiteral_ = true;
+        }
       } else {
         Emit(c);
       }
@@ -293,6 +301,7 @@ class OdsContentHandler : public XmlHandler {
   SheetInfo info_;
   bool inRow_ = false, inCell_ = false, inParagraph_ = false;
   bool atParagraphStart_ = false, pendingSpace_ = false, hasType_ = false;
+  bool trailingSpaceIsLiteral_ = false;  // the pending space holds a ' '
   int64_t row_ = 0, rowRepeat_ = 1, column_ = 0, cellRepeat_ = 1, extraCells_ = 0;
   int paragraphs_ = 0;
   std::string text_, fallback_;

@@ -93,10 +93,11 @@ TEST(OdsReaderTest, ShownTextOfParagraphsSpacesAndSpans) {
           "<table:table-cell office:value-type=\"float\" office:value=\"1.5\"/>"
           "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-03-15\"/>"
           "<table:table-cell table:style-name=\"ce1\"/>"  // a formatted blank: not present
-          + Cell("<text:p>   </text:p>") + "</table:table-row>"));
+          + Cell("<text:p>   </text:p>") + Cell("<text:p><text:s/>spaced </text:p>") +
+          "</table:table-row>"));
   EXPECT_THAT(dump.cells[0], ElementsAre("A1 shown:a   b\tc\nd", "B1 shown:collapsed spaces here",
                                          "C1 shown:span\n\nthird", "D1 shown:shown", "E1 shown:1.5",
-                                         "F1 shown:2024-03-15", "H1 shown:"));
+                                         "F1 shown:2024-03-15", "H1 shown:", "I1 shown: spaced "));
 }
 
 TEST(OdsReaderTest, RepeatedCellsExpandOnlyWhereTheyHoldSomething) {
