@@ -81,7 +81,10 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       break;
     case ModeOption::kXls:
       r.title = "Microsoft Office Excelファイル(*.xls)を指定してください。";
-      r.filters = {{"Microsoft Office Excelファイル (*.xls)", "*.xls"}};
+      // The workbook reader takes the newer formats as well; a user who keeps
+      // the word list in one of them finds it under the second filter.
+      r.filters = {{"Microsoft Office Excelファイル (*.xls)", "*.xls"},
+                   {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
       break;
     case ModeOption::kBdf:
       r.title = "BDF形式フォントファイル(*.bdf)を指定してください。";
