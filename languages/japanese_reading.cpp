@@ -481,6 +481,11 @@ bool StartsWithTDN(std::u16string_view katakana) {
   return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
 }
 
+bool EndsInKana(std::u16string_view surface) {
+  return !surface.empty() && ((surface.back() >= 0x3041 && surface.back() <= 0x3096) ||
+                              (surface.back() >= 0x30A1 && surface.back() <= 0x30FC));
+}
+
 bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
 bool IsDemonstrative(const Morpheme& m) {
   return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
@@ -511,6 +516,14 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (before) {
     if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
+    // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
+    // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
+    // stand (印刷物, 研究者; after words that take な as often as not:
+    // 正直者 but 異常者).
+    if (((m.surface == u"物" && m.reading == u"ブツ") ||
+         (m.surface == u"者" && m.reading == u"シャ")) &&
+        EndsInKana(before->surface))
+      return u"モノ";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";

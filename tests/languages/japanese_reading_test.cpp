@@ -184,6 +184,29 @@ TEST(JapaneseReadingTest, OkuriganaReadTwiceAreDropped) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+TEST(JapaneseReadingTest, ThingsAndPeopleAfterKanaAreMono) {
+  const WordClass suffix = WordClass::kNounSuffix;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"忘れ", u"ワスレ", WordClass::kOther), Tagged(u"物", u"ブツ", suffix)},
+       u"わすれもの"},
+      {{Tagged(u"怠け", u"ナマケ", WordClass::kOther), Tagged(u"者", u"シャ", suffix)},
+       u"なまけもの"},
+      {{Word(u"セット", u"セット"), Tagged(u"物", u"ブツ", suffix)}, u"せっともの"},
+      {{Word(u"田舎", u"イナカ"), Tagged(u"者", u"モノ", suffix)}, u"いなかもの"},
+      // After kanji the dictionary's on reading stands.
+      {{Tagged(u"印刷", u"インサツ", WordClass::kVerbalNoun), Tagged(u"物", u"ブツ", suffix)},
+       u"いんさつぶつ"},
+      {{Tagged(u"研究", u"ケンキュウ", WordClass::kVerbalNoun), Tagged(u"者", u"シャ", suffix)},
+       u"けんきゅうしゃ"},
+      // Only right after the word, not across a blank.
+      {{Word(u"セット", u"セット"), Word(u"物", u"ブツ", u" ")}, u"せっと ぶつ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
 TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
   struct Case {
     std::vector<Morpheme> morphemes;
