@@ -582,6 +582,45 @@ bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
 }
 
+// Words that are voiced whenever they end a compound, after native and
+// Sino-Japanese words and loanwords alike (車両 + 会社 しゃりょうがいしゃ,
+// 運動 + 不足 うんどうぶそく, うさぎ + 小屋 うさぎごや), with their reading
+// alone.
+const std::pair<std::u16string_view, std::u16string_view> kVoicedAtTheEnd[] = {
+    {u"会社", u"カイシャ"}, {u"小屋", u"コヤ"},   {u"部屋", u"ヘヤ"},   {u"不足", u"フソク"},
+    {u"試合", u"シアイ"},   {u"相撲", u"スモウ"}, {u"声", u"コエ"},     {u"皿", u"サラ"},
+    {u"口", u"クチ"},       {u"星", u"ホシ"},     {u"深い", u"フカイ"}, {u"好き", u"スキ"},
+    {u"本", u"ホン"},       {u"切れ", u"キレ"},   {u"貝", u"カイ"},     {u"買い", u"カイ"},
+    {u"蜘蛛", u"クモ"},     {u"鯛", u"タイ"},     {u"箱", u"ハコ"},     {u"話", u"ハナシ"},
+    {u"酒", u"サケ"},       {u"干し", u"ホシ"},   {u"型", u"カタ"},
+};
+
+// Words before which the end of a compound keeps its sound: prefixes that
+// point at the thing (各部屋 かくへや, 当会社, お部屋).
+constexpr std::u16string_view kUnvoicingPrefixes[] = {u"お", u"御", u"ご", u"各", u"同",
+                                                      u"当", u"全", u"毎", u"両", u"本",
+                                                      u"貴", u"弊", u"現", u"旧", u"諸"};
+
+bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0 || !ms[i].space.empty()) return false;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  if (IsNumeral(before) || IsGrammatical(before.wordClass) || before.surface.empty()) return false;
+  for (std::u16string_view p : kUnvoicingPrefixes) {
+    if (before.surface == p) return false;
+  }
+  // A verb or an adjective that ends its form describes the word rather
+  // than makes a compound with it (黄色い声 きいろいこえ, いける口).
+  if (before.wordClass == WordClass::kOther &&
+      std::u16string_view(u"いうくすつぬふむゆるぐずづぶ").find(before.surface.back()) !=
+          std::u16string_view::npos)
+    return false;
+  for (auto [surface, reading] : kVoicedAtTheEnd) {
+    if (m.surface == surface) return m.reading == reading;
+  }
+  return false;
+}
+
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
 // after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき).
 // く and き before k change about as often as they do not (学校 がっこう,
@@ -745,7 +784,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
       if (repeated) reading.erase(0, repeated);
-      if (TakesRendaku(morphemes, i)) reading[0] = static_cast<char16_t>(reading[0] + 1);
+      if (TakesRendaku(morphemes, i) || VoicedAtTheEnd(morphemes, i))
+        reading[0] = static_cast<char16_t>(reading[0] + 1);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
       // everyday reading. Names are read either way (日本銀行), and keeping
       // にっぽん for those the dictionary has whole lost as many as it won.

@@ -148,7 +148,9 @@ TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
     std::u16string reading;
   } cases[] = {
       {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"食い", u"グイ")}, u"おおぐい"},
-      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいかいしゃ"},
+      // Before a Sino-Japanese word 大 stays だい (会社 voiced as at the end of any compound).
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいがいしゃ"},
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"企業", u"キギョウ")}, u"だいきぎょう"},
       {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"じゃれ", u"ジャレ")}, u"こじゃれ"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
@@ -219,6 +221,36 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
       {{Word(u"北", u"キタ"), Word(u"風", u"カゼ")}, u"きたかぜ"},  // ゼ voiced already
       {{Word(u"姉", u"アネ"), Tagged(u"様", u"サマ", WordClass::kNounSuffix)}, u"あねさま"},
       {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ", u" ")}, u"やま てら"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
+  const WordClass verbal = WordClass::kVerbalNoun;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"車両", u"シャリョウ"), Word(u"会社", u"カイシャ")}, u"しゃりょうがいしゃ"},
+      {{Tagged(u"運動", u"ウンドウ", verbal), Tagged(u"不足", u"フソク", verbal)},
+       u"うんどうぶそく"},
+      {{Word(u"うさぎ", u"ウサギ"), Word(u"小屋", u"コヤ")}, u"うさぎごや"},
+      {{Word(u"ガラス", u"ガラス"), Word(u"皿", u"サラ")}, u"がらすざら"},
+      {{Tagged(u"登山", u"トザン", verbal), Tagged(u"口", u"クチ", WordClass::kNounSuffix)},
+       u"とざんぐち"},
+      {{Numeral(u"一", u"イチ"), Counter(u"人", u"ニン"), Word(u"部屋", u"ヘヤ")}, u"ひとりべや"},
+      // The word alone, after a number, a prefix, a particle or a verb's
+      // form that ends it keeps its sound.
+      {{Word(u"会社", u"カイシャ")}, u"かいしゃ"},
+      {{Numeral(u"三", u"サン"), Word(u"部屋", u"ヘヤ")}, u"さんへや"},
+      {{Tagged(u"各", u"カク", WordClass::kOther), Word(u"部屋", u"ヘヤ")}, u"かくへや"},
+      {{Tagged(u"お", u"オ", WordClass::kOther), Word(u"部屋", u"ヘヤ")}, u"おへや"},
+      {{Word(u"木", u"キ"), Tagged(u"の", u"ノ", WordClass::kParticle), Word(u"皿", u"サラ")},
+       u"きのさら"},
+      {{Tagged(u"黄色い", u"キイロイ", WordClass::kOther), Word(u"声", u"コエ")}, u"きいろいこえ"},
+      // Another reading of the same kanji is not the word (人口 じんこう).
+      {{Word(u"人", u"ジン"), Word(u"口", u"コウ")}, u"じんこう"},
+      {{Word(u"車両", u"シャリョウ"), Word(u"会社", u"カイシャ", u" ")}, u"しゃりょう かいしゃ"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
