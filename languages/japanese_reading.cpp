@@ -1,5 +1,6 @@
 #include "languages/japanese_reading.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mrv {
@@ -904,6 +905,32 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     }
     i = end > i ? end : i + 1;
   }
+}
+
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
+  if (!kanji || morphemes.empty()) return;
+  Morpheme& m = morphemes[0];
+  if (m.surface.empty() || !IsKanji(m.surface[0]) || m.surface[0] == u'々' || m.reading.empty() ||
+      m.wordClass == WordClass::kPronoun)
+    return;
+  std::u16string voiced = KatakanaToHiragana(m.reading);
+  if (std::u16string_view(u"がぎぐげござじずぜぞだぢづでどばびぶべぼ").find(voiced[0]) ==
+      std::u16string_view::npos)
+    return;
+  auto it = kanji->find(m.surface[0]);
+  // On readings begin voiced of their own (断 だん, 示 じ).
+  if (it == kanji->end() || (!it->second.on.empty() && voiced.starts_with(it->second.on))) return;
+  std::u16string unvoiced = voiced;
+  unvoiced[0] = static_cast<char16_t>(unvoiced[0] - 1);
+  bool unvoicedKun = false;
+  for (const std::u16string& kun : it->second.kun) {
+    std::u16string_view stem = std::u16string_view(kun).substr(0, kun.find(u'.'));
+    if (stem.empty()) continue;
+    const std::vector<std::u16string>& after = it->second.kunAfterAWord;
+    if (stem[0] == voiced[0] && std::find(after.begin(), after.end(), kun) == after.end()) return;
+    unvoicedKun = unvoicedKun || std::u16string_view(unvoiced).starts_with(stem);
+  }
+  if (unvoicedKun) m.reading[0] = static_cast<char16_t>(m.reading[0] - 1);
 }
 
 std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji) {

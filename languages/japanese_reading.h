@@ -87,6 +87,13 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // あっぱく). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
 
+// The first word of a text read with a voiced first sound in a native
+// reading (引き ビキ, 書き ガキ, 時 ドキ: the forms words take inside
+// compounds) is read unvoiced when a kun reading of its first kanji begins
+// so and none begins voiced (出し だし, 抱き だき stay). Without kanji
+// readings nothing changes.
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+
 // reading with each kanji still in it replaced by a reading of its own: the
 // kun reading whose okurigana follow it (諄い くどい), else the on reading,
 // else the first kun reading; 々 repeats the kanji before. "" when a kanji

@@ -280,19 +280,24 @@ TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
 
 platform::KanjiReadings SomeKanji() {
   return {
-      {U'罪', {u"ざい", {u"つみ"}}},
-      {U'証', {u"しょう", {u"あかし"}}},
-      {U'圧', {u"あつ", {u"お.す"}}},
-      {U'迫', {u"はく", {u"せま.る"}}},
-      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}}},
-      {U'諄', {u"じゅん", {u"くど.い"}}},
-      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}}},
-      {U'畑', {u"", {u"はた", u"はたけ"}}},
-      {U'懴', {u"ざん", {}}},
-      {U'犬', {u"けん", {u"いぬ"}}},
-      {U'萩', {u"しゅう", {u"はぎ"}}},
-      {U'屡', {u"る", {u"しばしば"}}},
-      {U'𠮟', {u"しつ", {u"しか.る"}}},
+      {U'罪', {u"ざい", {u"つみ"}, {}}},
+      {U'証', {u"しょう", {u"あかし"}, {}}},
+      {U'圧', {u"あつ", {u"お.す"}, {}}},
+      {U'迫', {u"はく", {u"せま.る"}, {}}},
+      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}, {}}},
+      {U'諄', {u"じゅん", {u"くど.い"}, {}}},
+      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}, {}}},
+      {U'畑', {u"", {u"はた", u"はたけ"}, {}}},
+      {U'懴', {u"ざん", {}, {}}},
+      {U'犬', {u"けん", {u"いぬ"}, {}}},
+      {U'萩', {u"しゅう", {u"はぎ"}, {}}},
+      {U'屡', {u"る", {u"しばしば"}, {}}},
+      {U'𠮟', {u"しつ", {u"しか.る"}, {}}},
+      {U'引', {u"いん", {u"ひ.く", u"ひ.ける"}, {}}},
+      {U'書', {u"しょ", {u"か.く", u"が.き", u"がき"}, {u"が.き", u"がき"}}},
+      {U'出', {u"しゅつ", {u"で.る", u"だ.す"}, {}}},
+      {U'誰', {u"すい", {u"だれ", u"たれ"}, {}}},
+      {U'断', {u"だん", {u"た.つ", u"ことわ.る"}, {}}},
   };
 }
 
@@ -336,6 +341,32 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
     ReadSplitCompoundsInOn(c.morphemes, &kanji);
     EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
   }
+}
+
+TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"引き", u"ビキ"), Tagged(u"もどす", u"モドス", WordClass::kOther)}, u"ひきもどす"},
+      // が.き is a kun reading after another word only.
+      {{Word(u"書き", u"ガキ"), Tagged(u"順", u"ジュン", WordClass::kNounSuffix)}, u"かきじゅん"},
+      // Kun readings that begin voiced, and on readings, stay.
+      {{Tagged(u"出し", u"ダシ", WordClass::kOther), Word(u"物", u"モノ")}, u"だしもの"},
+      {{Word(u"誰か", u"ダレカ")}, u"だれか"},
+      {{Tagged(u"断じて", u"ダンジテ", WordClass::kOther)}, u"だんじて"},
+      // Only at the start; a kanji the fixture lacks keeps its reading.
+      {{Word(u"手", u"テ"), Word(u"書き", u"ガキ")}, u"てがき"},
+      {{Word(u"罫", u"ゲイ")}, u"げい"},
+  };
+  for (Case& c : cases) {
+    UnvoiceNativeStart(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
+  std::vector<Morpheme> withoutKanji = {Word(u"引き", u"ビキ")};
+  UnvoiceNativeStart(withoutKanji, nullptr);
+  EXPECT_EQ(withoutKanji[0].reading, u"ビキ");
 }
 
 }  // namespace
