@@ -493,6 +493,17 @@ bool IsDemonstrative(const Morpheme& m) {
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
 }
 
+// A Sino-Japanese noun of two kanji or more, what 何 asks the number of
+// (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
+bool IsHowManyOf(const Morpheme& m) {
+  if (m.surface.size() < 2 || !IsNounClass(m.wordClass) || m.wordClass == WordClass::kPronoun)
+    return false;
+  for (char16_t c : m.surface) {
+    if (!IsKanji(c) || c == u'々') return false;
+  }
+  return HasOnReadingShape(m.reading, m.surface);
+}
+
 // The reading of morpheme i as its neighbours make it, in katakana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
@@ -511,7 +522,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     return u"オ";
   // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
   if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);
-  if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
+  // 何 is なん before t, d and n sounds, before a number (何十, 何億) and
+  // before a Sino-Japanese word of two kanji or more (何時間, 何種類).
+  if (m.surface == u"何" && m.reading == u"ナニ" && after &&
+      (StartsWithTDN(after->reading) || IsNumeral(*after) || IsHowManyOf(*after))) {
     return u"ナン";
   }
   if (before) {
@@ -598,9 +612,9 @@ const std::pair<std::u16string_view, std::u16string_view> kVoicedAtTheEnd[] = {
 
 // Words before which the end of a compound keeps its sound: prefixes that
 // point at the thing (各部屋 かくへや, 当会社, お部屋).
-constexpr std::u16string_view kUnvoicingPrefixes[] = {u"お", u"御", u"ご", u"各", u"同",
-                                                      u"当", u"全", u"毎", u"両", u"本",
-                                                      u"貴", u"弊", u"現", u"旧", u"諸"};
+constexpr std::u16string_view kUnvoicingPrefixes[] = {u"お", u"御", u"ご", u"各", u"同", u"当",
+                                                      u"全", u"毎", u"両", u"本", u"貴", u"弊",
+                                                      u"現", u"旧", u"諸", u"何"};
 
 bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
   if (i == 0 || !ms[i].space.empty()) return false;
@@ -775,7 +789,18 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
+  // Where a number after 何 なん begins: its ひゃく and せん are voiced
+  // there as after さん (何百 なんびゃく, 何千 なんぜん).
+  size_t afterNan = std::u16string::npos;
+  auto voiceAfterNan = [&] {
+    if (afterNan == std::u16string::npos) return;
+    std::u16string_view number = std::u16string_view(out).substr(afterNan);
+    if (number.starts_with(u"ひゃく") || number.starts_with(u"せん"))
+      out[afterNan] = static_cast<char16_t>(out[afterNan] + 1);
+    afterNan = std::u16string::npos;
+  };
   for (size_t i = 0; i < morphemes.size(); ++i) {
+    voiceAfterNan();
     const Morpheme& m = morphemes[i];
     // A middle dot between words is not said.
     if (m.surface == u"・") continue;
@@ -797,6 +822,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       continue;
     }
     // A run of numeral morphemes is read as one number.
+    if (i > 0 && m.space.empty() && morphemes[i - 1].surface == u"何" && out.ends_with(u"なん"))
+      afterNan = out.size();
     size_t end = i;
     std::u16string written;
     while (end < morphemes.size() && IsNumeral(morphemes[end]) &&
@@ -852,6 +879,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     out += reading.head + reading.last;
     i = end - 1;
   }
+  voiceAfterNan();
   return out;
 }
 
