@@ -633,7 +633,9 @@ bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
   for (auto [surface, reading] : kVoicedAtTheEnd) {
     if (m.surface == surface) return m.reading == reading;
   }
-  return false;
+  // 所 after a verbal noun, the place where it is done (休憩所 きゅうけいじょ,
+  // 観測所).
+  return m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
 }
 
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h

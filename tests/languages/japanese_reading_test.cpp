@@ -255,6 +255,10 @@ TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
       {{Tagged(u"登山", u"トザン", verbal), Tagged(u"口", u"クチ", WordClass::kNounSuffix)},
        u"とざんぐち"},
       {{Numeral(u"一", u"イチ"), Counter(u"人", u"ニン"), Word(u"部屋", u"ヘヤ")}, u"ひとりべや"},
+      // 所 after a verbal noun only (休憩所, but 住所 and 事務所 しょ).
+      {{Tagged(u"休憩", u"キュウケイ", verbal), Tagged(u"所", u"ショ", WordClass::kNounSuffix)},
+       u"きゅうけいじょ"},
+      {{Word(u"事務", u"ジム"), Tagged(u"所", u"ショ", WordClass::kNounSuffix)}, u"じむしょ"},
       // The word alone, after a number, a prefix, a particle or a verb's
       // form that ends it keeps its sound.
       {{Word(u"会社", u"カイシャ")}, u"かいしゃ"},
