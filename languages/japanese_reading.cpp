@@ -504,6 +504,15 @@ bool IsHowManyOf(const Morpheme& m) {
   return HasOnReadingShape(m.reading, m.surface);
 }
 
+// A word of kanji only, read in a native reading (偉方 えらがた, 色 いろ).
+bool IsKunReadKanji(const Morpheme& m) {
+  if (m.surface.empty() || m.reading.empty() || IsGrammatical(m.wordClass)) return false;
+  for (char16_t c : m.surface) {
+    if (!IsKanji(c) || c == u'々') return false;
+  }
+  return !HasOnReadingShape(m.reading, m.surface);
+}
+
 // The reading of morpheme i as its neighbours make it, in katakana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
@@ -518,7 +527,8 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
-      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
+      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ') ||
+       IsKunReadKanji(*after)))
     return u"オ";
   // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
   if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);

@@ -171,6 +171,12 @@ TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
+      // Before kanji read natively as well (御手紙 おてがみ, 御言葉 おことば).
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"手紙", u"テガミ")}, u"おてがみ"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"言葉", u"コトバ")}, u"おことば"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"意見", u"イケン")}, u"ごいけん"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Tagged(u"家族", u"カゾク", WordClass::kNoun)},
+       u"ごかぞく"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
