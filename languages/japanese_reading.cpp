@@ -415,6 +415,7 @@ bool IsKanji(char32_t c) {
 }
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+bool IsKatakana(char16_t c) { return c >= u'ァ' && c <= u'ヶ'; }
 
 std::u16string KatakanaOf(std::u16string_view hiragana) {
   std::u16string out(hiragana);
@@ -513,6 +514,16 @@ bool IsKunReadKanji(const Morpheme& m) {
   return !HasOnReadingShape(m.reading, m.surface);
 }
 
+// Prefixes read in on before Sino-Japanese words and in kun before native
+// ones (女言葉 おんなことば, 前かご まえかご, 内ポケット うちぽけっと, 真烏賊
+// まいか, 悪ガキ わるがき). 中 and 後 are read either way (中かっこ ちゅう,
+// 中とろ なか).
+constexpr std::u16string_view kNativePrefixes[][3] = {{u"女", u"ジョ", u"オンナ"},
+                                                      {u"前", u"ゼン", u"マエ"},
+                                                      {u"内", u"ナイ", u"ウチ"},
+                                                      {u"真", u"シン", u"マ"},
+                                                      {u"悪", u"アク", u"ワル"}};
+
 // The reading of morpheme i as its neighbours make it, in katakana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
@@ -523,6 +534,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (after && after->surface.size() >= 2 && IsNativeWord(after->surface)) {
     if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
+  }
+  if (m.wordClass == WordClass::kOther && after && !after->surface.empty() &&
+      !IsGrammatical(after->wordClass) &&
+      (IsNativeWord(after->surface) || IsKatakana(after->surface[0]) || IsKunReadKanji(*after))) {
+    for (const auto& [surface, on, kun] : kNativePrefixes) {
+      if (m.surface == surface && m.reading == on) return std::u16string(kun);
+    }
   }
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.

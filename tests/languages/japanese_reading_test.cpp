@@ -171,6 +171,18 @@ TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
+      {{Tagged(u"女", u"ジョ", WordClass::kOther), Word(u"言葉", u"コトバ")}, u"おんなことば"},
+      {{Tagged(u"前", u"ゼン", WordClass::kOther), Word(u"かご", u"カゴ")}, u"まえかご"},
+      {{Tagged(u"内", u"ナイ", WordClass::kOther), Word(u"ポケット", u"ポケット")},
+       u"うちぽけっと"},
+      {{Tagged(u"悪", u"アク", WordClass::kOther), Word(u"ガキ", u"ガキ")}, u"わるがき"},
+      {{Tagged(u"女", u"ジョ", WordClass::kOther), Word(u"教師", u"キョウシ")}, u"じょきょうし"},
+      {{Tagged(u"前", u"ゼン", WordClass::kOther), Word(u"会長", u"カイチョウ")},
+       u"ぜんかいちょう"},
+      // 内 after a word is a suffix, not the prefix (気管内チューブ).
+      {{Word(u"気管", u"キカン"), Tagged(u"内", u"ナイ", WordClass::kNounSuffix),
+        Word(u"チューブ", u"チューブ")},
+       u"きかんないちゅーぶ"},
       // Before kanji read natively as well (御手紙 おてがみ, 御言葉 おことば).
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"手紙", u"テガミ")}, u"おてがみ"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"言葉", u"コトバ")}, u"おことば"},
