@@ -524,6 +524,19 @@ constexpr std::u16string_view kNativePrefixes[][3] = {{u"女", u"ジョ", u"オ�
                                                       {u"真", u"シン", u"マ"},
                                                       {u"悪", u"アク", u"ワル"}};
 
+// Kanji read in on after Sino-Japanese words and loanwords and in kun after
+// native words (あずき色 あずきいろ, 浅葱色, 暗紅色 あんこうしょく, アクリル板
+// あくりるばん).
+struct KunAfterNativeWord {
+  std::u16string_view surface, on, kun;
+  bool afterLoanwords;  // オレンジ色 おれんじいろ
+};
+constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
+    {u"色", u"ショク", u"イロ", true}, {u"虫", u"チュウ", u"ムシ", false},
+    {u"魚", u"ギョ", u"ウオ", false},  {u"石", u"セキ", u"イシ", false},
+    {u"板", u"バン", u"イタ", false},  {u"馬", u"バ", u"ウマ", false},
+};
+
 // The reading of morpheme i as its neighbours make it, in katakana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
@@ -567,6 +580,15 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
          (m.surface == u"者" && m.reading == u"シャ")) &&
         EndsInKana(before->surface))
       return u"モノ";
+    if (!IsNumeral(*before) && !before->surface.empty()) {
+      bool native = IsHiragana(before->surface.back()) || IsKunReadKanji(*before);
+      bool loanword = IsKatakana(before->surface.back()) || before->surface.back() == u'ー';
+      for (const KunAfterNativeWord& k : kKunAfterNativeWords) {
+        if (m.surface == k.surface && m.reading == k.on &&
+            (native || (loanword && k.afterLoanwords)))
+          return std::u16string(k.kun);
+      }
+    }
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";

@@ -243,6 +243,25 @@ TEST(JapaneseReadingTest, ThingsAndPeopleAfterKanaAreMono) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
+  const WordClass suffix = WordClass::kNounSuffix;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"あずき", u"アズキ"), Tagged(u"色", u"ショク", suffix)}, u"あずきいろ"},
+      {{Word(u"浅葱", u"アサギ"), Tagged(u"色", u"ショク", suffix)}, u"あさぎいろ"},
+      {{Word(u"オレンジ", u"オレンジ"), Tagged(u"色", u"ショク", suffix)}, u"おれんじいろ"},
+      {{Word(u"暗紅", u"アンコウ"), Tagged(u"色", u"ショク", suffix)}, u"あんこうしょく"},
+      {{Word(u"かぶと", u"カブト"), Tagged(u"虫", u"チュウ", suffix)}, u"かぶとむし"},
+      {{Word(u"寄生", u"キセイ"), Tagged(u"虫", u"チュウ", suffix)}, u"きせいちゅう"},
+      // Loanwords take the on reading but for 色.
+      {{Word(u"アクリル", u"アクリル"), Tagged(u"板", u"バン", suffix)}, u"あくりるばん"},
+      {{Word(u"三", u"サン"), Tagged(u"色", u"ショク", suffix)}, u"さんしょく"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
 TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
   struct Case {
     std::vector<Morpheme> morphemes;
