@@ -494,24 +494,25 @@ bool IsDemonstrative(const Morpheme& m) {
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
 }
 
-// A Sino-Japanese noun of two kanji or more, what 何 asks the number of
-// (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
-bool IsHowManyOf(const Morpheme& m) {
-  if (m.surface.size() < 2 || !IsNounClass(m.wordClass) || m.wordClass == WordClass::kPronoun)
-    return false;
+// A word of kanji only (々 aside).
+bool AllKanjiWord(const Morpheme& m) {
   for (char16_t c : m.surface) {
     if (!IsKanji(c) || c == u'々') return false;
   }
-  return HasOnReadingShape(m.reading, m.surface);
+  return !m.surface.empty();
+}
+
+// A Sino-Japanese noun of two kanji or more, what 何 asks the number of
+// (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
+bool IsHowManyOf(const Morpheme& m) {
+  return m.surface.size() >= 2 && IsNounClass(m.wordClass) && m.wordClass != WordClass::kPronoun &&
+         AllKanjiWord(m) && HasOnReadingShape(m.reading, m.surface);
 }
 
 // A word of kanji only, read in a native reading (偉方 えらがた, 色 いろ).
 bool IsKunReadKanji(const Morpheme& m) {
-  if (m.surface.empty() || m.reading.empty() || IsGrammatical(m.wordClass)) return false;
-  for (char16_t c : m.surface) {
-    if (!IsKanji(c) || c == u'々') return false;
-  }
-  return !HasOnReadingShape(m.reading, m.surface);
+  return !m.reading.empty() && !IsGrammatical(m.wordClass) && AllKanjiWord(m) &&
+         !HasOnReadingShape(m.reading, m.surface);
 }
 
 // Prefixes read in on before Sino-Japanese words and in kun before native
@@ -589,6 +590,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
           return std::u16string(k.kun);
       }
     }
+    // 目 after a loanword is the order of a taxonomy (ウサギ目 うさぎもく,
+    // イヌ亜目 いぬあもく).
+    if (m.surface == u"目" && m.reading == u"メ" && !before->surface.empty() &&
+        (IsKatakana(before->surface.back()) ||
+         (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
+          IsKatakana(ms[i - 2].surface.back()))))
+      return u"モク";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";

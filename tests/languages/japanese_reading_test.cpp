@@ -258,6 +258,12 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       // Loanwords take the on reading but for 色.
       {{Word(u"アクリル", u"アクリル"), Tagged(u"板", u"バン", suffix)}, u"あくりるばん"},
       {{Word(u"三", u"サン"), Tagged(u"色", u"ショク", suffix)}, u"さんしょく"},
+      // 目 after a loanword names an order of a taxonomy.
+      {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
+      {{Word(u"イヌ", u"イヌ"), Tagged(u"亜", u"ア", WordClass::kOther),
+        Tagged(u"目", u"メ", suffix)},
+       u"いぬあもく"},
+      {{Tagged(u"結び", u"ムスビ", WordClass::kOther), Tagged(u"目", u"メ", suffix)}, u"むすびめ"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
