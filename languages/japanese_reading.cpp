@@ -597,6 +597,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
          (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
           IsKatakana(ms[i - 2].surface.back()))))
       return u"モク";
+    // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
+    if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
+        AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))
+      return u"ケイ";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";

@@ -264,6 +264,12 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
         Tagged(u"目", u"メ", suffix)},
        u"いぬあもく"},
       {{Tagged(u"結び", u"ムスビ", WordClass::kOther), Tagged(u"目", u"メ", suffix)}, u"むすびめ"},
+      // 形 after a Sino-Japanese word is けい, after a native one がた.
+      {{Tagged(u"活用", u"カツヨウ", WordClass::kVerbalNoun), Tagged(u"形", u"ガタ", suffix)},
+       u"かつようけい"},
+      {{Word(u"楕円", u"ダエン"), Tagged(u"形", u"ガタ", suffix)}, u"だえんけい"},
+      {{Word(u"卵", u"タマゴ"), Tagged(u"形", u"ガタ", suffix)}, u"たまごがた"},
+      {{Word(u"ハート", u"ハート"), Tagged(u"形", u"ガタ", suffix)}, u"はーとがた"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
