@@ -527,15 +527,20 @@ constexpr std::u16string_view kNativePrefixes[][3] = {{u"女", u"ジョ", u"オ�
 
 // Kanji read in on after Sino-Japanese words and loanwords and in kun after
 // native words (あずき色 あずきいろ, 浅葱色, 暗紅色 あんこうしょく, アクリル板
-// あくりるばん).
+// あくりるばん), voiced where they begin with k, s, t or h, as the end of a
+// native compound mostly is (ちり紙 ちりがみ, 泣き事 なきごと).
 struct KunAfterNativeWord {
   std::u16string_view surface, on, kun;
   bool afterLoanwords;  // オレンジ色 おれんじいろ
 };
 constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
-    {u"色", u"ショク", u"イロ", true}, {u"虫", u"チュウ", u"ムシ", false},
-    {u"魚", u"ギョ", u"ウオ", false},  {u"石", u"セキ", u"イシ", false},
-    {u"板", u"バン", u"イタ", false},  {u"馬", u"バ", u"ウマ", false},
+    {u"色", u"ショク", u"イロ", true},  {u"虫", u"チュウ", u"ムシ", false},
+    {u"魚", u"ギョ", u"ウオ", false},   {u"石", u"セキ", u"イシ", false},
+    {u"板", u"バン", u"イタ", false},   {u"馬", u"バ", u"ウマ", false},
+    {u"場", u"ジョウ", u"バ", false},   {u"手", u"シュ", u"テ", false},
+    {u"紙", u"シ", u"ガミ", false},     {u"船", u"セン", u"ブネ", false},
+    {u"酒", u"シュ", u"ザケ", false},   {u"事", u"ジ", u"ゴト", false},
+    {u"心", u"シン", u"ゴコロ", false}, {u"歌", u"カ", u"ウタ", false},
 };
 
 // The reading of morpheme i as its neighbours make it, in katakana.

@@ -258,6 +258,9 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       // Loanwords take the on reading but for 色.
       {{Word(u"アクリル", u"アクリル"), Tagged(u"板", u"バン", suffix)}, u"あくりるばん"},
       {{Word(u"三", u"サン"), Tagged(u"色", u"ショク", suffix)}, u"さんしょく"},
+      {{Word(u"ちり", u"チリ"), Tagged(u"紙", u"シ", suffix)}, u"ちりがみ"},
+      {{Tagged(u"泣き", u"ナキ", WordClass::kOther), Tagged(u"事", u"ジ", suffix)}, u"なきごと"},
+      {{Word(u"新聞", u"シンブン"), Tagged(u"紙", u"シ", suffix)}, u"しんぶんし"},
       // 目 after a loanword names an order of a taxonomy.
       {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
       {{Word(u"イヌ", u"イヌ"), Tagged(u"亜", u"ア", WordClass::kOther),
