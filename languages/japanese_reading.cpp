@@ -602,6 +602,9 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
          (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
           IsKatakana(ms[i - 2].surface.back()))))
       return u"モク";
+    // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子).
+    if (m.surface == u"子" && m.reading == u"コ" && before->wordClass == WordClass::kVerbalNoun)
+      return u"シ";
     // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
     if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
         AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))

@@ -261,6 +261,10 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"ちり", u"チリ"), Tagged(u"紙", u"シ", suffix)}, u"ちりがみ"},
       {{Tagged(u"泣き", u"ナキ", WordClass::kOther), Tagged(u"事", u"ジ", suffix)}, u"なきごと"},
       {{Word(u"新聞", u"シンブン"), Tagged(u"紙", u"シ", suffix)}, u"しんぶんし"},
+      // 子 after a verbal noun is the thing that does it.
+      {{Tagged(u"演算", u"エンザン", WordClass::kVerbalNoun), Tagged(u"子", u"コ", suffix)},
+       u"えんざんし"},
+      {{Word(u"売り", u"ウリ"), Tagged(u"子", u"コ", suffix)}, u"うりこ"},
       // 目 after a loanword names an order of a taxonomy.
       {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
       {{Word(u"イヌ", u"イヌ"), Tagged(u"亜", u"ア", WordClass::kOther),
