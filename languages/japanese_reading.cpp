@@ -605,6 +605,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子).
     if (m.surface == u"子" && m.reading == u"コ" && before->wordClass == WordClass::kVerbalNoun)
       return u"シ";
+    // The names of mushrooms end in たけ, never voiced (えのき茸, 舞茸,
+    // 天狗茸); 立て after a verb is "freshly done" (搾り立て しぼりたて, 出来
+    // 立て), unvoiced too.
+    if (m.surface == u"茸" && m.reading == u"ダケ") return u"タケ";
+    if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
+        IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
+      return u"タテ";
     // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
     if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
         AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))

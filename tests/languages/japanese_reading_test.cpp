@@ -276,6 +276,11 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
        u"かつようけい"},
       {{Word(u"楕円", u"ダエン"), Tagged(u"形", u"ガタ", suffix)}, u"だえんけい"},
       {{Word(u"卵", u"タマゴ"), Tagged(u"形", u"ガタ", suffix)}, u"たまごがた"},
+      {{Word(u"舞", u"マイ"), Tagged(u"茸", u"ダケ", suffix)}, u"まいたけ"},
+      {{Tagged(u"搾り", u"シボリ", WordClass::kOther), Tagged(u"立て", u"ダテ", suffix)},
+       u"しぼりたて"},
+      {{Tagged(u"邪魔", u"ジャマ", WordClass::kVerbalNoun), Tagged(u"立て", u"ダテ", suffix)},
+       u"じゃまだて"},
       {{Word(u"ハート", u"ハート"), Tagged(u"形", u"ガタ", suffix)}, u"はーとがた"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
