@@ -541,6 +541,9 @@ constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
     {u"紙", u"シ", u"ガミ", false},     {u"船", u"セン", u"ブネ", false},
     {u"酒", u"シュ", u"ザケ", false},   {u"事", u"ジ", u"ゴト", false},
     {u"心", u"シン", u"ゴコロ", false}, {u"歌", u"カ", u"ウタ", false},
+    {u"札", u"サツ", u"フダ", false},   {u"菜", u"サイ", u"ナ", false},
+    {u"薬", u"ヤク", u"グスリ", false}, {u"時", u"ジ", u"ドキ", false},
+    {u"年", u"ネン", u"ドシ", false},
 };
 
 // The reading of morpheme i as its neighbours make it, in katakana.

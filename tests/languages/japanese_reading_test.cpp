@@ -261,6 +261,12 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"ちり", u"チリ"), Tagged(u"紙", u"シ", suffix)}, u"ちりがみ"},
       {{Tagged(u"泣き", u"ナキ", WordClass::kOther), Tagged(u"事", u"ジ", suffix)}, u"なきごと"},
       {{Word(u"新聞", u"シンブン"), Tagged(u"紙", u"シ", suffix)}, u"しんぶんし"},
+      {{Tagged(u"生まれ", u"ウマレ", WordClass::kOther), Tagged(u"年", u"ネン", suffix)},
+       u"うまれどし"},
+      {{Word(u"潮", u"シオ"), Tagged(u"時", u"ジ", suffix)}, u"しおどき"},
+      {{Tagged(u"飲み", u"ノミ", WordClass::kOther), Tagged(u"薬", u"ヤク", suffix)},
+       u"のみぐすり"},
+      {{Word(u"胃腸", u"イチョウ"), Tagged(u"薬", u"ヤク", suffix)}, u"いちょうやく"},
       // 子 after a verbal noun is the thing that does it.
       {{Tagged(u"演算", u"エンザン", WordClass::kVerbalNoun), Tagged(u"子", u"コ", suffix)},
        u"えんざんし"},
