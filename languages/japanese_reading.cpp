@@ -488,6 +488,13 @@ bool EndsInKana(std::u16string_view surface) {
                               (surface.back() >= 0x30A1 && surface.back() <= 0x30FC));
 }
 
+bool IsKanaWord(std::u16string_view surface) {
+  for (char16_t c : surface) {
+    if (!IsHiragana(c) && !(c >= u'ァ' && c <= u'ヶ') && c != u'ー') return false;
+  }
+  return !surface.empty();
+}
+
 bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
 bool IsDemonstrative(const Morpheme& m) {
   return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
@@ -608,6 +615,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子).
     if (m.surface == u"子" && m.reading == u"コ" && before->wordClass == WordClass::kVerbalNoun)
       return u"シ";
+    // 焼 after a word is a dish or a ware (たこ焼 たこやき, 今川焼), 行 after
+    // kana a row of the syllabary or a line (カ行 かぎょう, コマンド行), 項 a
+    // term (記述項 きじゅつこう), never うなじ.
+    if (m.surface == u"焼" && m.reading == u"ショウ") return u"ヤキ";
+    if (m.surface == u"行" && m.reading == u"イキ" && IsKanaWord(before->surface)) return u"ギョウ";
+    if (m.surface == u"項" && m.reading == u"ウナジ") return u"コウ";
     // The names of mushrooms end in たけ, never voiced (えのき茸, 舞茸,
     // 天狗茸); 立て after a verb is "freshly done" (搾り立て しぼりたて, 出来
     // 立て), unvoiced too.
