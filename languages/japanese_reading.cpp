@@ -700,7 +700,8 @@ const std::pair<std::u16string_view, std::u16string_view> kVoicedAtTheEnd[] = {
     {u"口", u"クチ"},       {u"星", u"ホシ"},     {u"深い", u"フカイ"}, {u"好き", u"スキ"},
     {u"本", u"ホン"},       {u"切れ", u"キレ"},   {u"貝", u"カイ"},     {u"買い", u"カイ"},
     {u"蜘蛛", u"クモ"},     {u"鯛", u"タイ"},     {u"箱", u"ハコ"},     {u"話", u"ハナシ"},
-    {u"酒", u"サケ"},       {u"干し", u"ホシ"},   {u"型", u"カタ"},
+    {u"酒", u"サケ"},       {u"干し", u"ホシ"},   {u"型", u"カタ"},     {u"月", u"ツキ"},
+    {u"寺", u"テラ"},       {u"鳥", u"トリ"},
 };
 
 // Words before which the end of a compound keeps its sound: prefixes that

@@ -328,6 +328,8 @@ TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
       {{Tagged(u"登山", u"トザン", verbal), Tagged(u"口", u"クチ", WordClass::kNounSuffix)},
        u"とざんぐち"},
       {{Numeral(u"一", u"イチ"), Counter(u"人", u"ニン"), Word(u"部屋", u"ヘヤ")}, u"ひとりべや"},
+      {{Word(u"卯", u"ウ"), Word(u"月", u"ツキ")}, u"うづき"},
+      {{Word(u"禅", u"ゼン"), Word(u"寺", u"テラ")}, u"ぜんでら"},
       // 所 after a verbal noun only (休憩所, but 住所 and 事務所 しょ).
       {{Tagged(u"休憩", u"キュウケイ", verbal), Tagged(u"所", u"ショ", WordClass::kNounSuffix)},
        u"きゅうけいじょ"},
