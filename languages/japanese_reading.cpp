@@ -509,6 +509,15 @@ bool AllKanjiWord(const Morpheme& m) {
   return !m.surface.empty();
 }
 
+// Kanji read in kun after native words and in on after Sino-Japanese ones
+// (随意筋 ずいいきん, 食塩, 関節, 近視眼 きんしがん, 羊毛; 川筋 かわすじ); after
+// names they stay (義太夫節 ぎだゆうぶし).
+constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
+                                                        {u"塩", u"シオ", u"エン"},
+                                                        {u"節", u"ブシ", u"セツ"},
+                                                        {u"眼", u"メ", u"ガン"},
+                                                        {u"毛", u"ゲ", u"モウ"}};
+
 // A Sino-Japanese noun of two kanji or more, what 何 asks the number of
 // (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
 bool IsHowManyOf(const Morpheme& m) {
@@ -628,6 +637,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
         IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
       return u"タテ";
+    if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
+        before->wordClass != WordClass::kPersonName && AllKanjiWord(*before) &&
+        HasOnReadingShape(before->reading, before->surface)) {
+      for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
+        if (m.surface == surface && m.reading == kun) return std::u16string(on);
+      }
+    }
     // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
     if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
         AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))

@@ -267,6 +267,12 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Tagged(u"飲み", u"ノミ", WordClass::kOther), Tagged(u"薬", u"ヤク", suffix)},
        u"のみぐすり"},
       {{Word(u"胃腸", u"イチョウ"), Tagged(u"薬", u"ヤク", suffix)}, u"いちょうやく"},
+      // The other way round: after a Sino-Japanese word the on reading.
+      {{Word(u"随意", u"ズイイ"), Tagged(u"筋", u"スジ", suffix)}, u"ずいいきん"},
+      {{Word(u"近視", u"キンシ"), Tagged(u"眼", u"メ", suffix)}, u"きんしがん"},
+      {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
+      {{Tagged(u"義太夫", u"ギダユウ", WordClass::kProperNoun), Tagged(u"節", u"ブシ", suffix)},
+       u"ぎだゆうぶし"},
       // 子 after a verbal noun is the thing that does it.
       {{Tagged(u"演算", u"エンザン", WordClass::kVerbalNoun), Tagged(u"子", u"コ", suffix)},
        u"えんざんし"},
