@@ -510,7 +510,7 @@ bool AllKanjiWord(const Morpheme& m) {
 }
 
 // Kanji read in kun after native words and in on after Sino-Japanese ones
-// (随意筋 ずいいきん, 食塩, 関節, 近視眼 きんしがん, 羊毛; 川筋 かわすじ); after
+// (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん; 川筋 かわすじ); after
 // names they stay (義太夫節 ぎだゆうぶし).
 constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
                                                         {u"塩", u"シオ", u"エン"},
