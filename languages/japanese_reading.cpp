@@ -574,10 +574,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
   }
   if (m.wordClass == WordClass::kOther && after && !after->surface.empty() &&
-      !IsGrammatical(after->wordClass) &&
-      (IsNativeWord(after->surface) || IsKatakana(after->surface[0]) || IsKunReadKanji(*after))) {
+      !IsGrammatical(after->wordClass)) {
     for (const auto& [surface, on, kun] : kNativePrefixes) {
-      if (m.surface == surface && m.reading == on) return std::u16string(kun);
+      if (m.surface != surface || m.reading != on) continue;
+      if (IsNativeWord(after->surface) || IsKatakana(after->surface[0]) || IsKunReadKanji(*after))
+        return std::u16string(kun);
+      break;
     }
   }
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
@@ -594,7 +596,8 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       (StartsWithTDN(after->reading) || IsNumeral(*after) || IsHowManyOf(*after))) {
     return u"ナン";
   }
-  if (before) {
+  // The rules below look at words of one or two characters after another.
+  if (before && m.surface.size() <= 2) {
     if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
     // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
@@ -605,14 +608,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
          (m.surface == u"者" && m.reading == u"シャ")) &&
         EndsInKana(before->surface))
       return u"モノ";
-    if (!IsNumeral(*before) && !before->surface.empty()) {
+    for (const KunAfterNativeWord& k : kKunAfterNativeWords) {
+      if (m.surface != k.surface || m.reading != k.on) continue;
+      if (IsNumeral(*before) || before->surface.empty()) break;
       bool native = IsHiragana(before->surface.back()) || IsKunReadKanji(*before);
       bool loanword = IsKatakana(before->surface.back()) || before->surface.back() == u'ー';
-      for (const KunAfterNativeWord& k : kKunAfterNativeWords) {
-        if (m.surface == k.surface && m.reading == k.on &&
-            (native || (loanword && k.afterLoanwords)))
-          return std::u16string(k.kun);
-      }
+      if (native || (loanword && k.afterLoanwords)) return std::u16string(k.kun);
+      break;
     }
     // 目 after a loanword is the order of a taxonomy (ウサギ目 うさぎもく,
     // イヌ亜目 いぬあもく).
@@ -637,12 +639,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
         IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
       return u"タテ";
-    if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
-        before->wordClass != WordClass::kPersonName && AllKanjiWord(*before) &&
-        HasOnReadingShape(before->reading, before->surface)) {
-      for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
-        if (m.surface == surface && m.reading == kun) return std::u16string(on);
-      }
+    for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
+      if (m.surface != surface || m.reading != kun) continue;
+      if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
+          before->wordClass != WordClass::kPersonName && AllKanjiWord(*before) &&
+          HasOnReadingShape(before->reading, before->surface))
+        return std::u16string(on);
+      break;
     }
     // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
     if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
@@ -727,25 +730,29 @@ constexpr std::u16string_view kUnvoicingPrefixes[] = {u"お", u"御", u"ご", u"
                                                       u"現", u"旧", u"諸", u"何"};
 
 bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
-  if (i == 0 || !ms[i].space.empty()) return false;
+  if (i == 0 || !ms[i].space.empty() || ms[i].surface.size() > 2) return false;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
+  // 所 after a verbal noun, the place where it is done (休憩所 きゅうけいじょ,
+  // 観測所).
+  bool listed =
+      m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
+  for (auto [surface, reading] : kVoicedAtTheEnd) {
+    if (m.surface == surface) {
+      listed = m.reading == reading;
+      break;
+    }
+  }
+  if (!listed) return false;
   if (IsNumeral(before) || IsGrammatical(before.wordClass) || before.surface.empty()) return false;
   for (std::u16string_view p : kUnvoicingPrefixes) {
     if (before.surface == p) return false;
   }
   // A verb or an adjective that ends its form describes the word rather
   // than makes a compound with it (黄色い声 きいろいこえ, いける口).
-  if (before.wordClass == WordClass::kOther &&
-      std::u16string_view(u"いうくすつぬふむゆるぐずづぶ").find(before.surface.back()) !=
-          std::u16string_view::npos)
-    return false;
-  for (auto [surface, reading] : kVoicedAtTheEnd) {
-    if (m.surface == surface) return m.reading == reading;
-  }
-  // 所 after a verbal noun, the place where it is done (休憩所 きゅうけいじょ,
-  // 観測所).
-  return m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
+  return !(before.wordClass == WordClass::kOther &&
+           std::u16string_view(u"いうくすつぬふむゆるぐずづぶ").find(before.surface.back()) !=
+               std::u16string_view::npos);
 }
 
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
