@@ -1060,10 +1060,10 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiR
   if (m.surface.empty() || !IsKanji(m.surface[0]) || m.surface[0] == u'々' || m.reading.empty() ||
       m.wordClass == WordClass::kPronoun)
     return;
-  std::u16string voiced = KatakanaToHiragana(m.reading);
-  if (std::u16string_view(u"がぎぐげござじずぜぞだぢづでどばびぶべぼ").find(voiced[0]) ==
+  if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(m.reading[0]) ==
       std::u16string_view::npos)
     return;
+  std::u16string voiced = KatakanaToHiragana(m.reading);
   auto it = kanji->find(m.surface[0]);
   // On readings begin voiced of their own (断 だん, 示 じ).
   if (it == kanji->end() || (!it->second.on.empty() && voiced.starts_with(it->second.on))) return;
