@@ -1,5 +1,6 @@
 #include "languages/japanese_reading.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace mrv {
@@ -414,6 +415,7 @@ bool IsKanji(char32_t c) {
 }
 
 bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
+bool IsKatakana(char16_t c) { return c >= u'ァ' && c <= u'ヶ'; }
 
 std::u16string KatakanaOf(std::u16string_view hiragana) {
   std::u16string out(hiragana);
@@ -481,11 +483,84 @@ bool StartsWithTDN(std::u16string_view katakana) {
   return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
 }
 
+bool EndsInKana(std::u16string_view surface) {
+  return !surface.empty() && ((surface.back() >= 0x3041 && surface.back() <= 0x3096) ||
+                              (surface.back() >= 0x30A1 && surface.back() <= 0x30FC));
+}
+
+bool IsKanaWord(std::u16string_view surface) {
+  for (char16_t c : surface) {
+    if (!IsHiragana(c) && !(c >= u'ァ' && c <= u'ヶ') && c != u'ー') return false;
+  }
+  return !surface.empty();
+}
+
 bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
 bool IsDemonstrative(const Morpheme& m) {
   return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
 }
+
+// A word of kanji only (々 aside).
+bool AllKanjiWord(const Morpheme& m) {
+  for (char16_t c : m.surface) {
+    if (!IsKanji(c) || c == u'々') return false;
+  }
+  return !m.surface.empty();
+}
+
+// Kanji read in kun after native words and in on after Sino-Japanese ones
+// (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん; 川筋 かわすじ); after
+// names they stay (義太夫節 ぎだゆうぶし).
+constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
+                                                        {u"塩", u"シオ", u"エン"},
+                                                        {u"節", u"ブシ", u"セツ"},
+                                                        {u"眼", u"メ", u"ガン"},
+                                                        {u"毛", u"ゲ", u"モウ"}};
+
+// A Sino-Japanese noun of two kanji or more, what 何 asks the number of
+// (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
+bool IsHowManyOf(const Morpheme& m) {
+  return m.surface.size() >= 2 && IsNounClass(m.wordClass) && m.wordClass != WordClass::kPronoun &&
+         AllKanjiWord(m) && HasOnReadingShape(m.reading, m.surface);
+}
+
+// A word of kanji only, read in a native reading (偉方 えらがた, 色 いろ).
+bool IsKunReadKanji(const Morpheme& m) {
+  return !m.reading.empty() && !IsGrammatical(m.wordClass) && AllKanjiWord(m) &&
+         !HasOnReadingShape(m.reading, m.surface);
+}
+
+// Prefixes read in on before Sino-Japanese words and in kun before native
+// ones (女言葉 おんなことば, 前かご まえかご, 内ポケット うちぽけっと, 真烏賊
+// まいか, 悪ガキ わるがき). 中 and 後 are read either way (中かっこ ちゅう,
+// 中とろ なか).
+constexpr std::u16string_view kNativePrefixes[][3] = {{u"女", u"ジョ", u"オンナ"},
+                                                      {u"前", u"ゼン", u"マエ"},
+                                                      {u"内", u"ナイ", u"ウチ"},
+                                                      {u"真", u"シン", u"マ"},
+                                                      {u"悪", u"アク", u"ワル"}};
+
+// Kanji read in on after Sino-Japanese words and loanwords and in kun after
+// native words (あずき色 あずきいろ, 浅葱色, 暗紅色 あんこうしょく, アクリル板
+// あくりるばん), voiced where they begin with k, s, t or h, as the end of a
+// native compound mostly is (ちり紙 ちりがみ, 泣き事 なきごと).
+struct KunAfterNativeWord {
+  std::u16string_view surface, on, kun;
+  bool afterLoanwords;  // オレンジ色 おれんじいろ
+};
+constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
+    {u"色", u"ショク", u"イロ", true},  {u"虫", u"チュウ", u"ムシ", false},
+    {u"魚", u"ギョ", u"ウオ", false},   {u"石", u"セキ", u"イシ", false},
+    {u"板", u"バン", u"イタ", false},   {u"馬", u"バ", u"ウマ", false},
+    {u"場", u"ジョウ", u"バ", false},   {u"手", u"シュ", u"テ", false},
+    {u"紙", u"シ", u"ガミ", false},     {u"船", u"セン", u"ブネ", false},
+    {u"酒", u"シュ", u"ザケ", false},   {u"事", u"ジ", u"ゴト", false},
+    {u"心", u"シン", u"ゴコロ", false}, {u"歌", u"カ", u"ウタ", false},
+    {u"札", u"サツ", u"フダ", false},   {u"菜", u"サイ", u"ナ", false},
+    {u"薬", u"ヤク", u"グスリ", false}, {u"時", u"ジ", u"ドキ", false},
+    {u"年", u"ネン", u"ドシ", false},
+};
 
 // The reading of morpheme i as its neighbours make it, in katakana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
@@ -498,19 +573,84 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
   }
+  if (m.wordClass == WordClass::kOther && after && !after->surface.empty() &&
+      !IsGrammatical(after->wordClass)) {
+    for (const auto& [surface, on, kun] : kNativePrefixes) {
+      if (m.surface != surface || m.reading != on) continue;
+      if (IsNativeWord(after->surface) || IsKatakana(after->surface[0]) || IsKunReadKanji(*after))
+        return std::u16string(kun);
+      break;
+    }
+  }
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
-      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ')))
+      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ') ||
+       IsKunReadKanji(*after)))
     return u"オ";
   // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
   if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);
-  if (m.surface == u"何" && m.reading == u"ナニ" && after && StartsWithTDN(after->reading)) {
+  // 何 is なん before t, d and n sounds, before a number (何十, 何億) and
+  // before a Sino-Japanese word of two kanji or more (何時間, 何種類).
+  if (m.surface == u"何" && m.reading == u"ナニ" && after &&
+      (StartsWithTDN(after->reading) || IsNumeral(*after) || IsHowManyOf(*after))) {
     return u"ナン";
   }
-  if (before) {
+  // The rules below look at words of one or two characters after another.
+  if (before && m.surface.size() <= 2) {
     if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
+    // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
+    // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
+    // stand (印刷物, 研究者; after words that take な as often as not:
+    // 正直者 but 異常者).
+    if (((m.surface == u"物" && m.reading == u"ブツ") ||
+         (m.surface == u"者" && m.reading == u"シャ")) &&
+        EndsInKana(before->surface))
+      return u"モノ";
+    for (const KunAfterNativeWord& k : kKunAfterNativeWords) {
+      if (m.surface != k.surface || m.reading != k.on) continue;
+      if (IsNumeral(*before) || before->surface.empty()) break;
+      bool native = IsHiragana(before->surface.back()) || IsKunReadKanji(*before);
+      bool loanword = IsKatakana(before->surface.back()) || before->surface.back() == u'ー';
+      if (native || (loanword && k.afterLoanwords)) return std::u16string(k.kun);
+      break;
+    }
+    // 目 after a loanword is the order of a taxonomy (ウサギ目 うさぎもく,
+    // イヌ亜目 いぬあもく).
+    if (m.surface == u"目" && m.reading == u"メ" && !before->surface.empty() &&
+        (IsKatakana(before->surface.back()) ||
+         (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
+          IsKatakana(ms[i - 2].surface.back()))))
+      return u"モク";
+    // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子).
+    if (m.surface == u"子" && m.reading == u"コ" && before->wordClass == WordClass::kVerbalNoun)
+      return u"シ";
+    // 焼 after a word is a dish or a ware (たこ焼 たこやき, 今川焼), 行 after
+    // kana a row of the syllabary or a line (カ行 かぎょう, コマンド行), 項 a
+    // term (記述項 きじゅつこう), never うなじ.
+    if (m.surface == u"焼" && m.reading == u"ショウ") return u"ヤキ";
+    if (m.surface == u"行" && m.reading == u"イキ" && IsKanaWord(before->surface)) return u"ギョウ";
+    if (m.surface == u"項" && m.reading == u"ウナジ") return u"コウ";
+    // The names of mushrooms end in たけ, never voiced (えのき茸, 舞茸,
+    // 天狗茸); 立て after a verb is "freshly done" (搾り立て しぼりたて, 出来
+    // 立て), unvoiced too.
+    if (m.surface == u"茸" && m.reading == u"ダケ") return u"タケ";
+    if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
+        IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
+      return u"タテ";
+    for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
+      if (m.surface != surface || m.reading != kun) continue;
+      if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
+          before->wordClass != WordClass::kPersonName && AllKanjiWord(*before) &&
+          HasOnReadingShape(before->reading, before->surface))
+        return std::u16string(on);
+      break;
+    }
+    // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
+    if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
+        AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))
+      return u"ケイ";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
     if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";
@@ -567,6 +707,52 @@ bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   if (HasSinoShape(before.reading, before.surface.size())) return false;
   if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
   return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
+}
+
+// Words that are voiced whenever they end a compound, after native and
+// Sino-Japanese words and loanwords alike (車両 + 会社 しゃりょうがいしゃ,
+// 運動 + 不足 うんどうぶそく, うさぎ + 小屋 うさぎごや), with their reading
+// alone.
+const std::pair<std::u16string_view, std::u16string_view> kVoicedAtTheEnd[] = {
+    {u"会社", u"カイシャ"}, {u"小屋", u"コヤ"},   {u"部屋", u"ヘヤ"},   {u"不足", u"フソク"},
+    {u"試合", u"シアイ"},   {u"相撲", u"スモウ"}, {u"声", u"コエ"},     {u"皿", u"サラ"},
+    {u"口", u"クチ"},       {u"星", u"ホシ"},     {u"深い", u"フカイ"}, {u"好き", u"スキ"},
+    {u"本", u"ホン"},       {u"切れ", u"キレ"},   {u"貝", u"カイ"},     {u"買い", u"カイ"},
+    {u"蜘蛛", u"クモ"},     {u"鯛", u"タイ"},     {u"箱", u"ハコ"},     {u"話", u"ハナシ"},
+    {u"酒", u"サケ"},       {u"干し", u"ホシ"},   {u"型", u"カタ"},     {u"月", u"ツキ"},
+    {u"寺", u"テラ"},       {u"鳥", u"トリ"},
+};
+
+// Words before which the end of a compound keeps its sound: prefixes that
+// point at the thing (各部屋 かくへや, 当会社, お部屋).
+constexpr std::u16string_view kUnvoicingPrefixes[] = {u"お", u"御", u"ご", u"各", u"同", u"当",
+                                                      u"全", u"毎", u"両", u"本", u"貴", u"弊",
+                                                      u"現", u"旧", u"諸", u"何"};
+
+bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
+  if (i == 0 || !ms[i].space.empty() || ms[i].surface.size() > 2) return false;
+  const Morpheme& m = ms[i];
+  const Morpheme& before = ms[i - 1];
+  // 所 after a verbal noun, the place where it is done (休憩所 きゅうけいじょ,
+  // 観測所).
+  bool listed =
+      m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
+  for (auto [surface, reading] : kVoicedAtTheEnd) {
+    if (m.surface == surface) {
+      listed = m.reading == reading;
+      break;
+    }
+  }
+  if (!listed) return false;
+  if (IsNumeral(before) || IsGrammatical(before.wordClass) || before.surface.empty()) return false;
+  for (std::u16string_view p : kUnvoicingPrefixes) {
+    if (before.surface == p) return false;
+  }
+  // A verb or an adjective that ends its form describes the word rather
+  // than makes a compound with it (黄色い声 きいろいこえ, いける口).
+  return !(before.wordClass == WordClass::kOther &&
+           std::u16string_view(u"いうくすつぬふむゆるぐずづぶ").find(before.surface.back()) !=
+               std::u16string_view::npos);
 }
 
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
@@ -722,7 +908,18 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
   std::u16string out;
+  // Where a number after 何 なん begins: its ひゃく and せん are voiced
+  // there as after さん (何百 なんびゃく, 何千 なんぜん).
+  size_t afterNan = std::u16string::npos;
+  auto voiceAfterNan = [&] {
+    if (afterNan == std::u16string::npos) return;
+    std::u16string_view number = std::u16string_view(out).substr(afterNan);
+    if (number.starts_with(u"ひゃく") || number.starts_with(u"せん"))
+      out[afterNan] = static_cast<char16_t>(out[afterNan] + 1);
+    afterNan = std::u16string::npos;
+  };
   for (size_t i = 0; i < morphemes.size(); ++i) {
+    voiceAfterNan();
     const Morpheme& m = morphemes[i];
     // A middle dot between words is not said.
     if (m.surface == u"・") continue;
@@ -732,7 +929,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     if (!IsNumeral(m)) {
       std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
       if (repeated) reading.erase(0, repeated);
-      if (TakesRendaku(morphemes, i)) reading[0] = static_cast<char16_t>(reading[0] + 1);
+      if (TakesRendaku(morphemes, i) || VoicedAtTheEnd(morphemes, i))
+        reading[0] = static_cast<char16_t>(reading[0] + 1);
       // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
       // everyday reading. Names are read either way (日本銀行), and keeping
       // にっぽん for those the dictionary has whole lost as many as it won.
@@ -743,6 +941,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       continue;
     }
     // A run of numeral morphemes is read as one number.
+    if (i > 0 && m.space.empty() && morphemes[i - 1].surface == u"何" && out.ends_with(u"なん"))
+      afterNan = out.size();
     size_t end = i;
     std::u16string written;
     while (end < morphemes.size() && IsNumeral(morphemes[end]) &&
@@ -798,6 +998,7 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     out += reading.head + reading.last;
     i = end - 1;
   }
+  voiceAfterNan();
   return out;
 }
 
@@ -851,6 +1052,32 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     }
     i = end > i ? end : i + 1;
   }
+}
+
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
+  if (!kanji || morphemes.empty()) return;
+  Morpheme& m = morphemes[0];
+  if (m.surface.empty() || !IsKanji(m.surface[0]) || m.surface[0] == u'々' || m.reading.empty() ||
+      m.wordClass == WordClass::kPronoun)
+    return;
+  if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(m.reading[0]) ==
+      std::u16string_view::npos)
+    return;
+  std::u16string voiced = KatakanaToHiragana(m.reading);
+  auto it = kanji->find(m.surface[0]);
+  // On readings begin voiced of their own (断 だん, 示 じ).
+  if (it == kanji->end() || (!it->second.on.empty() && voiced.starts_with(it->second.on))) return;
+  std::u16string unvoiced = voiced;
+  unvoiced[0] = static_cast<char16_t>(unvoiced[0] - 1);
+  bool unvoicedKun = false;
+  for (const std::u16string& kun : it->second.kun) {
+    std::u16string_view stem = std::u16string_view(kun).substr(0, kun.find(u'.'));
+    if (stem.empty()) continue;
+    const std::vector<std::u16string>& after = it->second.kunAfterAWord;
+    if (stem[0] == voiced[0] && std::find(after.begin(), after.end(), kun) == after.end()) return;
+    unvoicedKun = unvoicedKun || std::u16string_view(unvoiced).starts_with(stem);
+  }
+  if (unvoicedKun) m.reading[0] = static_cast<char16_t>(m.reading[0] - 1);
 }
 
 std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji) {

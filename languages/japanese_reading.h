@@ -63,7 +63,13 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 //   小 こ, 御 お);
 // - okurigana the dictionary read twice dropped (押売 + り おしうり);
 // - the voicing of a native noun after another the dictionary split (山 + 寺
-//   やまでら);
+//   やまでら), and of the words voiced at the end of any compound (車両 +
+//   会社 しゃりょうがいしゃ, 運動不足, 休憩所);
+// - words after another that its kind decides: in kun after native words
+//   (あずき色 いろ, 飲み薬 ぐすり), in on after Sino-Japanese ones (近視眼
+//   がん, 活用形 けい, 演算子 し), 物 and 者 after kana もの, 目 after a
+//   loanword もく; prefixes in kun before native words (女言葉 おんな, 御手紙
+//   お), 何 before a number or a word it counts なん (何百 なんびゃく);
 // - 日本 にほん, the letters A and K as エー and ケー, and no middle dot.
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
 
@@ -86,6 +92,14 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // on reading, joined with the sound changes of on readings (圧 + 迫
 // あっぱく). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+
+// The first word of a text read with a voiced first sound in a native
+// reading (引き ビキ, 書き ガキ, 時 ドキ: the forms words take inside
+// compounds) is read unvoiced when a kun reading of its first kanji begins
+// so and none begins voiced but those read only after another word (書
+// -が.き); kun readings that begin voiced (出し だし, 誰 だれ) and on readings
+// (断 だん) stay. Without kanji readings nothing changes.
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
 
 // reading with each kanji still in it replaced by a reading of its own: the
 // kun reading whose okurigana follow it (諄い くどい), else the on reading,

@@ -56,6 +56,7 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
       std::string_view kun = Between(xml, kKun, "</reading>", kunAt, end);
       if (kun.empty()) break;
       reading.kun.push_back(Hiragana(Utf8ToUtf16(kun)));
+      if (kun.starts_with('-')) reading.kunAfterAWord.push_back(reading.kun.back());
     }
     char32_t c = FirstCodePoint(literal);
     if (c && (!reading.on.empty() || !reading.kun.empty())) out.emplace(c, std::move(reading));

@@ -17,6 +17,8 @@ namespace mrv::platform {
 struct KanjiReading {
   std::u16string on;
   std::vector<std::u16string> kun;
+  // Those of kun that are only read after another word (書 -が.き).
+  std::vector<std::u16string> kunAfterAWord;
 };
 
 // code point → readings

@@ -181,8 +181,9 @@ class MecabSession : public ReadingSession {
       morphemes = Morphemes();
     }
     if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
-    if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
+    if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
+    UnvoiceNativeStart(morphemes, kanji);
     ReadSplitCompoundsInOn(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
     return FillUnreadKanji(reading, kanji);

@@ -114,6 +114,22 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
        u"なんでも"},
       {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Tagged(u"が", u"ガ", WordClass::kParticle)},
        u"なにが"},
+      // Before a number, and before a Sino-Japanese word it counts, 何 is
+      // なん; ひゃく and せん are voiced after it as after さん.
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Numeral(u"百", u"ヒャク")}, u"なんびゃく"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Numeral(u"千", u"セン"),
+        Numeral(u"万", u"マン")},
+       u"なんぜんまん"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Numeral(u"十", u"ジュウ"),
+        Counter(u"回", u"カイ")},
+       u"なんじゅっかい"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Word(u"種類", u"シュルイ")}, u"なんしゅるい"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun),
+        Tagged(u"試合", u"シアイ", WordClass::kVerbalNoun)},
+       u"なんしあい"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Word(u"者", u"モノ")}, u"なにもの"},
+      {{Tagged(u"何", u"ナニ", WordClass::kPronoun), Word(u"色", u"イロ")}, u"なにいろ"},
+      {{Numeral(u"三", u"サン"), Numeral(u"百", u"ヒャク")}, u"さんびゃく"},
       {{Tagged(u"管理", u"カンリ", WordClass::kVerbalNoun),
         Tagged(u"人", u"ジン", WordClass::kNoun)},
        u"かんりにん"},
@@ -148,11 +164,31 @@ TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
     std::u16string reading;
   } cases[] = {
       {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"食い", u"グイ")}, u"おおぐい"},
-      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいかいしゃ"},
+      // Before a Sino-Japanese word 大 stays だい (会社 voiced as at the end of any compound).
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいがいしゃ"},
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"企業", u"キギョウ")}, u"だいきぎょう"},
       {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"じゃれ", u"ジャレ")}, u"こじゃれ"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
+      {{Tagged(u"女", u"ジョ", WordClass::kOther), Word(u"言葉", u"コトバ")}, u"おんなことば"},
+      {{Tagged(u"前", u"ゼン", WordClass::kOther), Word(u"かご", u"カゴ")}, u"まえかご"},
+      {{Tagged(u"内", u"ナイ", WordClass::kOther), Word(u"ポケット", u"ポケット")},
+       u"うちぽけっと"},
+      {{Tagged(u"悪", u"アク", WordClass::kOther), Word(u"ガキ", u"ガキ")}, u"わるがき"},
+      {{Tagged(u"女", u"ジョ", WordClass::kOther), Word(u"教師", u"キョウシ")}, u"じょきょうし"},
+      {{Tagged(u"前", u"ゼン", WordClass::kOther), Word(u"会長", u"カイチョウ")},
+       u"ぜんかいちょう"},
+      // 内 after a word is a suffix, not the prefix (気管内チューブ).
+      {{Word(u"気管", u"キカン"), Tagged(u"内", u"ナイ", WordClass::kNounSuffix),
+        Word(u"チューブ", u"チューブ")},
+       u"きかんないちゅーぶ"},
+      // Before kanji read natively as well (御手紙 おてがみ, 御言葉 おことば).
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"手紙", u"テガミ")}, u"おてがみ"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"言葉", u"コトバ")}, u"おことば"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"意見", u"イケン")}, u"ごいけん"},
+      {{Tagged(u"御", u"ゴ", WordClass::kOther), Tagged(u"家族", u"カゾク", WordClass::kNoun)},
+       u"ごかぞく"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
@@ -184,6 +220,90 @@ TEST(JapaneseReadingTest, OkuriganaReadTwiceAreDropped) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+TEST(JapaneseReadingTest, ThingsAndPeopleAfterKanaAreMono) {
+  const WordClass suffix = WordClass::kNounSuffix;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Tagged(u"忘れ", u"ワスレ", WordClass::kOther), Tagged(u"物", u"ブツ", suffix)},
+       u"わすれもの"},
+      {{Tagged(u"怠け", u"ナマケ", WordClass::kOther), Tagged(u"者", u"シャ", suffix)},
+       u"なまけもの"},
+      {{Word(u"セット", u"セット"), Tagged(u"物", u"ブツ", suffix)}, u"せっともの"},
+      {{Word(u"田舎", u"イナカ"), Tagged(u"者", u"モノ", suffix)}, u"いなかもの"},
+      // After kanji the dictionary's on reading stands.
+      {{Tagged(u"印刷", u"インサツ", WordClass::kVerbalNoun), Tagged(u"物", u"ブツ", suffix)},
+       u"いんさつぶつ"},
+      {{Tagged(u"研究", u"ケンキュウ", WordClass::kVerbalNoun), Tagged(u"者", u"シャ", suffix)},
+       u"けんきゅうしゃ"},
+      // Only right after the word, not across a blank.
+      {{Word(u"セット", u"セット"), Word(u"物", u"ブツ", u" ")}, u"せっと ぶつ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
+  const WordClass suffix = WordClass::kNounSuffix;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"あずき", u"アズキ"), Tagged(u"色", u"ショク", suffix)}, u"あずきいろ"},
+      {{Word(u"浅葱", u"アサギ"), Tagged(u"色", u"ショク", suffix)}, u"あさぎいろ"},
+      {{Word(u"オレンジ", u"オレンジ"), Tagged(u"色", u"ショク", suffix)}, u"おれんじいろ"},
+      {{Word(u"暗紅", u"アンコウ"), Tagged(u"色", u"ショク", suffix)}, u"あんこうしょく"},
+      {{Word(u"かぶと", u"カブト"), Tagged(u"虫", u"チュウ", suffix)}, u"かぶとむし"},
+      {{Word(u"寄生", u"キセイ"), Tagged(u"虫", u"チュウ", suffix)}, u"きせいちゅう"},
+      // Loanwords take the on reading but for 色.
+      {{Word(u"アクリル", u"アクリル"), Tagged(u"板", u"バン", suffix)}, u"あくりるばん"},
+      {{Word(u"三", u"サン"), Tagged(u"色", u"ショク", suffix)}, u"さんしょく"},
+      {{Word(u"ちり", u"チリ"), Tagged(u"紙", u"シ", suffix)}, u"ちりがみ"},
+      {{Tagged(u"泣き", u"ナキ", WordClass::kOther), Tagged(u"事", u"ジ", suffix)}, u"なきごと"},
+      {{Word(u"新聞", u"シンブン"), Tagged(u"紙", u"シ", suffix)}, u"しんぶんし"},
+      {{Tagged(u"生まれ", u"ウマレ", WordClass::kOther), Tagged(u"年", u"ネン", suffix)},
+       u"うまれどし"},
+      {{Word(u"潮", u"シオ"), Tagged(u"時", u"ジ", suffix)}, u"しおどき"},
+      {{Tagged(u"飲み", u"ノミ", WordClass::kOther), Tagged(u"薬", u"ヤク", suffix)},
+       u"のみぐすり"},
+      {{Word(u"胃腸", u"イチョウ"), Tagged(u"薬", u"ヤク", suffix)}, u"いちょうやく"},
+      // The other way round: after a Sino-Japanese word the on reading.
+      {{Word(u"随意", u"ズイイ"), Tagged(u"筋", u"スジ", suffix)}, u"ずいいきん"},
+      {{Word(u"近視", u"キンシ"), Tagged(u"眼", u"メ", suffix)}, u"きんしがん"},
+      {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
+      {{Tagged(u"義太夫", u"ギダユウ", WordClass::kProperNoun), Tagged(u"節", u"ブシ", suffix)},
+       u"ぎだゆうぶし"},
+      // 子 after a verbal noun is the thing that does it.
+      {{Tagged(u"演算", u"エンザン", WordClass::kVerbalNoun), Tagged(u"子", u"コ", suffix)},
+       u"えんざんし"},
+      {{Word(u"売り", u"ウリ"), Tagged(u"子", u"コ", suffix)}, u"うりこ"},
+      // 目 after a loanword names an order of a taxonomy.
+      {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
+      {{Word(u"イヌ", u"イヌ"), Tagged(u"亜", u"ア", WordClass::kOther),
+        Tagged(u"目", u"メ", suffix)},
+       u"いぬあもく"},
+      {{Tagged(u"結び", u"ムスビ", WordClass::kOther), Tagged(u"目", u"メ", suffix)}, u"むすびめ"},
+      // 形 after a Sino-Japanese word is けい, after a native one がた.
+      {{Tagged(u"活用", u"カツヨウ", WordClass::kVerbalNoun), Tagged(u"形", u"ガタ", suffix)},
+       u"かつようけい"},
+      {{Word(u"楕円", u"ダエン"), Tagged(u"形", u"ガタ", suffix)}, u"だえんけい"},
+      {{Word(u"卵", u"タマゴ"), Tagged(u"形", u"ガタ", suffix)}, u"たまごがた"},
+      {{Word(u"舞", u"マイ"), Tagged(u"茸", u"ダケ", suffix)}, u"まいたけ"},
+      {{Word(u"たこ", u"タコ"), Tagged(u"焼", u"ショウ", suffix)}, u"たこやき"},
+      {{Word(u"カ", u"カ"), Tagged(u"行", u"イキ", suffix)}, u"かぎょう"},
+      {{Word(u"コマンド", u"コマンド"), Tagged(u"行", u"イキ", suffix)}, u"こまんどぎょう"},
+      {{Word(u"東京", u"トウキョウ"), Tagged(u"行", u"イキ", suffix)}, u"とうきょういき"},
+      {{Tagged(u"記述", u"キジュツ", WordClass::kVerbalNoun), Tagged(u"項", u"ウナジ", suffix)},
+       u"きじゅつこう"},
+      {{Tagged(u"搾り", u"シボリ", WordClass::kOther), Tagged(u"立て", u"ダテ", suffix)},
+       u"しぼりたて"},
+      {{Tagged(u"邪魔", u"ジャマ", WordClass::kVerbalNoun), Tagged(u"立て", u"ダテ", suffix)},
+       u"じゃまだて"},
+      {{Word(u"ハート", u"ハート"), Tagged(u"形", u"ガタ", suffix)}, u"はーとがた"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
 TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
   struct Case {
     std::vector<Morpheme> morphemes;
@@ -196,6 +316,42 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
       {{Word(u"北", u"キタ"), Word(u"風", u"カゼ")}, u"きたかぜ"},  // ゼ voiced already
       {{Word(u"姉", u"アネ"), Tagged(u"様", u"サマ", WordClass::kNounSuffix)}, u"あねさま"},
       {{Word(u"山", u"ヤマ"), Word(u"寺", u"テラ", u" ")}, u"やま てら"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
+TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
+  const WordClass verbal = WordClass::kVerbalNoun;
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"車両", u"シャリョウ"), Word(u"会社", u"カイシャ")}, u"しゃりょうがいしゃ"},
+      {{Tagged(u"運動", u"ウンドウ", verbal), Tagged(u"不足", u"フソク", verbal)},
+       u"うんどうぶそく"},
+      {{Word(u"うさぎ", u"ウサギ"), Word(u"小屋", u"コヤ")}, u"うさぎごや"},
+      {{Word(u"ガラス", u"ガラス"), Word(u"皿", u"サラ")}, u"がらすざら"},
+      {{Tagged(u"登山", u"トザン", verbal), Tagged(u"口", u"クチ", WordClass::kNounSuffix)},
+       u"とざんぐち"},
+      {{Numeral(u"一", u"イチ"), Counter(u"人", u"ニン"), Word(u"部屋", u"ヘヤ")}, u"ひとりべや"},
+      {{Word(u"卯", u"ウ"), Word(u"月", u"ツキ")}, u"うづき"},
+      {{Word(u"禅", u"ゼン"), Word(u"寺", u"テラ")}, u"ぜんでら"},
+      // 所 after a verbal noun only (休憩所, but 住所 and 事務所 しょ).
+      {{Tagged(u"休憩", u"キュウケイ", verbal), Tagged(u"所", u"ショ", WordClass::kNounSuffix)},
+       u"きゅうけいじょ"},
+      {{Word(u"事務", u"ジム"), Tagged(u"所", u"ショ", WordClass::kNounSuffix)}, u"じむしょ"},
+      // The word alone, after a number, a prefix, a particle or a verb's
+      // form that ends it keeps its sound.
+      {{Word(u"会社", u"カイシャ")}, u"かいしゃ"},
+      {{Numeral(u"三", u"サン"), Word(u"部屋", u"ヘヤ")}, u"さんへや"},
+      {{Tagged(u"各", u"カク", WordClass::kOther), Word(u"部屋", u"ヘヤ")}, u"かくへや"},
+      {{Tagged(u"お", u"オ", WordClass::kOther), Word(u"部屋", u"ヘヤ")}, u"おへや"},
+      {{Word(u"木", u"キ"), Tagged(u"の", u"ノ", WordClass::kParticle), Word(u"皿", u"サラ")},
+       u"きのさら"},
+      {{Tagged(u"黄色い", u"キイロイ", WordClass::kOther), Word(u"声", u"コエ")}, u"きいろいこえ"},
+      // Another reading of the same kanji is not the word (人口 じんこう).
+      {{Word(u"人", u"ジン"), Word(u"口", u"コウ")}, u"じんこう"},
+      {{Word(u"車両", u"シャリョウ"), Word(u"会社", u"カイシャ", u" ")}, u"しゃりょう かいしゃ"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
@@ -225,19 +381,24 @@ TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
 
 platform::KanjiReadings SomeKanji() {
   return {
-      {U'罪', {u"ざい", {u"つみ"}}},
-      {U'証', {u"しょう", {u"あかし"}}},
-      {U'圧', {u"あつ", {u"お.す"}}},
-      {U'迫', {u"はく", {u"せま.る"}}},
-      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}}},
-      {U'諄', {u"じゅん", {u"くど.い"}}},
-      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}}},
-      {U'畑', {u"", {u"はた", u"はたけ"}}},
-      {U'懴', {u"ざん", {}}},
-      {U'犬', {u"けん", {u"いぬ"}}},
-      {U'萩', {u"しゅう", {u"はぎ"}}},
-      {U'屡', {u"る", {u"しばしば"}}},
-      {U'𠮟', {u"しつ", {u"しか.る"}}},
+      {U'罪', {u"ざい", {u"つみ"}, {}}},
+      {U'証', {u"しょう", {u"あかし"}, {}}},
+      {U'圧', {u"あつ", {u"お.す"}, {}}},
+      {U'迫', {u"はく", {u"せま.る"}, {}}},
+      {U'壊', {u"かい", {u"こわ.す", u"こわ.れる"}, {}}},
+      {U'諄', {u"じゅん", {u"くど.い"}, {}}},
+      {U'憑', {u"ひょう", {u"つ.く", u"たの.む"}, {}}},
+      {U'畑', {u"", {u"はた", u"はたけ"}, {}}},
+      {U'懴', {u"ざん", {}, {}}},
+      {U'犬', {u"けん", {u"いぬ"}, {}}},
+      {U'萩', {u"しゅう", {u"はぎ"}, {}}},
+      {U'屡', {u"る", {u"しばしば"}, {}}},
+      {U'𠮟', {u"しつ", {u"しか.る"}, {}}},
+      {U'引', {u"いん", {u"ひ.く", u"ひ.ける"}, {}}},
+      {U'書', {u"しょ", {u"か.く", u"が.き", u"がき"}, {u"が.き", u"がき"}}},
+      {U'出', {u"しゅつ", {u"で.る", u"だ.す"}, {}}},
+      {U'誰', {u"すい", {u"だれ", u"たれ"}, {}}},
+      {U'断', {u"だん", {u"た.つ", u"ことわ.る"}, {}}},
   };
 }
 
@@ -281,6 +442,32 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
     ReadSplitCompoundsInOn(c.morphemes, &kanji);
     EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
   }
+}
+
+TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
+  platform::KanjiReadings kanji = SomeKanji();
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{Word(u"引き", u"ビキ"), Tagged(u"もどす", u"モドス", WordClass::kOther)}, u"ひきもどす"},
+      // が.き is a kun reading after another word only.
+      {{Word(u"書き", u"ガキ"), Tagged(u"順", u"ジュン", WordClass::kNounSuffix)}, u"かきじゅん"},
+      // Kun readings that begin voiced, and on readings, stay.
+      {{Tagged(u"出し", u"ダシ", WordClass::kOther), Word(u"物", u"モノ")}, u"だしもの"},
+      {{Word(u"誰か", u"ダレカ")}, u"だれか"},
+      {{Tagged(u"断じて", u"ダンジテ", WordClass::kOther)}, u"だんじて"},
+      // Only at the start; a kanji the fixture lacks keeps its reading.
+      {{Word(u"手", u"テ"), Word(u"書き", u"ガキ")}, u"てがき"},
+      {{Word(u"罫", u"ゲイ")}, u"げい"},
+  };
+  for (Case& c : cases) {
+    UnvoiceNativeStart(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
+  std::vector<Morpheme> withoutKanji = {Word(u"引き", u"ビキ")};
+  UnvoiceNativeStart(withoutKanji, nullptr);
+  EXPECT_EQ(withoutKanji[0].reading, u"ビキ");
 }
 
 }  // namespace

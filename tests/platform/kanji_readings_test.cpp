@@ -41,6 +41,8 @@ TEST(KanjiReadingsTest, Kanjidic2Entries) {
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[U'諄'].on, u"じゅん");  // the first on reading, in hiragana
   EXPECT_EQ(r[U'諄'].kun, (std::vector<std::u16string>{u"くど.い", u"ねんごろ"}));
+  EXPECT_EQ(r[U'諄'].kunAfterAWord, (std::vector<std::u16string>{u"ねんごろ"}));
+  EXPECT_TRUE(r[U'畑'].kunAfterAWord.empty());
   EXPECT_EQ(r[U'畑'].on, u"");
   EXPECT_EQ(r[U'畑'].kun, (std::vector<std::u16string>{u"はた", u"はたけ"}));
   EXPECT_EQ(r[U'𠮟'].on, u"しつ");
