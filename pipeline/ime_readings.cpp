@@ -8,14 +8,16 @@
 
 namespace mrv {
 
-ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
-    : progId_(progId), instance_(CreateImeInstance(progId)) {
-  if (threads <= 0) {
-    threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
-  }
+int ImeReadingThreads(const char* progId, int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
   if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
-  threads_ = threads;
+  return threads;
 }
+
+ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
+    : progId_(progId),
+      instance_(CreateImeInstance(progId)),
+      threads_(ImeReadingThreads(progId, threads)) {}
 
 ImeReadingSequence::~ImeReadingSequence() { ReleaseImeInstance(instance_); }
 

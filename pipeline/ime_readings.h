@@ -17,6 +17,11 @@ namespace mrv {
 inline constexpr int kImeRequestsPerInstance = 1001;
 inline constexpr size_t kImeBatchSize = 16 * kImeRequestsPerInstance;
 
+// How many threads may ask progId's instances at once: threads, or for 0 one
+// per processor this process may run on (at most 16); 1 where the IME's
+// instances do not run concurrently.
+int ImeReadingThreads(const char* progId, int threads);
+
 class ImeReadingSequence {
  public:
   // Creates the first instance of progId (none when the IME is missing).
@@ -29,6 +34,12 @@ class ImeReadingSequence {
   ImeReadingSequence& operator=(const ImeReadingSequence&) = delete;
 
   bool HasInstance() const { return static_cast<bool>(instance_); }
+  int threads() const { return threads_; }
+  const char* progId() const { return progId_; }
+  // The instance that serves the next request, for a caller that serves the
+  // requests itself from the first on (1,001 per instance, as Next does);
+  // the sequence is left without one.
+  ImeInstance TakeInstance() { return std::move(instance_); }
   // The reading of the next written entry's word ("" without an instance).
   std::u16string Next(std::u16string_view word);
   // The readings of the next words, exactly as Next gives them one by one:
