@@ -1,11 +1,13 @@
 #include "pipeline/record_split.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,12 +58,15 @@ void AppendStringRecord(std::string& out, std::u16string_view text) {
   AppendText(out, text);
 }
 
-// The records of up to one instance's worth of written entries, made on a
-// worker thread: the same bytes the entries would be written as one after
+// Up to one instance's worth of written entries and their records, made on
+// a worker thread: the same bytes the entries would be written as one after
 // the other, with the meaning offsets counted from the segment's first
-// meaning record (they are moved to their place when the segment is written).
+// meaning record (they are moved to their place when the segment is
+// written). The entries' texts are kept one after the other in one string.
 struct SegmentRecords {
-  std::vector<CsvEntry> entries;
+  std::u16string texts;
+  // Per entry: where its word, meaning, sample and phonetic end in texts.
+  std::vector<std::array<size_t, 4>> ends;
   std::string headwords, readings, meanings;
   // Per entry: where its meaning record starts, and where its headword
   // record and its reading record (if any) end.
@@ -70,6 +75,31 @@ struct SegmentRecords {
   bool withReadings = false;  // made with an instance
   bool noInstance = false;    // the creation of its instance failed
   bool done = false;
+
+  size_t size() const { return ends.size(); }
+  void Add(const CsvEntry& e) {
+    std::array<size_t, 4> end;
+    texts.append(e.word);
+    end[0] = texts.size();
+    texts.append(e.meaning);
+    end[1] = texts.size();
+    texts.append(e.sample);
+    end[2] = texts.size();
+    texts.append(e.phonetic);
+    end[3] = texts.size();
+    ends.push_back(end);
+  }
+  // Field f of entry i (word, meaning, sample, phonetic).
+  std::u16string_view Field(size_t i, int f) const {
+    size_t begin = f > 0 ? ends[i][f - 1] : i > 0 ? ends[i - 1][3] : 0;
+    return std::u16string_view(texts).substr(begin, ends[i][f] - begin);
+  }
+  // Empties it for other entries; the buffers keep their room.
+  void Clear() {
+    texts.clear();
+    ends.clear();
+    noInstance = done = false;
+  }
 
   void Make(ImeInstance* instance) {
     headwords.clear();
@@ -80,86 +110,76 @@ struct SegmentRecords {
     readingEnd.clear();
     readingRecords = 0;
     withReadings = instance && *instance;
-    meaningAt.reserve(entries.size());
-    headwordEnd.reserve(entries.size());
-    readingEnd.reserve(entries.size());
     std::u16string reading;
-    for (const CsvEntry& e : entries) {
+    for (size_t i = 0; i < size(); ++i) {
+      const std::u16string_view word = Field(i, 0);
       const size_t at = meanings.size();
       meaningAt.push_back(at);
       AppendLongBE(headwords, static_cast<uint32_t>(at));
-      AppendStringRecord(headwords, e.word);
+      AppendStringRecord(headwords, word);
       headwordEnd.push_back(headwords.size());
       if (withReadings) {
-        reading = GetImeReading(*instance, e.word);
-        if (!reading.empty() && reading != e.word) {
+        reading = GetImeReading(*instance, word);
+        if (!reading.empty() && reading != word) {
           AppendLongBE(readings, static_cast<uint32_t>(at));
-          AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + e.word.size()) * 2));
+          AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
           AppendText(readings, reading);
           AppendText(readings, u" - ");
-          AppendText(readings, e.word);
+          AppendText(readings, word);
           ++readingRecords;
         }
       }
       readingEnd.push_back(readings.size());
-      AppendStringRecord(meanings, e.meaning);
-      AppendStringRecord(meanings, e.sample);
-      AppendStringRecord(meanings, e.phonetic);
+      for (int f = 1; f < 4; ++f) AppendStringRecord(meanings, Field(i, f));
     }
   }
 };
 
 // IME readings of the written entries, asked on worker threads while the
-// CSV file is read and the records before are written. The entries go in
-// segments of one instance's requests, in their order: segment k is served
-// by the instance one request after the other would use for it (the first
-// by the sequence's instance, each later one by a new instance), so the
-// readings are those of one request after the other. Once a creation gives
-// no instance, that segment and all after it are written without readings.
+// CSV file is read. The entries go in segments of one instance's requests,
+// in their order: segment k is served by the instance one request after the
+// other would use for it (the first by the sequence's instance, each later
+// one by a new instance), so the readings are those of one request after the
+// other. Once a creation gives no instance, that segment and all after it
+// are written without readings. The segments are written in their order by
+// the worker that finds the oldest one made, one worker at a time.
 class ImeRecordPipeline {
  public:
-  explicit ImeRecordPipeline(ImeReadingSequence& ime)
-      : progId_(ime.progId()), first_(ime.TakeInstance()) {
+  using Writer = std::function<void(SegmentRecords&)>;
+  ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
+      : progId_(ime.progId()), first_(ime.TakeInstance()), write_(std::move(write)) {
     const int threads = std::max(1, ime.threads());
     maxInFlight_ = std::max<size_t>(8, 4 * static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~ImeRecordPipeline() { Close(); }
 
-  // Hands over a segment; at most one instance's worth of entries, and less
-  // only for the last segment.
-  void Submit(std::vector<CsvEntry> entries) {
-    auto segment = std::make_unique<SegmentRecords>();
-    segment->entries = std::move(entries);
-    entriesAsked_ += segment->entries.size();
+  // An empty segment to fill, once fewer than the most segments allowed
+  // wait to be made or written: one written before, or a new one.
+  std::unique_ptr<SegmentRecords> Blank() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return inOrder_.size() < maxInFlight_; });
+    if (spare_.empty()) return std::make_unique<SegmentRecords>();
+    std::unique_ptr<SegmentRecords> segment = std::move(spare_.back());
+    spare_.pop_back();
+    lock.unlock();
+    segment->Clear();
+    return segment;
+  }
+
+  // Hands over a segment; one instance's worth of entries, and less only
+  // for the last segment.
+  void Submit(std::unique_ptr<SegmentRecords> segment) {
+    entriesAsked_ += segment->size();
     std::lock_guard<std::mutex> lock(mutex_);
     inOrder_.push_back(std::move(segment));
     workToDo_.notify_one();
   }
 
-  // The oldest segment not yet taken, once made; nullptr when none is
-  // waiting, or (wait false) when the oldest is not made yet.
-  std::unique_ptr<SegmentRecords> TakeOldest(bool wait) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (inOrder_.empty()) return nullptr;
-    if (!inOrder_.front()->done) {
-      if (!wait) return nullptr;
-      segmentDone_.wait(lock, [&] { return inOrder_.front()->done; });
-    }
-    std::unique_ptr<SegmentRecords> oldest = std::move(inOrder_.front());
-    inOrder_.pop_front();
-    --claimed_;
-    return oldest;
-  }
-
-  bool Full() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return inOrder_.size() >= maxInFlight_;
-  }
-
-  // Waits for the workers. One request after the other makes the next
-  // instance as soon as one has served its requests, so a run that ends on
-  // an instance's last request has made (and releases) one more.
+  // Waits until every segment is written. One request after the other
+  // makes the next instance as soon as one has served its requests, so a
+  // run that ends on an instance's last request has made (and releases)
+  // one more.
   void Close() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -178,48 +198,65 @@ class ImeRecordPipeline {
 
  private:
   void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      SegmentRecords* segment;
-      size_t k;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        workToDo_.wait(lock, [&] { return closed_ || claimed_ < inOrder_.size(); });
-        if (claimed_ >= inOrder_.size()) return;
-        segment = inOrder_[claimed_++].get();
-        k = segmentsClaimed_++;
+      workToDo_.wait(lock, [&] { return closed_ || claimed_ < inOrder_.size(); });
+      if (claimed_ >= inOrder_.size()) return;
+      SegmentRecords* segment = inOrder_[claimed_++].get();
+      const size_t k = segmentsClaimed_++;
+      lock.unlock();
+      Make(*segment, k);
+      lock.lock();
+      segment->done = true;
+      if (writing_) continue;
+      // Writes the oldest segments while they are made.
+      writing_ = true;
+      while (!inOrder_.empty() && inOrder_.front()->done) {
+        std::unique_ptr<SegmentRecords> oldest = std::move(inOrder_.front());
+        inOrder_.pop_front();
+        --claimed_;
+        lock.unlock();
+        write_(*oldest);
+        lock.lock();
+        spare_.push_back(std::move(oldest));
+        room_.notify_one();
       }
-      ImeInstance instance;
-      if (k == 0) {
-        instance = std::move(first_);
-      } else if (k < failedFrom_.load()) {
-        instance = CreateImeInstance(progId_);
-        if (!instance) {
-          segment->noInstance = true;
-          size_t seen = failedFrom_.load();
-          while (k < seen && !failedFrom_.compare_exchange_weak(seen, k)) {
-          }
+      writing_ = false;
+    }
+  }
+
+  void Make(SegmentRecords& segment, size_t k) {
+    ImeInstance instance;
+    if (k == 0) {
+      instance = std::move(first_);
+    } else if (k < failedFrom_.load()) {
+      instance = CreateImeInstance(progId_);
+      if (!instance) {
+        segment.noInstance = true;
+        size_t seen = failedFrom_.load();
+        while (k < seen && !failedFrom_.compare_exchange_weak(seen, k)) {
         }
       }
-      segment->Make(&instance);
-      ReleaseImeInstance(instance);
-      std::lock_guard<std::mutex> lock(mutex_);
-      segment->done = true;
-      segmentDone_.notify_all();
     }
+    segment.Make(&instance);
+    ReleaseImeInstance(instance);
   }
 
   const char* progId_;
   ImeInstance first_;
+  Writer write_;
   size_t maxInFlight_;
   size_t entriesAsked_ = 0;
   std::vector<std::thread> workers_;
   std::mutex mutex_;
-  std::condition_variable workToDo_, segmentDone_;
-  // Segments handed over and not yet taken, in their order; the first
+  std::condition_variable workToDo_, room_;
+  // Segments handed over and not yet written, in their order; the first
   // claimed_ of them are made or being made.
   std::deque<std::unique_ptr<SegmentRecords>> inOrder_;
+  std::vector<std::unique_ptr<SegmentRecords>> spare_;
   size_t claimed_ = 0;
   size_t segmentsClaimed_ = 0;
+  bool writing_ = false;
   bool closed_ = false;
   // The first segment whose instance could not be made.
   std::atomic<size_t> failedFrom_{SIZE_MAX};
@@ -300,16 +337,16 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     PutStringRecord(meanings, entry.phonetic);
   };
   // One request after the other, or (with more than one thread) segments
-  // of entries whose records are made on worker threads and written here in
-  // their order.
-  std::optional<ImeRecordPipeline> pipeline;
-  if (imeReadings && ime->threads() > 1) pipeline.emplace(*ime);
+  // of entries whose records are made and written on worker threads, in
+  // their order. The writes then happen there, one segment at a time, and
+  // the reader here sees a failure through writeFailed.
+  std::atomic<bool> writeFailed{false};
   bool readingsEnded = false;  // a creation failed: no more readings
   auto writeSegment = [&](SegmentRecords& segment) {
     if (!failure.ok()) return;
     readingsEnded = readingsEnded || segment.noInstance;
     if (readingsEnded && segment.withReadings) segment.Make(nullptr);
-    const size_t n = segment.entries.size();
+    const size_t n = segment.size();
     if (n == 0) return;
     const int64_t base = meanings.LOC();
     size_t fit = n;
@@ -334,42 +371,40 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
       meanings.PutBytes(fit == n ? m : m.substr(0, segment.meaningAt[fit]));
     }
     records += static_cast<int64_t>(fit + readingRecords);
-    if (fit < n) failure = Status::Error(kTooLarge);
+    if (fit < n) {
+      failure = Status::Error(kTooLarge);
+      writeFailed = true;
+    }
   };
-  auto writeMade = [&](bool wait) {
-    while (auto segment = pipeline->TakeOldest(wait)) writeSegment(*segment);
-  };
-  std::vector<CsvEntry> pending;
+  std::optional<ImeRecordPipeline> pipeline;
+  std::unique_ptr<SegmentRecords> pending;
+  if (imeReadings && ime->threads() > 1) {
+    pipeline.emplace(*ime, writeSegment);
+    pending = pipeline->Blank();
+  }
   auto submit = [&] {
-    if (pending.empty()) return;
-    previous = pending.back();
-    while (pipeline->Full()) writeSegment(*pipeline->TakeOldest(true));
+    if (pending->size() == 0) return;
     pipeline->Submit(std::move(pending));
-    pending = std::vector<CsvEntry>();
-    pending.reserve(kImeRequestsPerInstance);
-    writeMade(false);
+    pending = pipeline->Blank();
   };
   const std::u16string noReading;
   const int64_t length = static_cast<int64_t>(csv.size());
   ReadCsvRecords(
       csv, &cancel, [&](int64_t position) { UpdateProgressBar(bar, position, length); },
       [&](CsvEntry& entry) {
-        if (!failure.ok()) return;
-        if (pipeline) {
-          if (!pending.empty() && entry == pending.back()) return;
-          if (pending.empty() && entry == previous) return;
-          pending.push_back(std::move(entry));
-          if (pending.size() >= size_t(kImeRequestsPerInstance)) submit();
-          return;
-        }
+        if (pipeline ? writeFailed.load() : !failure.ok()) return;
         if (entry == previous) return;
-        write(entry, imeReadings ? ime->Next(entry.word) : noReading);
+        if (pipeline) {
+          pending->Add(entry);
+          if (pending->size() >= size_t(kImeRequestsPerInstance)) submit();
+        } else {
+          write(entry, imeReadings ? ime->Next(entry.word) : noReading);
+        }
         // The reader clears entry next; swapping keeps both buffers' room.
         std::swap(previous, entry);
       });
   if (pipeline) {
     submit();
-    writeMade(true);
     pipeline.reset();
   }
 
