@@ -71,7 +71,6 @@ struct SegmentRecords {
   // Per entry: where its meaning record starts, and where its headword
   // record and its reading record (if any) end.
   std::vector<size_t> meaningAt, headwordEnd, readingEnd;
-  size_t readingRecords = 0;
   bool withReadings = false;  // made with an instance
   bool noInstance = false;    // the creation of its instance failed
   bool done = false;
@@ -108,7 +107,6 @@ struct SegmentRecords {
     meaningAt.clear();
     headwordEnd.clear();
     readingEnd.clear();
-    readingRecords = 0;
     withReadings = instance && *instance;
     std::u16string reading;
     for (size_t i = 0; i < size(); ++i) {
@@ -126,7 +124,6 @@ struct SegmentRecords {
           AppendText(readings, reading);
           AppendText(readings, u" - ");
           AppendText(readings, word);
-          ++readingRecords;
         }
       }
       readingEnd.push_back(readings.size());
@@ -148,8 +145,10 @@ class ImeRecordPipeline {
   using Writer = std::function<void(SegmentRecords&)>;
   ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
       : progId_(ime.progId()), first_(ime.TakeInstance()), write_(std::move(write)) {
+    // Enough segments for every worker to take the next one while the
+    // oldest wait to be written, and few enough to bound the memory.
     const int threads = std::max(1, ime.threads());
-    maxInFlight_ = std::max<size_t>(8, 4 * static_cast<size_t>(threads));
+    maxInFlight_ = std::max<size_t>(6, 3 * static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~ImeRecordPipeline() { Close(); }
