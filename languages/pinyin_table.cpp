@@ -230,13 +230,22 @@ void PinyinTable::AddTonedWord(TonedWord word) {
 void PinyinTable::AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
                              unsigned threads) {
   // Each shard takes its phrases and words in their order, so the result is
-  // the one of adding them one after the other.
+  // the one of adding them one after the other. A thread moves its phrases
+  // out of the list, so which thread takes a phrase is settled before they
+  // start: another thread must not read the phrase meanwhile.
+  constexpr uint8_t kNoShard = 0xFF;
+  std::vector<uint8_t> shardOf(phrases.size(), kNoShard);
+  for (size_t i = 0; i < phrases.size(); ++i) {
+    if (!phrases[i].text.empty()) shardOf[i] = static_cast<uint8_t>(phrases[i].text[0] % kShards);
+  }
   auto fill = [&](size_t first, size_t step) {
     auto mine = [&](std::u32string_view key) {
       return !key.empty() && (key[0] % kShards) % step == first;
     };
-    for (TonelessPhrase& p : phrases) {
-      if (mine(p.text)) AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
+    for (size_t i = 0; i < phrases.size(); ++i) {
+      if (shardOf[i] == kNoShard || shardOf[i] % step != first) continue;
+      TonelessPhrase& p = phrases[i];
+      AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
     }
     for (const TonedWord& w : words) {
       if (w.key.empty()) continue;
