@@ -8,11 +8,16 @@
 
 namespace mrv {
 
+namespace {
+
+// How many threads may ask progId's instances at once.
 int ImeReadingThreads(const char* progId, int threads) {
   if (threads <= 0) threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
   if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
   return threads;
 }
+
+}  // namespace
 
 ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
     : progId_(progId),

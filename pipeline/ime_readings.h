@@ -17,11 +17,6 @@ namespace mrv {
 inline constexpr int kImeRequestsPerInstance = 1001;
 inline constexpr size_t kImeBatchSize = 16 * kImeRequestsPerInstance;
 
-// How many threads may ask progId's instances at once: threads, or for 0 one
-// per processor this process may run on (at most 16); 1 where the IME's
-// instances do not run concurrently.
-int ImeReadingThreads(const char* progId, int threads);
-
 class ImeReadingSequence {
  public:
   // Creates the first instance of progId (none when the IME is missing).
