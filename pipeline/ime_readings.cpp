@@ -7,7 +7,6 @@
 #include "platform/cpu_count.h"
 
 namespace mrv {
-
 namespace {
 
 // How many threads may ask progId's instances at once.
