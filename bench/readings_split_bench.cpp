@@ -8,11 +8,13 @@
 // bench/data/cedict_ts.u8 (fetched by reading_accuracy.sh); both are taken
 // in file order and repeated with a counter to reach ENTRIES (default
 // 250,000). THREADS default: 1 and 2. Run it under `taskset -c 0,1` to
-// measure a two-core machine.
+// measure a two-core machine. The files of each thread count are compared
+// with those of the first one.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,8 +76,13 @@ std::string MakeCsv(const std::vector<std::u16string>& words, size_t entries) {
   return bytes;
 }
 
+struct SplitFiles {
+  std::string h, m, r;
+  bool operator==(const SplitFiles&) const = default;
+};
+
 double Split(const std::string& csv, bool readings, int32_t locale, int threads,
-             size_t* readingRecords) {
+             size_t* readingRecords, SplitFiles* files = nullptr) {
   std::string h, m, r;
   mrv::platform::StringWritableFile hf(&h), mf(&m), rf(&r);
   mrv::CancelFlag cancel;
@@ -94,6 +101,7 @@ double Split(const std::string& csv, bool readings, int32_t locale, int threads,
     }
     *readingRecords = n;
   }
+  if (files) *files = {std::move(h), std::move(m), std::move(r)};
   return seconds;
 }
 
@@ -136,13 +144,19 @@ int main(int argc, char** argv) {
               entries, std::min(words.size(), entries), load);
   double off = Best(3, [&] { return Split(csv, false, locale, 1, nullptr); });
   std::printf("  readings off:          %.3f s\n", off);
+  // The files of each run are compared with those of the first thread
+  // count asked for.
+  std::optional<SplitFiles> reference;
   for (int t : threads) {
     size_t records = 0;
-    double on = Best(3, [&] { return Split(csv, true, locale, t, &records); });
+    SplitFiles files;
+    double on = Best(3, [&] { return Split(csv, true, locale, t, &records, &files); });
+    const char* same = !reference ? "" : files == *reference ? ", same files" : ", FILES DIFFER";
     std::printf(
         "  readings on, %d thread%s %.3f s, %zu reading records; readings add %.3f s "
-        "per 250,000 entries\n",
-        t, t == 1 ? ": " : "s:", on, records, (on - off) * 250000.0 / entries);
+        "per 250,000 entries%s\n",
+        t, t == 1 ? ": " : "s:", on, records, (on - off) * 250000.0 / entries, same);
+    if (!reference) reference = std::move(files);
   }
   return 0;
 }

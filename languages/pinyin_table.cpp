@@ -151,20 +151,22 @@ void PinyinTable::AddSimplifiedForm(char32_t traditional, char32_t simplified, b
 
 bool PinyinTable::IsStandardReading(char32_t c, std::string_view numbered) const {
   for (char32_t form : {c, c < simplified_.size() ? simplified_[c] : char32_t(0)}) {
-    auto it = standard_.find(form);
-    if (it == standard_.end()) continue;
-    if (std::find(it->second.begin(), it->second.end(), numbered) != it->second.end()) return true;
+    const std::vector<std::string>* list = Readings(form).standard;
+    if (!list) continue;
+    if (std::find(list->begin(), list->end(), numbered) != list->end()) return true;
   }
   return false;
 }
 
 void PinyinTable::AddCharacterReading(char32_t c, std::string numbered, bool standard) {
-  if (numbered.empty()) return;
+  if (numbered.empty() || c > 0x10FFFF) return;
   if (standard) {
     auto& list = standard_[c];
+    ReadingsSlot(c).standard = &list;
     if (std::find(list.begin(), list.end(), numbered) == list.end()) list.push_back(numbered);
   }
   auto& readings = characters_[c];
+  ReadingsSlot(c).all = &readings;
   if (std::find(readings.begin(), readings.end(), numbered) == readings.end()) {
     readings.push_back(std::move(numbered));
   }
@@ -186,6 +188,7 @@ void PinyinTable::AddPhrase(std::u32string phrase, uint32_t frequency,
   if (!ToSyllables(toneless, syllables)) return;
   NoteLongest(phrase);
   auto [it, added] = ShardOf(phrase).try_emplace(std::move(phrase));
+  if (added) IndexPhrase(*it);
   if (!added && it->second.frequency >= frequency) return;
   it->second = Phrase{frequency, std::move(syllables), {}, 0, {}, false};
 }
@@ -227,13 +230,22 @@ void PinyinTable::AddTonedWord(TonedWord word) {
 void PinyinTable::AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
                              unsigned threads) {
   // Each shard takes its phrases and words in their order, so the result is
-  // the one of adding them one after the other.
+  // the one of adding them one after the other. A thread moves its phrases
+  // out of the list, so which thread takes a phrase is settled before they
+  // start: another thread must not read the phrase meanwhile.
+  constexpr uint8_t kNoShard = 0xFF;
+  std::vector<uint8_t> shardOf(phrases.size(), kNoShard);
+  for (size_t i = 0; i < phrases.size(); ++i) {
+    if (!phrases[i].text.empty()) shardOf[i] = static_cast<uint8_t>(phrases[i].text[0] % kShards);
+  }
   auto fill = [&](size_t first, size_t step) {
     auto mine = [&](std::u32string_view key) {
       return !key.empty() && (key[0] % kShards) % step == first;
     };
-    for (TonelessPhrase& p : phrases) {
-      if (mine(p.text)) AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
+    for (size_t i = 0; i < phrases.size(); ++i) {
+      if (shardOf[i] == kNoShard || shardOf[i] % step != first) continue;
+      TonelessPhrase& p = phrases[i];
+      AddPhrase(std::move(p.text), p.frequency, std::move(p.toneless));
     }
     for (const TonedWord& w : words) {
       if (w.key.empty()) continue;
@@ -253,6 +265,7 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   Phrase& known = it->second;
   if (added) {
     NoteLongest(it->first);
+    IndexPhrase(*it);
     known.tonedOnly = true;
   } else if (!known.toned.empty() && known.tonedFrequency >= word.frequency) {
     return;
@@ -271,6 +284,33 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   known.toned = std::move(numbered);
   known.tonedFrequency = word.frequency;
   known.written = word.written;
+}
+
+void PinyinTable::GrowPhraseSlots(size_t k, size_t count) {
+  std::vector<PhraseSlot>& slots = phraseSlots_[k];
+  if (2 * count <= slots.size()) return;
+  size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  std::vector<PhraseSlot> old(size);
+  old.swap(slots);
+  const size_t mask = size - 1;
+  for (const PhraseSlot& slot : old) {
+    if (!slot.entry) continue;
+    size_t i = slot.hash & mask;
+    while (slots[i].entry) i = (i + 1) & mask;
+    slots[i] = slot;
+  }
+}
+
+void PinyinTable::IndexPhrase(const PhraseMap::value_type& entry) {
+  const size_t k = entry.first[0] % kShards;
+  GrowPhraseSlots(k, phrases_[k].size());
+  std::vector<PhraseSlot>& slots = phraseSlots_[k];
+  const size_t hash = Hash()(entry.first);
+  const size_t mask = slots.size() - 1;
+  size_t i = hash & mask;
+  while (slots[i].entry) i = (i + 1) & mask;
+  slots[i] = {hash, &entry};
 }
 
 void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
@@ -303,11 +343,10 @@ void PinyinTable::PhraseTones(std::u32string_view key, const Phrase& phrase,
 std::string PinyinTable::CharacterReading(
     char32_t c, std::string_view toneless, bool neutralAllowed,
     const std::function<std::string(char32_t)>& fallback) const {
-  auto it = characters_.find(c);
-  if (it != characters_.end()) {
+  if (const std::vector<std::string>* readings = Readings(c).all) {
     if (!toneless.empty()) {
       const std::string* neutral = nullptr;
-      for (const std::string& r : it->second) {
+      for (const std::string& r : *readings) {
         if (TonelessPinyin(r) != toneless) continue;
         if (neutralAllowed || r.back() != '5') return r;
         if (!neutral) neutral = &r;
@@ -315,11 +354,11 @@ std::string PinyinTable::CharacterReading(
       if (neutral) return *neutral;
     }
     if (!neutralAllowed) {
-      for (const std::string& r : it->second) {
+      for (const std::string& r : *readings) {
         if (r.back() != '5') return r;
       }
     }
-    return it->second.front();
+    return readings->front();
   }
   std::string r = fallback ? fallback(c) : std::string();
   if (!r.empty()) return r;

@@ -84,9 +84,10 @@ class PinyinTable {
                   unsigned threads);
 
   void ReservePhrases(size_t count) {
-    for (auto& shard : phrases_) {
-      shard.max_load_factor(0.5);
-      shard.reserve(count / kShards);
+    for (size_t k = 0; k < kShards; ++k) {
+      phrases_[k].max_load_factor(0.5);
+      phrases_[k].reserve(count / kShards);
+      GrowPhraseSlots(k, count / kShards);
     }
   }
   // The simplified form of a traditional character, under which the phrases
@@ -96,7 +97,7 @@ class PinyinTable {
   // as it is and files the words with tones under the simplified form.
   void AddSimplifiedForm(char32_t traditional, char32_t simplified, bool only = true);
 
-  bool HasCharacter(char32_t c) const { return characters_.count(c) > 0; }
+  bool HasCharacter(char32_t c) const { return Readings(c).all != nullptr; }
   size_t PhraseCount() const {
     size_t n = 0;
     for (const auto& shard : phrases_) n += shard.size();
@@ -152,6 +153,20 @@ class PinyinTable {
 
   std::unordered_map<char32_t, std::vector<std::string>> characters_;
   std::unordered_map<char32_t, std::vector<std::string>> standard_;
+  // The same by code point (the maps' values do not move), so that a
+  // reading looks a character up in one step.
+  struct CharacterReadings {
+    const std::vector<std::string>* all = nullptr;
+    const std::vector<std::string>* standard = nullptr;
+  };
+  std::vector<CharacterReadings> characterAt_;
+  CharacterReadings Readings(char32_t c) const {
+    return c < characterAt_.size() ? characterAt_[c] : CharacterReadings{};
+  }
+  CharacterReadings& ReadingsSlot(char32_t c) {
+    if (characterAt_.size() <= c) characterAt_.resize(c + 1);
+    return characterAt_[c];
+  }
   // By code point; 0 where the character has no simplified form.
   std::vector<char32_t> simplified_;
   // The same for the words with tones, with the characters that have
@@ -162,10 +177,27 @@ class PinyinTable {
   using PhraseMap = std::unordered_map<std::u32string, Phrase, Hash, std::equal_to<>>;
   std::array<PhraseMap, kShards> phrases_;
   PhraseMap& ShardOf(std::u32string_view key) { return phrases_[key[0] % kShards]; }
+  // Each shard's phrases again in an open-addressed table of their hashes
+  // and entries (which do not move), at most half full: a look-up probes a
+  // slot or two where a chained bucket walks from node to node.
+  struct PhraseSlot {
+    size_t hash = 0;
+    const PhraseMap::value_type* entry = nullptr;
+  };
+  std::array<std::vector<PhraseSlot>, kShards> phraseSlots_;
+  // Room for at least count phrases in shard k's slots.
+  void GrowPhraseSlots(size_t k, size_t count);
+  void IndexPhrase(const PhraseMap::value_type& entry);
   const Phrase* FindPhrase(std::u32string_view key) const {
-    const PhraseMap& shard = phrases_[key[0] % kShards];
-    auto it = shard.find(key);
-    return it == shard.end() ? nullptr : &it->second;
+    const std::vector<PhraseSlot>& slots = phraseSlots_[key[0] % kShards];
+    if (slots.empty()) return nullptr;
+    const size_t hash = Hash()(key);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const PhraseSlot& slot = slots[i];
+      if (!slot.entry) return nullptr;
+      if (slot.hash == hash && slot.entry->first == key) return &slot.entry->second;
+    }
   }
   void FileTonedWord(std::u32string key, const TonedWord& word);
   // The longest phrase that starts with a pair of characters, so that the

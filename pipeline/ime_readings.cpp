@@ -7,15 +7,21 @@
 #include "platform/cpu_count.h"
 
 namespace mrv {
+namespace {
+
+// How many threads may ask progId's instances at once.
+int ImeReadingThreads(const char* progId, int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
+  if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
+  return threads;
+}
+
+}  // namespace
 
 ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
-    : progId_(progId), instance_(CreateImeInstance(progId)) {
-  if (threads <= 0) {
-    threads = static_cast<int>(std::min(16u, platform::UsableCpuCount()));
-  }
-  if (threads > 1 && !ImeInstancesRunConcurrently(progId)) threads = 1;
-  threads_ = threads;
-}
+    : progId_(progId),
+      instance_(CreateImeInstance(progId)),
+      threads_(ImeReadingThreads(progId, threads)) {}
 
 ImeReadingSequence::~ImeReadingSequence() { ReleaseImeInstance(instance_); }
 

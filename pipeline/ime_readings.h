@@ -29,6 +29,12 @@ class ImeReadingSequence {
   ImeReadingSequence& operator=(const ImeReadingSequence&) = delete;
 
   bool HasInstance() const { return static_cast<bool>(instance_); }
+  int threads() const { return threads_; }
+  const char* progId() const { return progId_; }
+  // The instance that serves the next request, for a caller that serves the
+  // requests itself from the first on (1,001 per instance, as Next does);
+  // the sequence is left without one.
+  ImeInstance TakeInstance() { return std::move(instance_); }
   // The reading of the next written entry's word ("" without an instance).
   std::u16string Next(std::u16string_view word);
   // The readings of the next words, exactly as Next gives them one by one:

@@ -1,8 +1,17 @@
 #include "pipeline/record_split.h"
 
-#include <future>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "pipeline/buffered_output.h"
@@ -18,6 +27,239 @@ void PutHeadwordRecord(bufferedOutput& out, int64_t meaningOffset, std::u16strin
   out.PutLongBE(static_cast<int32_t>(meaningOffset));
   PutStringRecord(out, text);
 }
+
+void AppendLongBE(std::string& out, uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 8), static_cast<char>(v)};
+  out.append(b, 4);
+}
+
+void StoreLongBE(char* at, uint32_t v) {
+  at[0] = static_cast<char>(v >> 24);
+  at[1] = static_cast<char>(v >> 16);
+  at[2] = static_cast<char>(v >> 8);
+  at[3] = static_cast<char>(v);
+}
+
+// UTF-16LE code units of text.
+void AppendText(std::string& out, std::u16string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    out.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  } else {
+    for (char16_t c : text) {
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>(c >> 8);
+    }
+  }
+}
+
+void AppendStringRecord(std::string& out, std::u16string_view text) {
+  AppendLongBE(out, static_cast<uint32_t>(text.size() * 2));
+  AppendText(out, text);
+}
+
+// Up to one instance's worth of written entries and their records, made on
+// a worker thread: the same bytes the entries would be written as one after
+// the other, with the meaning offsets counted from the segment's first
+// meaning record (they are moved to their place when the segment is
+// written). The entries' texts are kept one after the other in one string.
+struct SegmentRecords {
+  std::u16string texts;
+  // Per entry: where its word, meaning, sample and phonetic end in texts.
+  std::vector<std::array<size_t, 4>> ends;
+  std::string headwords, readings, meanings;
+  // Per entry: where its meaning record starts, and where its headword
+  // record and its reading record (if any) end.
+  std::vector<size_t> meaningAt, headwordEnd, readingEnd;
+  bool withReadings = false;  // made with an instance
+  bool noInstance = false;    // the creation of its instance failed
+  bool done = false;
+
+  size_t size() const { return ends.size(); }
+  void Add(const CsvEntry& e) {
+    std::array<size_t, 4> end;
+    texts.append(e.word);
+    end[0] = texts.size();
+    texts.append(e.meaning);
+    end[1] = texts.size();
+    texts.append(e.sample);
+    end[2] = texts.size();
+    texts.append(e.phonetic);
+    end[3] = texts.size();
+    ends.push_back(end);
+  }
+  // Field f of entry i (word, meaning, sample, phonetic).
+  std::u16string_view Field(size_t i, int f) const {
+    size_t begin = f > 0 ? ends[i][f - 1] : i > 0 ? ends[i - 1][3] : 0;
+    return std::u16string_view(texts).substr(begin, ends[i][f] - begin);
+  }
+  // Empties it for other entries; the buffers keep their room.
+  void Clear() {
+    texts.clear();
+    ends.clear();
+    noInstance = done = false;
+  }
+
+  void Make(ImeInstance* instance) {
+    headwords.clear();
+    readings.clear();
+    meanings.clear();
+    meaningAt.clear();
+    headwordEnd.clear();
+    readingEnd.clear();
+    withReadings = instance && *instance;
+    std::u16string reading;
+    for (size_t i = 0; i < size(); ++i) {
+      const std::u16string_view word = Field(i, 0);
+      const size_t at = meanings.size();
+      meaningAt.push_back(at);
+      AppendLongBE(headwords, static_cast<uint32_t>(at));
+      AppendStringRecord(headwords, word);
+      headwordEnd.push_back(headwords.size());
+      if (withReadings) {
+        reading = GetImeReading(*instance, word);
+        if (!reading.empty() && reading != word) {
+          AppendLongBE(readings, static_cast<uint32_t>(at));
+          AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
+          AppendText(readings, reading);
+          AppendText(readings, u" - ");
+          AppendText(readings, word);
+        }
+      }
+      readingEnd.push_back(readings.size());
+      for (int f = 1; f < 4; ++f) AppendStringRecord(meanings, Field(i, f));
+    }
+  }
+};
+
+// IME readings of the written entries, asked on worker threads while the
+// CSV file is read. The entries go in segments of one instance's requests,
+// in their order: segment k is served by the instance one request after the
+// other would use for it (the first by the sequence's instance, each later
+// one by a new instance), so the readings are those of one request after the
+// other. Once a creation gives no instance, that segment and all after it
+// are written without readings. The segments are written in their order by
+// the worker that finds the oldest one made, one worker at a time.
+class ImeRecordPipeline {
+ public:
+  using Writer = std::function<void(SegmentRecords&)>;
+  ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
+      : progId_(ime.progId()), first_(ime.TakeInstance()), write_(std::move(write)) {
+    // Enough segments for every worker to take the next one while the
+    // oldest wait to be written, and few enough to bound the memory.
+    const int threads = std::max(1, ime.threads());
+    maxInFlight_ = std::max<size_t>(6, 3 * static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
+  }
+  ~ImeRecordPipeline() { Close(); }
+
+  // An empty segment to fill, once fewer than the most segments allowed
+  // wait to be made or written: one written before, or a new one.
+  std::unique_ptr<SegmentRecords> Blank() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [&] { return inOrder_.size() < maxInFlight_; });
+    if (spare_.empty()) return std::make_unique<SegmentRecords>();
+    std::unique_ptr<SegmentRecords> segment = std::move(spare_.back());
+    spare_.pop_back();
+    lock.unlock();
+    segment->Clear();
+    return segment;
+  }
+
+  // Hands over a segment; one instance's worth of entries, and less only
+  // for the last segment.
+  void Submit(std::unique_ptr<SegmentRecords> segment) {
+    entriesAsked_ += segment->size();
+    std::lock_guard<std::mutex> lock(mutex_);
+    inOrder_.push_back(std::move(segment));
+    workToDo_.notify_one();
+  }
+
+  // Waits until every segment is written. One request after the other
+  // makes the next instance as soon as one has served its requests, so a
+  // run that ends on an instance's last request has made (and releases)
+  // one more.
+  void Close() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (closed_) return;
+      closed_ = true;
+      workToDo_.notify_all();
+    }
+    for (auto& w : workers_) w.join();
+    if (entriesAsked_ > 0 && entriesAsked_ % kImeRequestsPerInstance == 0 &&
+        failedFrom_.load() == SIZE_MAX) {
+      ImeInstance next = CreateImeInstance(progId_);
+      ReleaseImeInstance(next);
+    }
+    ReleaseImeInstance(first_);
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      workToDo_.wait(lock, [&] { return closed_ || claimed_ < inOrder_.size(); });
+      if (claimed_ >= inOrder_.size()) return;
+      SegmentRecords* segment = inOrder_[claimed_++].get();
+      const size_t k = segmentsClaimed_++;
+      lock.unlock();
+      Make(*segment, k);
+      lock.lock();
+      segment->done = true;
+      if (writing_) continue;
+      // Writes the oldest segments while they are made.
+      writing_ = true;
+      while (!inOrder_.empty() && inOrder_.front()->done) {
+        std::unique_ptr<SegmentRecords> oldest = std::move(inOrder_.front());
+        inOrder_.pop_front();
+        --claimed_;
+        lock.unlock();
+        write_(*oldest);
+        lock.lock();
+        spare_.push_back(std::move(oldest));
+        room_.notify_one();
+      }
+      writing_ = false;
+    }
+  }
+
+  void Make(SegmentRecords& segment, size_t k) {
+    ImeInstance instance;
+    if (k == 0) {
+      instance = std::move(first_);
+    } else if (k < failedFrom_.load()) {
+      instance = CreateImeInstance(progId_);
+      if (!instance) {
+        segment.noInstance = true;
+        size_t seen = failedFrom_.load();
+        while (k < seen && !failedFrom_.compare_exchange_weak(seen, k)) {
+        }
+      }
+    }
+    segment.Make(&instance);
+    ReleaseImeInstance(instance);
+  }
+
+  const char* progId_;
+  ImeInstance first_;
+  Writer write_;
+  size_t maxInFlight_;
+  size_t entriesAsked_ = 0;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable workToDo_, room_;
+  // Segments handed over and not yet written, in their order; the first
+  // claimed_ of them are made or being made.
+  std::deque<std::unique_ptr<SegmentRecords>> inOrder_;
+  std::vector<std::unique_ptr<SegmentRecords>> spare_;
+  size_t claimed_ = 0;
+  size_t segmentsClaimed_ = 0;
+  bool writing_ = false;
+  bool closed_ = false;
+  // The first segment whose instance could not be made.
+  std::atomic<size_t> failedFrom_{SIZE_MAX};
+};
 
 }  // namespace
 
@@ -93,53 +335,77 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     PutStringRecord(meanings, entry.sample);
     PutStringRecord(meanings, entry.phonetic);
   };
-  // With IME readings the written entries wait in a batch, whose readings
-  // are asked together (on several threads where the IME allows it) while
-  // the next batch is read, and are then written in their order.
-  std::vector<CsvEntry> pending;
-  struct Batch {
-    std::vector<CsvEntry> entries;
-    std::future<std::vector<std::u16string>> readings;
+  // One request after the other, or (with more than one thread) segments
+  // of entries whose records are made and written on worker threads, in
+  // their order. The writes then happen there, one segment at a time, and
+  // the reader here sees a failure through writeFailed.
+  std::atomic<bool> writeFailed{false};
+  bool readingsEnded = false;  // a creation failed: no more readings
+  auto writeSegment = [&](SegmentRecords& segment) {
+    if (!failure.ok()) return;
+    readingsEnded = readingsEnded || segment.noInstance;
+    if (readingsEnded && segment.withReadings) segment.Make(nullptr);
+    const size_t n = segment.size();
+    if (n == 0) return;
+    const int64_t base = meanings.LOC();
+    size_t fit = n;
+    if (base + static_cast<int64_t>(segment.meaningAt.back()) > kMaxFileOffset) {
+      fit = 0;
+      while (base + static_cast<int64_t>(segment.meaningAt[fit]) <= kMaxFileOffset) ++fit;
+    }
+    size_t readingRecords = 0;
+    for (size_t i = 0; i < fit; ++i) {
+      const auto p = static_cast<uint32_t>(base + static_cast<int64_t>(segment.meaningAt[i]));
+      StoreLongBE(segment.headwords.data() + (i ? segment.headwordEnd[i - 1] : 0), p);
+      const size_t readingAt = i ? segment.readingEnd[i - 1] : 0;
+      if (segment.readingEnd[i] > readingAt) {
+        StoreLongBE(segment.readings.data() + readingAt, p);
+        ++readingRecords;
+      }
+    }
+    if (fit > 0) {
+      std::string_view h(segment.headwords), r(segment.readings), m(segment.meanings);
+      headwords.PutBytes(h.substr(0, segment.headwordEnd[fit - 1]));
+      readings->PutBytes(r.substr(0, segment.readingEnd[fit - 1]));
+      meanings.PutBytes(fit == n ? m : m.substr(0, segment.meaningAt[fit]));
+    }
+    records += static_cast<int64_t>(fit + readingRecords);
+    if (fit < n) {
+      failure = Status::Error(kTooLarge);
+      writeFailed = true;
+    }
   };
-  std::optional<Batch> asked;
-  auto writeAsked = [&] {
-    if (!asked) return;
-    std::vector<std::u16string> batch = asked->readings.get();
-    for (size_t i = 0; i < asked->entries.size(); ++i) write(asked->entries[i], batch[i]);
-    asked.reset();
-  };
-  auto flush = [&] {
-    writeAsked();
-    if (pending.empty()) return;
-    previous = pending.back();
-    asked.emplace();
-    asked->entries.swap(pending);
-    // The entries do not move while they are asked: the words are views.
-    asked->readings = std::async(std::launch::async, [&ime, &entries = asked->entries] {
-      std::vector<std::u16string_view> words;
-      words.reserve(entries.size());
-      for (const CsvEntry& e : entries) words.push_back(e.word);
-      return ime->NextBatch(words);
-    });
+  std::optional<ImeRecordPipeline> pipeline;
+  std::unique_ptr<SegmentRecords> pending;
+  if (imeReadings && ime->threads() > 1) {
+    pipeline.emplace(*ime, writeSegment);
+    pending = pipeline->Blank();
+  }
+  auto submit = [&] {
+    if (pending->size() == 0) return;
+    pipeline->Submit(std::move(pending));
+    pending = pipeline->Blank();
   };
   const std::u16string noReading;
   const int64_t length = static_cast<int64_t>(csv.size());
   ReadCsvRecords(
       csv, &cancel, [&](int64_t position) { UpdateProgressBar(bar, position, length); },
       [&](CsvEntry& entry) {
-        if (!failure.ok()) return;
-        if (entry == (pending.empty() ? previous : pending.back())) return;
-        if (imeReadings) {
-          pending.push_back(std::move(entry));
-          if (pending.size() >= kImeBatchSize) flush();
-          return;
+        if (pipeline ? writeFailed.load() : !failure.ok()) return;
+        if (entry == previous) return;
+        if (pipeline) {
+          pending->Add(entry);
+          if (pending->size() >= size_t(kImeRequestsPerInstance)) submit();
+        } else {
+          write(entry, imeReadings ? ime->Next(entry.word) : noReading);
         }
-        write(entry, noReading);
         // The reader clears entry next; swapping keeps both buffers' room.
         std::swap(previous, entry);
       });
-  flush();
-  writeAsked();
+  if (pipeline) {
+    submit();
+    pipeline.reset();
+  }
 
   ime.reset();
   if (recordCount) *recordCount = records;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "pipeline/ime_readings.h"
 #include "pipeline/record_split.h"
@@ -24,12 +26,14 @@ class ConcurrentFake : public platform::ReadingProvider {
  public:
   class Session : public platform::ReadingSession {
    public:
-    explicit Session(ConcurrentFake* p) : p_(p) {}
+    Session(ConcurrentFake* p, int number) : p_(p), number_(number) {}
     ~Session() override {
       std::lock_guard<std::mutex> lock(p_->mutex);
       p_->served.push_back(requests_);
     }
     std::u16string Reading(std::u16string_view text) override {
+      if (requests_ == 0 && number_ == p_->slowSession)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
       ++requests_;
       if (!text.empty() && text[0] == u'n') return std::u16string();
       if (!text.empty() && text[0] == u's') return std::u16string(text);
@@ -38,16 +42,21 @@ class ConcurrentFake : public platform::ReadingProvider {
 
    private:
     ConcurrentFake* p_;
+    int number_;
     int requests_ = 0;
   };
   std::unique_ptr<platform::ReadingSession> OpenSession() override {
-    if (creations.fetch_add(1) >= workingCreations) return nullptr;
-    return std::make_unique<Session>(this);
+    int number = creations.fetch_add(1);
+    if (number >= workingCreations) return nullptr;
+    return std::make_unique<Session>(this, number);
   }
   bool SessionsRunConcurrently() const override { return true; }
 
   std::atomic<int> creations{0};
   int workingCreations = 1 << 30;
+  // The session made as this one (from 0) takes its time over its first
+  // reading, so that the instances after it finish first.
+  int slowSession = -1;
   std::mutex mutex;
   std::vector<int> served;
 };
@@ -103,6 +112,17 @@ TEST_F(SplitBatchesTest, SameFilesAndInstancesAsOneRequestAfterTheOther) {
     for (int r : batched.served) total += r;
     EXPECT_EQ(total, int(n)) << n;
     EXPECT_EQ(batched.served.size(), n / 1001 + 1) << n;
+  }
+}
+
+TEST_F(SplitBatchesTest, InstancesThatFinishOutOfOrderAreWrittenInOrder) {
+  std::string csv = Csv(40 * 1001 + 17);
+  Files sequential = Split(fake_, csv, 1);
+  // By the order the instances are made: the first, one in the middle, the
+  // last.
+  for (int slow : {0, 13, 40}) {
+    fake_.slowSession = slow;
+    EXPECT_TRUE(sequential == Split(fake_, csv, 4)) << "slow instance " << slow;
   }
 }
 
