@@ -258,12 +258,15 @@ TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
 
 // Whether the process has a file open whose path lies in folder (an unnamed
 // file shows as folder + "/#inode (deleted)").
-bool HasFileOpenIn(pid_t pid, const std::string& folder) {
+// Whether the process holds a file in folder that has no name yet: the
+// unnamed result, or the hidden partial file where unnamed files are missing.
+bool HasUnnamedResultOpenIn(pid_t pid, const std::string& folder) {
   std::error_code ec;
   const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
   for (const auto& entry : std::filesystem::directory_iterator(fds, ec)) {
     std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
-    if (!ec && target.rfind(folder + "/", 0) == 0) return true;
+    if (ec || target.rfind(folder + "/", 0) != 0) continue;
+    if (target.ends_with(" (deleted)") || target.ends_with(".part")) return true;
   }
   return false;
 }
@@ -277,21 +280,34 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
   }
   WriteFileBytes(work_.File("edict"), EucJp(text));
   const std::string out = work_.File("out");
-  std::filesystem::create_directory(out);
-  Tool tool(work_.path(), {"convert", "edict", "out/dict"});
-  // Killed while it writes the result.
-  bool writing = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!(writing = HasFileOpenIn(tool.pid(), out)) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  tool.Signal(SIGKILL);
-  ToolResult r = tool.Wait();
-  ASSERT_TRUE(writing) << "the run never opened its result";
-  ASSERT_EQ(r.exitCode, 128 + SIGKILL) << "the run ended before it was killed";
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(out))
-    left.push_back(entry.path().filename().string());
-  EXPECT_EQ(left, std::vector<std::string>{});
+  // On a loaded machine the kill may land after the result got its name, or
+  // the run may end first; such a try proves nothing and is made again. A
+  // complete result is the only thing a kill may leave.
+  int killedWhileUnnamed = 0;
+  for (int attempt = 0; attempt < 5 && killedWhileUnnamed == 0; ++attempt) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
+    Tool tool(work_.path(), {"convert", "edict", "out/dict"});
+    bool writing = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(writing = HasUnnamedResultOpenIn(tool.pid(), out)) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    tool.Signal(SIGKILL);
+    ToolResult r = tool.Wait();
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+      left.push_back(entry.path().filename().string());
+    if (r.exitCode != 128 + SIGKILL) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      continue;
+    }
+    ASSERT_TRUE(writing) << "the run never opened its result";
+    if (left == std::vector<std::string>{"dict.mrv"}) continue;
+    EXPECT_EQ(left, std::vector<std::string>{});
+    ++killedWhileUnnamed;
+  }
+  EXPECT_EQ(killedWhileUnnamed, 1) << "no try was killed while the result had no name";
 }
 
 // What the run does is as asked, but what may surprise is said on stderr.
