@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     for (const auto& m : messages.shown) std::fprintf(stderr, "%s\n", m.c_str());
     return 1;
   }
+  // The workbook is let go before the CSV file is read back for its records,
+  // so that the check adds nothing to the step's peak memory.
+  check.choice.workbook.reset();
+  request.sheet.workbook.reset();
   platform::FileBytes csv;
   int64_t records = 0;
   if (platform::ReadWholeFile(csvPath, &csv).ok())

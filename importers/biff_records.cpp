@@ -37,17 +37,17 @@ std::string BiffColumnLetters(int32_t column) {
 }
 
 bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
-  const std::string_view bytes = stream_->bytes();
-  const int64_t size = static_cast<int64_t>(bytes.size());
+  const int64_t size = stream_->size();
   if (!status_.ok() || at_ >= size) return false;
   if (size - at_ < 4) {
     status_ = BiffFault(*stream_, "ストリームの終わりでレコードの見出しが切れています",
                         {sheet, 0, 0, -1, at_});
     return false;
   }
-  auto byte = [&](int64_t p) { return static_cast<uint8_t>(bytes[static_cast<size_t>(p)]); };
-  const uint16_t type = static_cast<uint16_t>(byte(at_) | (byte(at_ + 1) << 8));
-  const int64_t length = byte(at_ + 2) | (byte(at_ + 3) << 8);
+  const std::string_view header = stream_->Read(at_, 4, &body_, &run_);
+  auto byte = [&](size_t p) { return static_cast<uint8_t>(header[p]); };
+  const uint16_t type = static_cast<uint16_t>(byte(0) | (byte(1) << 8));
+  const int64_t length = byte(2) | (byte(3) << 8);
   if (length > size - at_ - 4) {
     status_ = BiffFault(
         *stream_,
@@ -57,35 +57,49 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
   }
   record->type = type;
   record->offset = at_;
-  record->body = bytes.substr(static_cast<size_t>(at_ + 4), static_cast<size_t>(length));
+  record->body = stream_->Read(at_ + 4, static_cast<size_t>(length), &body_, &run_);
   at_ += 4 + length;
   return true;
 }
 
 int32_t BiffRecordCursor::PeekType() const {
-  const std::string_view bytes = stream_->bytes();
-  if (!status_.ok() || at_ < 0 || static_cast<int64_t>(bytes.size()) - at_ < 4) return -1;
-  const size_t p = static_cast<size_t>(at_);
-  return static_cast<uint8_t>(bytes[p]) | (static_cast<uint8_t>(bytes[p + 1]) << 8);
+  if (!status_.ok() || at_ < 0 || stream_->size() - at_ < 4) return -1;
+  std::string scratch;
+  size_t run = run_;
+  const std::string_view type = stream_->Read(at_, 2, &scratch, &run);
+  return static_cast<uint8_t>(type[0]) | (static_cast<uint8_t>(type[1]) << 8);
 }
 
-void BiffContinuedReader::Add(std::string_view body, int64_t recordOffset) {
-  pieces_.push_back({body, recordOffset});
+bool BiffSkipContinued(BiffRecordCursor* cursor, uint64_t* bytes, std::string_view sheet) {
+  BiffRecord next;
+  *bytes = 0;
+  while (cursor->PeekType() == biff::kContinue && cursor->Next(&next, sheet))
+    *bytes += next.body.size();
+  return cursor->status().ok();
+}
+
+bool BiffContinuedReader::NextBody() {
+  BiffRecord next;
+  if (before_ + body_.size() >= total_ || cursor_->PeekType() != biff::kContinue ||
+      !cursor_->Next(&next))
+    return false;
+  before_ += body_.size();
+  body_ = next.body;
+  recordOffset_ = next.offset;
+  at_ = 0;
+  return true;
 }
 
 bool BiffContinuedReader::NextPiece() {
-  while (piece_ < pieces_.size() && at_ >= pieces_[piece_].body.size()) {
-    if (piece_ + 1 == pieces_.size()) return false;
-    ++piece_;
-    at_ = 0;
-  }
-  return piece_ < pieces_.size();
+  while (at_ >= body_.size())
+    if (!NextBody()) return false;
+  return true;
 }
 
 bool BiffContinuedReader::ReadBytes(size_t n, uint8_t* out) {
   for (size_t i = 0; i < n; ++i) {
     if (!NextPiece()) return false;
-    out[i] = static_cast<uint8_t>(pieces_[piece_].body[at_++]);
+    out[i] = static_cast<uint8_t>(body_[at_++]);
   }
   return true;
 }
@@ -107,7 +121,7 @@ bool BiffContinuedReader::ReadU32(uint32_t* v) {
 bool BiffContinuedReader::Skip(uint64_t n) {
   while (n > 0) {
     if (!NextPiece()) return false;
-    const size_t left = pieces_[piece_].body.size() - at_;
+    const size_t left = body_.size() - at_;
     const size_t take = static_cast<size_t>(std::min<uint64_t>(n, left));
     at_ += take;
     n -= take;
@@ -117,22 +131,18 @@ bool BiffContinuedReader::Skip(uint64_t n) {
 
 bool BiffContinuedReader::ReadChars(uint32_t count, bool wide, std::u16string* out) {
   while (count > 0) {
-    if (piece_ >= pieces_.size()) return false;
-    if (at_ >= pieces_[piece_].body.size()) {
+    if (at_ >= body_.size()) {
       // The characters go on in the next body, behind a flags byte of their own.
-      if (piece_ + 1 >= pieces_.size()) return false;
-      ++piece_;
-      at_ = 0;
+      if (!NextBody()) return false;
       uint8_t flags;
       if (!ReadBytes(1, &flags)) return false;
       wide = (flags & 0x01) != 0;
       continue;
     }
-    const std::string_view body = pieces_[piece_].body;
     const size_t width = wide ? 2 : 1;
-    const size_t fit = std::min<size_t>(count, (body.size() - at_) / width);
+    const size_t fit = std::min<size_t>(count, (body_.size() - at_) / width);
     if (fit == 0) return false;  // half a 16-bit character before the boundary
-    const auto* p = reinterpret_cast<const uint8_t*>(body.data()) + at_;
+    const auto* p = reinterpret_cast<const uint8_t*>(body_.data()) + at_;
     const size_t base = out->size();
     out->resize(base + fit);
     char16_t* to = out->data() + base;
@@ -146,24 +156,6 @@ bool BiffContinuedReader::ReadChars(uint32_t count, bool wide, std::u16string* o
     count -= static_cast<uint32_t>(fit);
   }
   return true;
-}
-
-bool BiffContinuedReader::AtEnd() const {
-  for (size_t i = piece_; i < pieces_.size(); ++i)
-    if ((i == piece_ ? at_ : 0) < pieces_[i].body.size()) return false;
-  return true;
-}
-
-int64_t BiffContinuedReader::RecordOffset() const {
-  if (pieces_.empty()) return -1;
-  return pieces_[std::min(piece_, pieces_.size() - 1)].recordOffset;
-}
-
-int64_t BiffContinuedReader::StreamOffset() const {
-  if (pieces_.empty()) return -1;
-  const Piece& p = pieces_[std::min(piece_, pieces_.size() - 1)];
-  // A body lies in the stream right behind its record's 4-byte header.
-  return p.recordOffset + 4 + static_cast<int64_t>(std::min(at_, p.body.size()));
 }
 
 bool ReadBiffString(std::string_view body, size_t* at, bool wideCount, std::string* out) {

@@ -85,7 +85,10 @@ Status BiffFault(const CompoundStream& stream, const std::string& what, const Bi
 std::string BiffColumnLetters(int32_t column);
 
 // Steps through the records from a stream offset. A record whose body runs
-// past the stream ends the walk with a fault.
+// past the stream ends the walk with a fault. A record's body is valid until
+// the cursor's next Next (a body that crosses from one run of the stream's
+// sectors to the next is assembled in the cursor) and while the cursor is
+// neither moved nor copied over.
 class BiffRecordCursor {
  public:
   BiffRecordCursor(const CompoundStream& stream, int64_t offset) : stream_(&stream), at_(offset) {}
@@ -103,13 +106,20 @@ class BiffRecordCursor {
   const CompoundStream* stream_;
   int64_t at_;
   Status status_;
+  size_t run_ = 0;  // the stream run of the last read, where the next search starts
+  std::string body_;
 };
 
-// Reads the bytes of a record and its CONTINUE records as one sequence.
+// Reads the bytes of a record and its CONTINUE records as one sequence. The
+// CONTINUE records are taken from the cursor as the reading reaches them, so
+// that only one body is held at a time.
 class BiffContinuedReader {
  public:
-  // Adds a record body (the first, then each CONTINUE record's).
-  void Add(std::string_view body, int64_t recordOffset);
+  // `first` is the record just read from `cursor`; `total` the bytes of its
+  // body and of the CONTINUE records behind it, which the caller has
+  // checked to lie in the stream.
+  BiffContinuedReader(BiffRecordCursor* cursor, const BiffRecord& first, uint64_t total)
+      : cursor_(cursor), body_(first.body), recordOffset_(first.offset), total_(total) {}
   // Reads n bytes across the bodies; false when fewer are left.
   bool ReadBytes(size_t n, uint8_t* out);
   bool ReadU16(uint16_t* v);
@@ -119,24 +129,33 @@ class BiffContinuedReader {
   // each body boundary inside them the next body starts with a flags byte
   // that gives the width of the rest. Appends the UTF-16 text.
   bool ReadChars(uint32_t count, bool wide, std::u16string* out);
-  bool AtEnd() const;
+  bool AtEnd() const { return before_ + at_ >= total_; }
   // The record holding the next byte (the last one at the end), and the
   // stream offset of that byte.
-  int64_t RecordOffset() const;
-  int64_t StreamOffset() const;
+  int64_t RecordOffset() const { return recordOffset_; }
+  int64_t StreamOffset() const {
+    // A body lies in the stream right behind its record's 4-byte header.
+    return recordOffset_ + 4 + static_cast<int64_t>(at_);
+  }
 
  private:
-  struct Piece {
-    std::string_view body;
-    int64_t recordOffset;
-  };
+  // Takes the next CONTINUE body from the cursor; false when there is none.
+  bool NextBody();
   // Moves to the next body with bytes left; false when there is none.
   bool NextPiece();
 
-  std::vector<Piece> pieces_;
-  size_t piece_ = 0;
+  BiffRecordCursor* cursor_;
+  std::string_view body_;
+  int64_t recordOffset_;
+  uint64_t total_;
+  uint64_t before_ = 0;  // bytes of the bodies before this one
   size_t at_ = 0;
 };
+
+// Moves the cursor past the CONTINUE records at it and gives the bytes of
+// their bodies; false when one of them does not fit in the stream (the
+// cursor's status() says so).
+bool BiffSkipContinued(BiffRecordCursor* cursor, uint64_t* bytes, std::string_view sheet = {});
 
 // Reads the BIFF8 string at body[*at]: a character count (2 bytes, or 1
 // when !wideCount), a flags byte and the characters, 8-bit or 16-bit by the

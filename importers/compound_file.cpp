@@ -34,11 +34,48 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+size_t CompoundStream::RunAt(int64_t offset, size_t hint) const {
+  if (hint < runs_.size() && runs_[hint].offset <= offset) {
+    // Mostly the same run or the next one.
+    if (offset < RunEnd(hint)) return hint;
+    if (hint + 1 < runs_.size() && offset < RunEnd(hint + 1)) return hint + 1;
+  }
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), offset,
+                             [](int64_t o, const Run& r) { return o < r.offset; });
+  return static_cast<size_t>(it - runs_.begin()) - 1;
+}
+
+std::string_view CompoundStream::Read(int64_t offset, size_t n, std::string* scratch,
+                                      size_t* run) const {
+  if (n == 0) return {};
+  size_t i = RunAt(offset, run ? *run : 0);
+  if (run) *run = i;
+  const auto* base = reinterpret_cast<const char*>(file_.data());
+  const int64_t end = offset + static_cast<int64_t>(n);
+  if (end <= RunEnd(i))
+    return std::string_view(base + runs_[i].position + (offset - runs_[i].offset), n);
+  scratch->clear();
+  for (int64_t at = offset; at < end; ++i) {
+    const int64_t take = std::min(end, RunEnd(i)) - at;
+    scratch->append(base + runs_[i].position + (at - runs_[i].offset), static_cast<size_t>(take));
+    at += take;
+  }
+  return *scratch;
+}
+
+void CompoundStream::Release(int64_t offset, int64_t n) const {
+  const int64_t end = std::min(size_, offset + n);
+  if (offset < 0 || offset >= end) return;
+  for (size_t i = RunAt(offset, 0); i < runs_.size() && runs_[i].offset < end; ++i) {
+    const int64_t from = std::max(offset, runs_[i].offset), to = std::min(end, RunEnd(i));
+    file_.Release(runs_[i].position + (from - runs_[i].offset), to - from);
+  }
+}
+
 int64_t CompoundStream::FilePosition(int64_t offset) const {
-  if (offset < 0 || offset >= static_cast<int64_t>(bytes().size())) return -1;
-  size_t sector = static_cast<size_t>(offset / sectorSize_);
-  if (sector >= sectorPositions_.size()) return -1;
-  return sectorPositions_[sector] + offset % sectorSize_;
+  if (offset < 0 || offset >= size_) return -1;
+  const Run& r = runs_[RunAt(offset, 0)];
+  return r.position + (offset - r.offset);
 }
 
 Status CompoundFile::Open(platform::FileBytes bytes) {
@@ -328,11 +365,8 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
   if (!s.ok()) return s;
 
   *out = CompoundStream();
-  out->sectorPositions_.reserve(sectors.size());
-  out->sectorSize_ = sectorSize;
   const int64_t regularShift = sectorShift_;
   uint64_t left = e->size;
-  bool inOrder = !mini;
   for (size_t i = 0; i < sectors.size(); ++i) {
     const uint32_t sector = sectors[i];
     int64_t at;
@@ -352,24 +386,15 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
       return Fault(label + "のセクター " + std::to_string(sector) +
                        " がファイルの終わりを越えています（ファイルが途中で切れています）",
                    std::min<int64_t>(at, bytes_.size()));
-    if (i > 0 && sector != sectors[i - 1] + 1) inOrder = false;
-    out->sectorPositions_.push_back(at);
+    const int64_t streamOffset = static_cast<int64_t>(i) * sectorSize;
+    const bool follows =
+        !out->runs_.empty() &&
+        out->runs_.back().position + (streamOffset - out->runs_.back().offset) == at;
+    if (!follows) out->runs_.push_back({streamOffset, at});
     left -= static_cast<uint64_t>(take);
   }
-  if (inOrder && !sectors.empty()) {
-    out->file_ = bytes_;
-    out->inFile_ = true;
-    out->start_ = static_cast<size_t>(out->sectorPositions_[0]);
-    out->size_ = static_cast<size_t>(e->size);
-    return Status::Ok();
-  }
-  out->copy_.reserve(static_cast<size_t>(e->size));
-  left = e->size;
-  for (int64_t at : out->sectorPositions_) {
-    const int64_t take = std::min<int64_t>(sectorSize, static_cast<int64_t>(left));
-    out->copy_.append(reinterpret_cast<const char*>(bytes_.data() + at), static_cast<size_t>(take));
-    left -= static_cast<uint64_t>(take);
-  }
+  out->file_ = bytes_;
+  out->size_ = static_cast<int64_t>(e->size);
   return Status::Ok();
 }
 

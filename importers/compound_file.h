@@ -30,27 +30,43 @@ inline constexpr uint32_t kCompoundEndOfChain = 0xFFFFFFFEu;
 // The first 8 bytes of every compound file.
 inline constexpr std::string_view kCompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
-// A stream read out of the file, with where its bytes came from. A stream
-// whose sectors follow each other in the file is not copied: it keeps the
-// file's bytes (a memory map) and points into them.
+// A stream of the file, read where it lies: its sectors are not copied
+// out. Bytes within one run of sectors that follow each other in the file
+// are handed out in place (from the file's bytes, which may be a memory
+// map); bytes that cross from one run to the next are assembled in a
+// buffer of the caller's.
 class CompoundStream {
  public:
-  std::string_view bytes() const {
-    return inFile_ ? file_.view().substr(start_, size_) : std::string_view(copy_);
-  }
+  int64_t size() const { return size_; }
+  // The `n` bytes from `offset`, which the caller has checked to lie inside
+  // the stream. The view is in place or in *scratch, whose earlier contents
+  // it replaces. *run, when given, is where the search for the offset's run
+  // starts and is left at that run: a reader that goes forward keeps it.
+  std::string_view Read(int64_t offset, size_t n, std::string* scratch,
+                        size_t* run = nullptr) const;
+  // Says that the stream's bytes [offset, offset + n) will not be read again
+  // soon: a memory-mapped file gives back the pages that hold only them.
+  void Release(int64_t offset, int64_t n) const;
   // The file position of byte `offset` of the stream (-1 outside it).
   int64_t FilePosition(int64_t offset) const;
 
  private:
   friend class CompoundFile;
+  // A run of sectors that follow each other in the file: it begins at
+  // stream offset `offset`, file position `position`, and goes on to the
+  // next run's offset (the last to the stream's end).
+  struct Run {
+    int64_t offset;
+    int64_t position;
+  };
+  size_t RunAt(int64_t offset, size_t hint) const;
+  int64_t RunEnd(size_t run) const {
+    return run + 1 < runs_.size() ? runs_[run + 1].offset : size_;
+  }
+
   platform::FileBytes file_;
-  bool inFile_ = false;
-  size_t start_ = 0, size_ = 0;
-  std::string copy_;
-  // The file position of each of the stream's sectors, in stream order, and
-  // their size (64 for streams in the mini stream).
-  std::vector<int64_t> sectorPositions_;
-  int64_t sectorSize_ = 512;
+  int64_t size_ = 0;
+  std::vector<Run> runs_;
 };
 
 class CompoundFile {

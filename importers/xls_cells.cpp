@@ -98,7 +98,7 @@ bool XlsCellWalk::Fail(const std::string& what, const BiffRecord& r, int32_t row
 Status XlsCellWalk::Start(uint16_t* kind) {
   const int64_t at = cursor_.offset();
   BiffRecord r;
-  if (at < 0 || at >= static_cast<int64_t>(stream_->bytes().size())) {
+  if (at < 0 || at >= stream_->size()) {
     status_ = BiffFault(*stream_,
                         "シートの始まりの位置 (" + std::to_string(at) + ") がストリームの外です",
                         {sheet_, 0, 0, -1, -1});
@@ -220,12 +220,10 @@ Status ReadFormulaString(const CompoundStream& stream, std::string_view sheet,
   if (!cursor.status().ok()) return cursor.status();
   if (!found)
     return CellFault(stream, sheet, spot, "数式の結果の文字列 (STRING レコード) がありません");
-  BiffContinuedReader reader;
-  reader.Add(r.body, r.offset);
-  BiffRecord more;
-  while (cursor.PeekType() == biff::kContinue && cursor.Next(&more, sheet))
-    reader.Add(more.body, more.offset);
-  if (!cursor.status().ok()) return cursor.status();
+  BiffRecordCursor after = cursor;
+  uint64_t continued = 0;
+  if (!BiffSkipContinued(&after, &continued, sheet)) return after.status();
+  BiffContinuedReader reader(&cursor, r, r.body.size() + continued);
   uint16_t count = 0;
   uint8_t flags = 0;
   std::u16string text;

@@ -27,21 +27,24 @@ Status TooShort(const CompoundStream& stream, const BiffRecord& r) {
 // the phonetic block, both skipped: only the text is shown.
 Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
                          const BiffRecord& sst, XlsSharedStrings* out) {
-  BiffContinuedReader reader;
-  reader.Add(sst.body, sst.offset);
-  size_t bytes = sst.body.size();
-  BiffRecord next;
-  while (cursor.PeekType() == biff::kContinue && cursor.Next(&next)) {
-    reader.Add(next.body, next.offset);
-    bytes += next.body.size();
-  }
-  if (!cursor.status().ok()) return cursor.status();
+  // The CONTINUE records are read as the strings reach them; a copy of the
+  // cursor goes past them first, for their size and for where the table ends.
+  BiffRecordCursor after = cursor;
+  uint64_t continued = 0;
+  if (!BiffSkipContinued(&after, &continued)) return after.status();
+  const size_t bytes = sst.body.size() + static_cast<size_t>(continued);
+  BiffContinuedReader reader(&cursor, sst, bytes);
   uint32_t total, unique;
   if (!reader.ReadU32(&total) || !reader.ReadU32(&unique)) return TooShort(stream, sst);
   // The count is the file's word; every string takes at least three bytes.
   // The text takes about as many bytes in UTF-8 as in the table (1.5 times
   // for Japanese, less the headers).
   out->Reserve(std::min<size_t>(unique, bytes / 3), bytes + bytes / 4);
+  // The table is read once: the pages of a mapped file behind the reading
+  // are given back as it goes, so that the table is not held in memory twice
+  // (as the file's bytes and as the strings read from them).
+  constexpr int64_t kReleaseStep = int64_t{1} << 20;
+  int64_t released = sst.offset;
   std::u16string text;
   for (uint32_t i = 0; i < unique && !reader.AtEnd(); ++i) {
     const int64_t start = reader.StreamOffset();
@@ -59,7 +62,13 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
           stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
           {{}, 0, 0, biff::kSst, start});
     out->Add(text);
+    if (reader.RecordOffset() - released >= kReleaseStep) {
+      stream.Release(released, reader.RecordOffset() - released);
+      released = reader.RecordOffset();
+    }
   }
+  stream.Release(released, after.offset() - released);
+  cursor = after;
   return Status::Ok();
 }
 

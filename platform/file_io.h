@@ -24,9 +24,15 @@ class FileBytes {
     return {reinterpret_cast<const char*>(data_), static_cast<size_t>(size_)};
   }
 
+  // Says that bytes [offset, offset + n) will not be read again soon. A
+  // memory map gives back the pages wholly inside them (they are read from
+  // the file again when touched); bytes held in memory stay as they are.
+  void Release(int64_t offset, int64_t n) const;
+
   // Backing storage: an owned string or a read-only memory map.
   struct Storage {
     virtual ~Storage() = default;
+    virtual void Release(const uint8_t* /*data*/, size_t /*n*/) {}
   };
   FileBytes(std::shared_ptr<Storage> storage, const uint8_t* data, int64_t size)
       : storage_(std::move(storage)), data_(data), size_(size) {}

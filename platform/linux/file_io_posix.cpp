@@ -24,6 +24,13 @@ struct Mapping : FileBytes::Storage {
   ~Mapping() override {
     if (addr) munmap(addr, length);
   }
+  void Release(const uint8_t* data, size_t n) override {
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + n) & ~(page - 1);
+    // The map is private and never written: its pages come back from the file.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
 };
 
 class PosixWritableFile : public WritableFile {
@@ -111,6 +118,11 @@ class PosixWritableFile : public WritableFile {
 };
 
 }  // namespace
+
+void FileBytes::Release(int64_t offset, int64_t n) const {
+  if (!storage_ || offset < 0 || n <= 0 || offset > size_ || n > size_ - offset) return;
+  storage_->Release(data_ + offset, static_cast<size_t>(n));
+}
 
 FileBytes::FileBytes(std::string bytes) {
   auto owned = std::make_shared<OwnedString>();

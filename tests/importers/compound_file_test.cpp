@@ -19,6 +19,12 @@ std::string Pattern(size_t n, int seed) {
   return s;
 }
 
+// The whole stream, through the reads that assemble bytes across sectors.
+std::string Contents(const CompoundStream& s) {
+  std::string scratch;
+  return std::string(s.Read(0, static_cast<size_t>(s.size()), &scratch));
+}
+
 Status OpenBytes(std::string bytes, CompoundFile* file) {
   return file->Open(platform::FileBytes(std::move(bytes)));
 }
@@ -41,13 +47,14 @@ TEST(CompoundFileTest, StreamsOfEverySizeReadBack) {
       SCOPED_TRACE(sizes[i]);
       CompoundStream s;
       ASSERT_TRUE(file.ReadRootStream(streams[i].name, &s).ok());
-      EXPECT_EQ(s.bytes(), streams[i].bytes);
+      EXPECT_EQ(Contents(s), streams[i].bytes);
       // Every byte's file position holds that byte.
       for (int64_t offset : {int64_t{0}, int64_t(sizes[i]) / 2, int64_t(sizes[i]) - 1}) {
         if (offset < 0 || sizes[i] == 0) continue;
         const int64_t at = s.FilePosition(offset);
         ASSERT_GE(at, 0);
-        EXPECT_EQ(written.bytes[static_cast<size_t>(at)], s.bytes()[static_cast<size_t>(offset)]);
+        EXPECT_EQ(written.bytes[static_cast<size_t>(at)],
+                  streams[i].bytes[static_cast<size_t>(offset)]);
       }
       EXPECT_EQ(s.FilePosition(static_cast<int64_t>(sizes[i])), -1);
     }
@@ -72,9 +79,25 @@ TEST(CompoundFileTest, ScatteredSectorsAreReadInChainOrder) {
   ASSERT_TRUE(OpenBytes(f.bytes, &file).ok());
   CompoundStream s;
   ASSERT_TRUE(file.ReadRootStream(u"Workbook", &s).ok());
-  EXPECT_TRUE(s.bytes().substr(0, 1536) ==
-              data.substr(0, 512) + data.substr(1024, 512) + data.substr(512, 512));
+  const std::string expected = data.substr(0, 512) + data.substr(1024, 512) +
+                               data.substr(512, 512) + Pattern(4096 - 3 * 512, 6);
+  EXPECT_TRUE(Contents(s) == expected);
   EXPECT_EQ(s.FilePosition(512), f.SectorOffset(2));
+  EXPECT_EQ(s.FilePosition(1024), f.SectorOffset(1));
+  // Reads inside a sector, across one boundary and across several, forward
+  // and backward with the same run hint, as a record cursor makes them.
+  struct Piece {
+    int64_t offset;
+    size_t n;
+  };
+  const std::vector<Piece> pieces = {{0, 512},   {510, 4},    {600, 10},  {1000, 1100},
+                                     {1530, 10}, {100, 1500}, {4000, 96}, {0, 4096}};
+  std::string scratch;
+  size_t run = 0;
+  for (const Piece& p : pieces) {
+    SCOPED_TRACE(p.offset);
+    EXPECT_EQ(s.Read(p.offset, p.n, &scratch, &run), expected.substr(p.offset, p.n));
+  }
 }
 
 TEST(CompoundFileTest, FatBeyondTheHeaderIsListedInDifatSectors) {
@@ -86,7 +109,7 @@ TEST(CompoundFileTest, FatBeyondTheHeaderIsListedInDifatSectors) {
   ASSERT_TRUE(OpenBytes(written.bytes, &file).ok());
   CompoundStream s;
   ASSERT_TRUE(file.ReadRootStream(u"Workbook", &s).ok());
-  EXPECT_TRUE(s.bytes() == big);
+  EXPECT_TRUE(Contents(s) == big);
 }
 
 struct BrokenCase {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 #include "importers/workbook.h"
 #include "importers/xls_workbook.h"
 #include "platform/text_codec.h"
 #include "tests/support/biff_test_writer.h"
+#include "tests/support/compound_test_writer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace mrv {
 namespace {
@@ -314,6 +317,119 @@ TEST(XlsReaderTest, SharedStringsSplitAnywhereWithRunsAndPhoneticBlocks) {
     for (size_t i = 0; i < strings.size(); ++i)
       EXPECT_EQ(cells[i].value.text, platform::Utf16ToUtf8(strings[i].text)) << i;
   }
+}
+
+// Moves the sectors of the file's only stream so that its k-th sector lies
+// in slot order[k] of the sectors it held, and rewrites its chain to match:
+// the stream reads the same, from sectors that no longer follow each other.
+void ScatterStream(testing::CompoundTestFile& f, size_t streamSize,
+                   const std::vector<uint32_t>& order) {
+  const uint32_t first = f.streamStarts[0];
+  const size_t n = order.size();
+  ASSERT_EQ(n, (streamSize + 511) / 512);
+  auto fatEntry = [&](uint32_t sector) {
+    const auto* p = reinterpret_cast<const uint8_t*>(f.bytes.data()) + f.FatEntryOffset(sector);
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  };
+  for (uint32_t k = 0; k + 1 < n; ++k) ASSERT_EQ(fatEntry(first + k), first + k + 1);
+  const std::string before = f.bytes;
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t slot = first + order[k];
+    f.bytes.replace(static_cast<size_t>(f.SectorOffset(slot)), 512, before,
+                    static_cast<size_t>(f.SectorOffset(first + k)), 512);
+    testing::PutTestU32(f.bytes, f.FatEntryOffset(slot),
+                        k + 1 < n ? first + order[k + 1] : 0xFFFFFFFEu);
+  }
+  testing::PutTestU32(f.bytes, f.EntryOffset(1) + 116, first + order[0]);
+}
+
+TEST(XlsReaderTest, ScatteredStreamReadsAsWrittenWithRecordsAcrossSectors) {
+  // 20,000 rows of two shared strings (a table of over a megabyte in CONTINUE
+  // records) and, every 97th row, a MULRK and a formula with its text in a
+  // STRING record: records of every length cross the 512-byte sectors.
+  constexpr int kRows = 20000;
+  std::vector<b::SstEntry> strings;
+  std::string records;
+  for (int r = 0; r < kRows; ++r) {
+    const std::u16string number = platform::Utf8ToUtf16(std::to_string(r));
+    strings.push_back({u"word" + number, 0, {}});
+    strings.push_back({u"単語" + number + u"の意味、訳語と用例", 0, {}});
+    const auto row = static_cast<uint16_t>(r);
+    records += b::LabelSst(row, 0, 0, static_cast<uint32_t>(2 * r)) +
+               b::LabelSst(row, 1, 0, static_cast<uint32_t>(2 * r + 1));
+    if (r % 97 == 0)
+      records += b::MulRk(row, 2, {{0, b::RkInteger(r)}, {0, b::RkInteger(-r)}}) +
+                 b::FormulaOther(row, 4, 0, 0) + b::StringResult(u"式" + number);
+  }
+  const std::string damaged = b::LabelSst(12345, 1, 0, 2 * 12345 + 1);
+  b::Book book;
+  book.globals = b::Xf(0) + b::SharedStrings(strings);
+  book.sheets.push_back({u"Sheet1", records});
+  const std::string stream = b::WorkbookStream(book);
+  const size_t n = (stream.size() + 511) / 512;
+
+  std::vector<uint32_t> reversed(n), pairsSwapped(n), halvesSwapped(n);
+  for (uint32_t k = 0; k < n; ++k) {
+    reversed[k] = static_cast<uint32_t>(n - 1 - k);
+    pairsSwapped[k] = (k ^ 1u) < n ? k ^ 1u : k;
+    halvesSwapped[k] = static_cast<uint32_t>((k + n / 2) % n);
+  }
+  const struct {
+    const char* name;
+    std::vector<uint32_t> order;
+  } layouts[] = {{"every sector on its own, last first", reversed},
+                 {"sectors swapped in pairs", pairsSwapped},
+                 {"two runs, the second half first", halvesSwapped}};
+  mrvtest::ScratchFolder folder;
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    testing::CompoundTestFile f = testing::WriteCompoundTestFile({{u"Workbook", stream}});
+    ScatterStream(f, stream.size(), layout.order);
+    // From memory and from a file on disk, which is mapped.
+    const std::string path = folder.File("scattered.xls");
+    std::ofstream(path, std::ios::binary) << f.bytes;
+    for (bool fromFile : {false, true}) {
+      SCOPED_TRACE(fromFile ? "file" : "memory");
+      std::unique_ptr<WorkbookReader> read;
+      Status s = fromFile ? OpenXlsWorkbook(path, &read) : OpenBytes(f.bytes, &read);
+      ASSERT_TRUE(s.ok()) << s.message();
+      ASSERT_EQ(read->Sheets().size(), 1u);
+      EXPECT_EQ(read->Sheets()[0].lastRow, kRows);
+      EXPECT_EQ(read->Sheets()[0].lastColumn, 5);
+      std::vector<ReadCell> cells;
+      s = ReadAll(*read, 0, &cells);
+      ASSERT_TRUE(s.ok()) << s.message();
+      ASSERT_EQ(cells.size(), 2u * kRows + 3u * ((kRows + 96) / 97));
+      size_t i = 0;
+      for (int r = 0; r < kRows; ++r) {
+        const std::string number = std::to_string(r);
+        ASSERT_EQ(cells[i++].value.text, "word" + number);
+        ASSERT_EQ(cells[i++].value.text, "単語" + number + "の意味、訳語と用例");
+        if (r % 97 != 0) continue;
+        ASSERT_EQ(cells[i++].value.number, r);
+        ASSERT_EQ(cells[i++].value.number, -r);
+        ASSERT_EQ(cells[i].row, r + 1);
+        ASSERT_EQ(cells[i++].value.text, "式" + number);
+      }
+    }
+  }
+
+  // A fault deep in the scattered stream is placed in the file where its
+  // record's sector went.
+  std::string broken = stream;
+  const size_t at = broken.find(damaged);
+  ASSERT_NE(at, std::string::npos);
+  testing::PutTestU16(broken, static_cast<int64_t>(at + 6), 300);  // the column
+  testing::CompoundTestFile f = testing::WriteCompoundTestFile({{u"Workbook", broken}});
+  ScatterStream(f, broken.size(), reversed);
+  std::unique_ptr<WorkbookReader> read;
+  Status s = OpenBytes(f.bytes, &read);
+  EXPECT_EQ(s.message(),
+            "セルの列がシートの 256 列を越えています（シート「Sheet1」、セル KO12346、"
+            "レコード 0x00FD、Workbook ストリームの位置 " +
+                std::to_string(at) + "）");
+  EXPECT_EQ(s.position(), f.SectorOffset(f.streamStarts[0] + reversed[at / 512]) +
+                              static_cast<int64_t>(at % 512));
 }
 
 TEST(XlsReaderTest, HugeCountsAreNotTrusted) {
