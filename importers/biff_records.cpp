@@ -44,7 +44,7 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
                         {sheet, 0, 0, -1, at_});
     return false;
   }
-  const std::string_view header = stream_->Read(at_, 4, &body_, &run_);
+  const std::string_view header = Bytes(at_, 4);
   auto byte = [&](size_t p) { return static_cast<uint8_t>(header[p]); };
   const uint16_t type = static_cast<uint16_t>(byte(0) | (byte(1) << 8));
   const int64_t length = byte(2) | (byte(3) << 8);
@@ -57,13 +57,25 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
   }
   record->type = type;
   record->offset = at_;
-  record->body = stream_->Read(at_ + 4, static_cast<size_t>(length), &body_, &run_);
+  record->body = Bytes(at_ + 4, static_cast<size_t>(length));
   at_ += 4 + length;
   return true;
 }
 
+std::string_view BiffRecordCursor::Fetch(int64_t offset, size_t n) {
+  if (n == 0) return {};
+  window_ = stream_->WindowAt(offset, &run_);
+  if (offset + static_cast<int64_t>(n) <= window_.end)
+    return {window_.data + (offset - window_.begin), n};
+  return stream_->Read(offset, n, &body_, &run_);
+}
+
 int32_t BiffRecordCursor::PeekType() const {
   if (!status_.ok() || at_ < 0 || stream_->size() - at_ < 4) return -1;
+  if (at_ >= window_.begin && at_ + 2 <= window_.end) {
+    const char* p = window_.data + (at_ - window_.begin);
+    return static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8);
+  }
   std::string scratch;
   size_t run = run_;
   const std::string_view type = stream_->Read(at_, 2, &scratch, &run);

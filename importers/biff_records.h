@@ -103,11 +103,21 @@ class BiffRecordCursor {
   const Status& status() const { return status_; }
 
  private:
+  // The n bytes from `offset`: in place within the window, else through
+  // Fetch, which moves the window to the run of `offset`.
+  std::string_view Bytes(int64_t offset, size_t n) {
+    if (offset >= window_.begin && offset + static_cast<int64_t>(n) <= window_.end)
+      return {window_.data + (offset - window_.begin), n};
+    return Fetch(offset, n);
+  }
+  std::string_view Fetch(int64_t offset, size_t n);
+
   const CompoundStream* stream_;
   int64_t at_;
   Status status_;
-  size_t run_ = 0;  // the stream run of the last read, where the next search starts
-  std::string body_;
+  size_t run_ = 0;                 // the window's run, where the next search starts
+  CompoundStream::Window window_;  // the run of sectors read last
+  std::string body_;               // a body that crosses runs, assembled
 };
 
 // Reads the bytes of a record and its CONTINUE records as one sequence. The

@@ -63,6 +63,13 @@ std::string_view CompoundStream::Read(int64_t offset, size_t n, std::string* scr
   return *scratch;
 }
 
+CompoundStream::Window CompoundStream::WindowAt(int64_t offset, size_t* run) const {
+  const size_t i = RunAt(offset, *run);
+  *run = i;
+  return {runs_[i].offset, RunEnd(i),
+          reinterpret_cast<const char*>(file_.data()) + runs_[i].position};
+}
+
 void CompoundStream::Release(int64_t offset, int64_t n) const {
   const int64_t end = std::min(size_, offset + n);
   if (offset < 0 || offset >= end) return;

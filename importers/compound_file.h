@@ -44,6 +44,14 @@ class CompoundStream {
   // starts and is left at that run: a reader that goes forward keeps it.
   std::string_view Read(int64_t offset, size_t n, std::string* scratch,
                         size_t* run = nullptr) const;
+  // The run of consecutive sectors that holds byte `offset` (inside the
+  // stream): its stream offsets [begin, end) and where byte `begin` lies in
+  // memory. *run as for Read.
+  struct Window {
+    int64_t begin = 0, end = 0;
+    const char* data = nullptr;
+  };
+  Window WindowAt(int64_t offset, size_t* run) const;
   // Says that the stream's bytes [offset, offset + n) will not be read again
   // soon: a memory-mapped file gives back the pages that hold only them.
   void Release(int64_t offset, int64_t n) const;
