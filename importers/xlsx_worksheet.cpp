@@ -210,7 +210,7 @@ class WorksheetHandler : public XmlHandler {
     cell_.number = 0;
     if (type_ == "inlineStr") {
       cell_.kind = hasInline_ ? CellValue::kText : CellValue::kEmpty;
-      cell_.text = inline_.text();
+      if (hasInline_) inline_.TakeText(&cell_.text);
     } else if (!hasValue_ || (type_ != "str" && TrimXmlSpace(value_).empty())) {
       // Formulas saved without their results (as some generators write
       // them) have no <v>, or an empty one.
@@ -229,7 +229,7 @@ class WorksheetHandler : public XmlHandler {
       cell_.text = context_.strings->at(index);
     } else if (type_ == "str") {
       cell_.kind = CellValue::kText;
-      cell_.text = DecodeXstring(value_);
+      AppendDecodedXstring(value_, &cell_.text);
     } else if (type_ == "e") {
       cell_.kind = CellValue::kError;
       cell_.text = TrimXmlSpace(value_);

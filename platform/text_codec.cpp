@@ -190,15 +190,16 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
+  // Never more UTF-16 units than UTF-8 bytes: written in place, then cut.
+  std::u16string out(utf8.size(), u'\0');
+  char16_t* o = out.data();
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
   int32_t len = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
   while (i < len) {
     uint8_t b = s[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *o++ = b;
       ++i;
       continue;
     }
@@ -206,12 +207,13 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     U8_NEXT(s, i, len, c);
     if (c < 0) c = 0xFFFD;
     if (c <= 0xFFFF) {
-      out.push_back(static_cast<char16_t>(c));
+      *o++ = static_cast<char16_t>(c);
     } else {
-      out.push_back(U16_LEAD(c));
-      out.push_back(U16_TRAIL(c));
+      *o++ = U16_LEAD(c);
+      *o++ = U16_TRAIL(c);
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
