@@ -50,17 +50,26 @@ size_t Reference(std::string_view data, size_t at, bool inText, char* out, size_
   if (ref.size() >= 3 && ref[0] == '#') {
     bool hex = ref[1] == 'x';
     size_t first = hex ? 2 : 1, i = first;
+    size_t stop = std::min(ref.size(), first + 7);  // six digits at most, then ';'
     uint32_t code = 0;
-    for (; i < ref.size() && i - first <= 6 && ref[i] != ';'; ++i) {
-      char d = ref[i];
-      int v = d >= '0' && d <= '9'          ? d - '0'
-              : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
-              : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
-                                            : -1;
-      if (v < 0) return 0;
-      code = code * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+    if (hex) {
+      for (; i < stop; ++i) {
+        char d = ref[i];
+        int v = d >= '0' && d <= '9'   ? d - '0'
+                : d >= 'a' && d <= 'f' ? d - 'a' + 10
+                : d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                       : -1;
+        if (v < 0) break;
+        code = code * 16 + static_cast<uint32_t>(v);
+      }
+    } else {
+      for (; i < stop; ++i) {
+        unsigned v = static_cast<unsigned char>(ref[i]) - unsigned{'0'};
+        if (v > 9) break;
+        code = code * 10 + v;
+      }
     }
-    if (i >= ref.size() || ref[i] != ';' || i == first || i - first > 6) return 0;
+    if (i >= ref.size() || ref[i] != ';' || i == first) return 0;
     // Only characters that XML allows (and, in attribute values, that need
     // no normalisation).
     bool control = code < 0x20 && !(inText && (code == 0x9 || code == 0xA || code == 0xD));
