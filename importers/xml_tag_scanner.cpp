@@ -261,7 +261,9 @@ size_t XmlTagScanner::Scan(std::string_view data, bool last) {
   }
   while (state_ == kGoing) {
     if (at >= data.size()) return data.size();
-    const void* lt = std::memchr(data.data() + at, '<', data.size() - at);
+    // Most tags follow straight on from the one before.
+    const void* lt =
+        data[at] == '<' ? data.data() + at : std::memchr(data.data() + at, '<', data.size() - at);
     if (!lt) {
       if (!text_) return data.size();
       if (!last) {
@@ -389,7 +391,10 @@ size_t XmlTagScanner::Tag(std::string_view data, size_t at) {
       state_ = kGaveUp;
       return data.size();
     }
-    size_t valueEnd = data.find(quote, i + 1);
+    // Values are short: looked through in place before memchr is called.
+    size_t valueEnd = i + 1;
+    while (valueEnd < data.size() && valueEnd < i + 16 && data[valueEnd] != quote) ++valueEnd;
+    if (valueEnd == data.size() || data[valueEnd] != quote) valueEnd = data.find(quote, valueEnd);
     if (valueEnd == std::string_view::npos) return std::string_view::npos;
     std::string_view value = data.substr(i + 1, valueEnd - i - 1);
     std::string_view attrName = data.substr(attrStart, attrEnd - attrStart);

@@ -190,9 +190,15 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  Utf8ToUtf16(utf8, &out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
   // Never more UTF-16 units than UTF-8 bytes: written in place, then cut.
-  std::u16string out(utf8.size(), u'\0');
-  char16_t* o = out.data();
+  out->resize(utf8.size());
+  char16_t* o = out->data();
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
   int32_t len = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
@@ -213,8 +219,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       *o++ = U16_TRAIL(c);
     }
   }
-  out.resize(static_cast<size_t>(o - out.data()));
-  return out;
+  out->resize(static_cast<size_t>(o - out->data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
