@@ -39,7 +39,9 @@ class ZipArchive {
   // archive's part limit when negative).
   Status Read(const std::string& name, std::string* out, int64_t limit = -1) const;
   // The unpacked part in pieces of up to 64 KiB, in order; the callback's
-  // Status, when not OK, ends the walk and is returned.
+  // Status, when not OK, ends the walk and is returned. A large part is
+  // inflated a few pieces ahead on a second thread (the callback is called
+  // on the caller's own).
   Status Stream(const std::string& name, const std::function<Status(std::string_view)>& piece,
                 int64_t limit = -1) const;
   // The bound on every part's unpacked size (kMaxZipPartBytes unless set).
