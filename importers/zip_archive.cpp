@@ -240,6 +240,15 @@ Status ZipArchive::Stream(const std::string& name,
   return status;
 }
 
+int64_t ZipArchive::ClaimedSize(const std::string& name) const {
+  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (index < 0 || zip_stat_index(archive_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    return -1;
+  return static_cast<int64_t>(stat.size);
+}
+
 Status ZipArchive::Read(const std::string& name, std::string* out, int64_t limit) const {
   out->clear();
   return Stream(

@@ -35,6 +35,9 @@ class ZipArchive {
   // Part names compare without regard to ASCII case, as package part names
   // do; `name` has no leading "/".
   bool Has(const std::string& name) const;
+  // The unpacked size the archive claims for the part (not to be trusted
+  // as a bound), or -1 when it has no such part or does not say.
+  int64_t ClaimedSize(const std::string& name) const;
   // The whole unpacked part, for small parts (at most `limit` bytes; the
   // archive's part limit when negative).
   Status Read(const std::string& name, std::string* out, int64_t limit = -1) const;

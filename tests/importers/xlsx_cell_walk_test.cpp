@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "importers/cell_batches.h"
 #include "importers/cell_reference.h"
 #include "importers/xlsx_worksheet.h"
 #include "importers/xml_tag_scanner.h"
@@ -253,6 +254,49 @@ TEST(XlsxCellWalkTest, LargeSheetHandedToExpatNearItsEndVisitsEveryCellOnce) {
       ReadWorksheetCells(*zip, "sheet.xml", "シート", Context(),
                          [&](int32_t, int32_t, const CellValue&) { return ++calls < 1000; }));
   EXPECT_EQ(calls, 1000);
+}
+
+TEST(CellBatchesTest, WalkAheadGivesTheCellsTheFaultAndTheStopOfTheWalkItself) {
+  // More cells than the batches hold at once, a text in each, a fault at the
+  // end unless the walk is clean.
+  const int kCells = 50000;
+  auto walk = [](bool fault) {
+    return [fault](const CellVisitor& visit) {
+      CellValue cell;
+      cell.kind = CellValue::kText;
+      for (int i = 1; i <= kCells; ++i) {
+        cell.text = "text " + std::to_string(i);
+        cell.number = i;
+        if (!visit(i, 1 + i % 3, cell)) return Status::Ok();
+      }
+      return fault ? Status::Error("壊れています") : Status::Ok();
+    };
+  };
+  for (bool fault : {false, true}) {
+    SCOPED_TRACE(fault);
+    Walk direct, ahead;
+    Status expected = walk(fault)(direct.visitor());
+    Status status = WalkCellsAhead(walk(fault), ahead.visitor());
+    EXPECT_EQ(ahead.cells, direct.cells);
+    EXPECT_EQ(status.ok(), expected.ok());
+    EXPECT_EQ(status.message(), expected.message());
+  }
+  // A visitor that stops is called no more, and the reader's fault further
+  // on is not the walk's.
+  for (int stopAt : {1, 4096, 4097, 30000}) {
+    int calls = 0;
+    Status status = WalkCellsAhead(walk(true), [&](int32_t row, int32_t, const CellValue& cell) {
+      ++calls;
+      EXPECT_EQ(cell.text, "text " + std::to_string(row));
+      return calls < stopAt;
+    });
+    EXPECT_TRUE(status) << stopAt;
+    EXPECT_EQ(calls, stopAt);
+  }
+  // A walk that fails before any cell.
+  Status status = WalkCellsAhead([](const CellVisitor&) { return Status::Error("開けません"); },
+                                 [](int32_t, int32_t, const CellValue&) { return true; });
+  EXPECT_EQ(status.message(), "開けません");
 }
 
 }  // namespace
