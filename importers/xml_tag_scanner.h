@@ -46,9 +46,8 @@ class XmlTagScanner {
   // The tag starting at data[at] ('<'); its end, or npos when it does not
   // end within `data`.
   size_t Tag(std::string_view data, size_t at);
-  // The text data[from, to) between tags; false when the scanner gave up.
+  // The text between two tags, reported; false when the scanner gave up.
   bool Text(std::string_view text);
-  bool Declaration(std::string_view decl);
 
   XmlHandler* handler_;
   XmlStream sink_;  // takes the handler's Fail and Finish
@@ -58,8 +57,8 @@ class XmlTagScanner {
   bool rootDone_ = false;          // the document element has ended
   std::vector<std::string> open_;  // the elements open, outermost first
   size_t depth_ = 0;               // how many of open_ are in use
-  std::string decoded_;
-  std::string pending_;  // an incomplete tag carried over to the next piece
+  std::string decoded_;            // a text with its references replaced
+  std::string pending_;            // an incomplete tag carried over to the next piece
   std::vector<std::string> attributeText_;
   std::vector<const char*> attributes_;
 };
