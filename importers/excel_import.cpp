@@ -28,12 +28,18 @@ Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetCho
   RowTexts row(c.wordBeginCol, c.meaningEndCol);
   CsvEntry entry;
 
+  std::string joined;  // a headword or meaning of several columns
   auto writeRow = [&](int32_t r) {
-    std::string word = SheetHeadword(row, c.wordBeginCol, c.wordEndCol);
+    // One column's text is taken as it stands, without a copy.
+    std::string_view word = row.At(c.wordBeginCol);
+    if (c.wordBeginCol != c.wordEndCol)
+      word = joined = SheetHeadword(row, c.wordBeginCol, c.wordEndCol);
     if (!word.empty()) {
-      entry.word = platform::Utf8ToUtf16(word);
-      entry.meaning =
-          platform::Utf8ToUtf16(SheetMeaning(names, row, c.meaningBeginCol, c.meaningEndCol, "\n"));
+      platform::Utf8ToUtf16(word, &entry.word);
+      std::string_view meaning = row.At(c.meaningBeginCol);
+      if (named)
+        meaning = joined = SheetMeaning(names, row, c.meaningBeginCol, c.meaningEndCol, "\n");
+      platform::Utf8ToUtf16(meaning, &entry.meaning);
       WriteWordMeaningRecord(out, entry);
     }
     row.Clear();

@@ -1,12 +1,16 @@
+#include "importers/cell_batches.h"
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
 #include "importers/xlsx_package.h"
 #include "importers/xlsx_shared_strings.h"
 #include "importers/xlsx_styles.h"
 #include "importers/xlsx_worksheet.h"
+#include "platform/cpu_count.h"
 
 namespace mrv {
 namespace {
+
+constexpr int64_t kLargeSheetBytes = 4 << 20;
 
 class XlsxReader : public WorkbookReader {
  public:
@@ -36,7 +40,14 @@ class XlsxReader : public WorkbookReader {
     if (!status) return status;
     WorksheetContext context{&strings_, &formats_, package_.date1904};
     const XlsxSheetPart& sheet = package_.sheets[index];
-    return ReadWorksheetCells(*zip_, sheet.part, Where(sheet), context, visit);
+    auto walk = [&](const CellVisitor& v) {
+      return ReadWorksheetCells(*zip_, sheet.part, Where(sheet), context, v);
+    };
+    // A large sheet is parsed on a thread of its own while the caller works
+    // through the cells before.
+    if (zip_->ClaimedSize(sheet.part) >= kLargeSheetBytes && platform::UsableCpuCount() > 2)
+      return WalkCellsAhead(walk, visit);
+    return walk(visit);
   }
 
  private:

@@ -21,7 +21,7 @@ void RichTextCollector::End(std::string_view local) {
     if (phonetic_ > 0) --phonetic_;
   } else if (local == "t" && inT_) {
     inT_ = false;
-    text_ += DecodeXstring(preserve_ ? std::string_view(raw_) : TrimXmlSpace(raw_));
+    AppendDecodedXstring(preserve_ ? std::string_view(raw_) : TrimXmlSpace(raw_), &text_);
   }
 }
 

@@ -23,6 +23,9 @@ class RichTextCollector {
     if (inT_) raw_.append(text);
   }
   const std::string& text() const { return text_; }
+  // The text, handed over (the collector's own is left unspecified until
+  // the next Begin).
+  void TakeText(std::string* out) { out->swap(text_); }
 
  private:
   std::string text_;

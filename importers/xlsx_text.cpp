@@ -29,13 +29,21 @@ int32_t EscapeAt(std::string_view text, size_t i) {
 }  // namespace
 
 std::string DecodeXstring(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  AppendDecodedXstring(text, &out);
+  return out;
+}
+
+void AppendDecodedXstring(std::string_view text, std::string* out) {
+  if (text.find("_x") == std::string_view::npos) {
+    out->append(text);
+    return;
+  }
+  out->reserve(out->size() + text.size());
   for (size_t i = 0; i < text.size();) {
     int32_t unit = EscapeAt(text, i);
     if (unit < 0) {
-      out.push_back(text[i++]);
+      out->push_back(text[i++]);
       continue;
     }
     i += 7;
@@ -51,9 +59,8 @@ std::string DecodeXstring(std::string_view text) {
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    if (c != 0) AppendUtf8(c, &out);
+    if (c != 0) AppendUtf8(c, out);
   }
-  return out;
 }
 
 std::string_view TrimXmlSpace(std::string_view text) {

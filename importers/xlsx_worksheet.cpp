@@ -210,7 +210,7 @@ class WorksheetHandler : public XmlHandler {
     cell_.number = 0;
     if (type_ == "inlineStr") {
       cell_.kind = hasInline_ ? CellValue::kText : CellValue::kEmpty;
-      cell_.text = inline_.text();
+      if (hasInline_) inline_.TakeText(&cell_.text);
     } else if (!hasValue_ || (type_ != "str" && TrimXmlSpace(value_).empty())) {
       // Formulas saved without their results (as some generators write
       // them) have no <v>, or an empty one.
@@ -229,7 +229,7 @@ class WorksheetHandler : public XmlHandler {
       cell_.text = context_.strings->at(index);
     } else if (type_ == "str") {
       cell_.kind = CellValue::kText;
-      cell_.text = DecodeXstring(value_);
+      AppendDecodedXstring(value_, &cell_.text);
     } else if (type_ == "e") {
       cell_.kind = CellValue::kError;
       cell_.text = TrimXmlSpace(value_);
@@ -299,11 +299,41 @@ Status ScanWorksheetRange(const ZipArchive& zip, const std::string& part, const 
                     [&] { return std::make_unique<WorksheetHandler>(none, nullptr, range); });
 }
 
+namespace {
+
+// A visitor that passes over the cells an attempt before it has visited
+// already: the quick scanner's cells are expat's, so when expat takes over
+// part way, the cells after those are the ones still to visit.
+class ResumedVisitor {
+ public:
+  explicit ResumedVisitor(const CellVisitor& visit)
+      : visit_(visit), counted_([this](int32_t row, int32_t column, const CellValue& cell) {
+          if (skip_ > 0) return --skip_, true;
+          ++visited_;
+          return visit_(row, column, cell);
+        }) {}
+  // For the next attempt, from the start of the part.
+  const CellVisitor* Restart() {
+    skip_ = visited_;
+    visited_ = 0;
+    return &counted_;
+  }
+
+ private:
+  const CellVisitor& visit_;
+  CellVisitor counted_;
+  int64_t skip_ = 0, visited_ = 0;
+};
+
+}  // namespace
+
 Status ReadWorksheetCells(const ZipArchive& zip, const std::string& part, const std::string& where,
                           const WorksheetContext& context, const CellVisitor& visit) {
   SheetInfo range;
-  WorksheetHandler handler(context, &visit, &range);
-  return ParseZipXml(zip, part, where, &handler, true);
+  ResumedVisitor resumed(visit);
+  return ScanZipXml(
+      zip, part, where,
+      [&] { return std::make_unique<WorksheetHandler>(context, resumed.Restart(), &range); }, true);
 }
 
 int ScanWorksheetXmlQuickly(std::string_view xml, SheetInfo* range) {
@@ -311,6 +341,18 @@ int ScanWorksheetXmlQuickly(std::string_view xml, SheetInfo* range) {
   WorksheetHandler handler(none, nullptr, range);
   XmlTagScanner scanner(&handler);
   return scanner.Feed(xml, true);
+}
+
+int ReadWorksheetXmlQuickly(std::string_view xml, const WorksheetContext& context,
+                            const CellVisitor& visit, size_t piece) {
+  SheetInfo range;
+  WorksheetHandler handler(context, &visit, &range);
+  XmlTagScanner scanner(&handler, true);
+  if (piece == 0) piece = xml.size();
+  XmlTagScanner::State state = XmlTagScanner::kGoing;
+  for (size_t at = 0; state == XmlTagScanner::kGoing && at < xml.size(); at += piece)
+    state = scanner.Feed(xml.substr(at, piece), false);
+  return scanner.Feed({}, true);
 }
 
 Status ParseWorksheetXml(std::string_view xml, const WorksheetContext& context,

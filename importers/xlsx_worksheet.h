@@ -38,5 +38,10 @@ Status ParseWorksheetXml(std::string_view xml, const WorksheetContext& context,
 // The range pass through XmlTagScanner alone, for the fuzz target that
 // holds it to expat's: the scanner's final state (XmlTagScanner::State).
 int ScanWorksheetXmlQuickly(std::string_view xml, SheetInfo* range);
+// The cell walk through XmlTagScanner alone, fed in pieces of `piece` bytes
+// (all at once for 0), for the tests and the fuzz target that hold it to
+// expat's: the scanner's final state.
+int ReadWorksheetXmlQuickly(std::string_view xml, const WorksheetContext& context,
+                            const CellVisitor& visit, size_t piece = 0);
 
 }  // namespace mrv

@@ -44,8 +44,13 @@ std::string ExpatFault(XML_Error code) {
 }  // namespace
 
 const char* XmlAttribute(const char** attributes, std::string_view name) {
-  for (const char** a = attributes; *a; a += 2)
-    if (name == a[0]) return a[1];
+  for (const char** a = attributes; *a; a += 2) {
+    // Compared in place: the names are short, and most differ at once.
+    const char* n = a[0];
+    size_t k = 0;
+    while (k < name.size() && n[k] == name[k]) ++k;
+    if (k == name.size() && n[k] == '\0') return a[1];
+  }
   return nullptr;
 }
 

@@ -5,8 +5,17 @@
 // text), at several times expat's speed. Anything else (comments, CDATA
 // sections, processing instructions, a document type, entities other than
 // XML's own five in attribute values, an encoding other than UTF-8) makes it
-// give up, and the caller parses with XmlStream instead. It does not check that the XML is
-// well-formed: a pass that needs that is made with XmlStream.
+// give up, and the caller parses with XmlStream instead.
+//
+// Without text it does not check that the XML is well-formed: a pass that
+// needs that is made with XmlStream. With text it reports the text between
+// tags too (references replaced, as expat does) and holds the input to
+// expat's rules as far as they matter here: tags must nest and match, one
+// document element, names of ASCII name characters, no attribute twice,
+// valid UTF-8 of XML's characters; whatever it does not check so (a line
+// break as CR, "]]>" in text, a text of over 1 MiB without markup) makes it
+// give up too. So where it finishes, expat would have given the same calls
+// without a fault.
 #pragma once
 
 #include <string>
@@ -19,7 +28,7 @@ namespace mrv {
 
 class XmlTagScanner {
  public:
-  explicit XmlTagScanner(XmlHandler* handler);
+  explicit XmlTagScanner(XmlHandler* handler, bool wantText = false);
   ~XmlTagScanner();
 
   enum State {
@@ -37,13 +46,19 @@ class XmlTagScanner {
   // The tag starting at data[at] ('<'); its end, or npos when it does not
   // end within `data`.
   size_t Tag(std::string_view data, size_t at);
+  // The text between two tags, reported; false when the scanner gave up.
+  bool Text(std::string_view text);
 
   XmlHandler* handler_;
   XmlStream sink_;  // takes the handler's Fail and Finish
   State state_ = kGoing;
+  bool text_ = false;  // text wanted, and the strict checks made
   bool started_ = false;
-  std::string pending_;  // an incomplete tag carried over to the next piece
-  std::string name_;
+  bool rootDone_ = false;          // the document element has ended
+  std::vector<std::string> open_;  // the elements open, outermost first
+  size_t depth_ = 0;               // how many of open_ are in use
+  std::string decoded_;            // a text with its references replaced
+  std::string pending_;            // an incomplete tag carried over to the next piece
   std::vector<std::string> attributeText_;
   std::vector<const char*> attributes_;
 };

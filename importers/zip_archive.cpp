@@ -2,8 +2,13 @@
 
 #include <zip.h>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <vector>
+
+#include "platform/cpu_count.h"
 
 namespace mrv {
 namespace {
@@ -64,6 +69,99 @@ std::string OpenFailure(int code, std::string_view start) {
   if (code == ZIP_ER_NOZIP && start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
     return "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）";
   return OpenFailure(code);
+}
+
+constexpr size_t kPieceBytes = 64 * 1024;
+// A part at least this large (as the archive claims) is inflated on a
+// thread of its own while the caller works through the pieces before.
+constexpr zip_uint64_t kAheadBytes = 4 << 20;
+
+std::string TooLarge(const std::string& name, int64_t limit) {
+  return "部品「" + name + "」は展開すると " + std::to_string(limit >> 20) +
+         " MiB を超えます（zip 爆弾の疑いがあります）";
+}
+
+Status StreamHere(const std::string& name, zip_file_t* file, int64_t limit,
+                  const std::function<Status(std::string_view)>& piece) {
+  std::vector<char> buffer(kPieceBytes);
+  int64_t total = 0;
+  for (;;) {
+    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+    if (n < 0) return Status::Error(PartFailure(name, file));
+    if (n == 0) return Status::Ok();
+    total += n;
+    if (total > limit) return Status::Error(TooLarge(name, limit));
+    Status status = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
+    if (!status) return status;
+  }
+}
+
+// The same with the inflating on a second thread, a few pieces ahead: the
+// pieces, the fault and where it stops are the same.
+Status StreamAhead(const std::string& name, zip_file_t* file, int64_t limit,
+                   const std::function<Status(std::string_view)>& piece) {
+  constexpr size_t kBuffers = 8;
+  std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(kPieceBytes));
+  std::vector<size_t> sizes(kBuffers);
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t filled = 0, used = 0;  // pieces inflated, pieces handed over
+  bool ended = false, stop = false;
+  Status ending;  // the inflating's own end, after the last piece
+
+  std::thread inflater([&] {
+    int64_t total = 0;
+    Status status;
+    for (size_t k = 0;; ++k) {
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return stop || k - used < kBuffers; });
+        if (stop) break;
+      }
+      std::vector<char>& buffer = buffers[k % kBuffers];
+      zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+      if (n < 0) {
+        status = Status::Error(PartFailure(name, file));
+        break;
+      }
+      if (n == 0) break;
+      total += n;
+      if (total > limit) {
+        status = Status::Error(TooLarge(name, limit));
+        break;
+      }
+      std::lock_guard lock(mutex);
+      sizes[k % kBuffers] = static_cast<size_t>(n);
+      filled = k + 1;
+      changed.notify_all();
+    }
+    std::lock_guard lock(mutex);
+    ending = std::move(status);
+    ended = true;
+    changed.notify_all();
+  });
+
+  Status status;
+  for (size_t k = 0;; ++k) {
+    size_t size = 0;
+    {
+      std::unique_lock lock(mutex);
+      changed.wait(lock, [&] { return filled > k || ended; });
+      if (filled <= k) {
+        status = ending;
+        break;
+      }
+      size = sizes[k % kBuffers];
+    }
+    status = piece(std::string_view(buffers[k % kBuffers].data(), size));
+    std::lock_guard lock(mutex);
+    used = k + 1;
+    if (!status) stop = true;
+    changed.notify_all();
+    if (!status) break;
+  }
+  inflater.join();
+  return status;
 }
 
 }  // namespace
@@ -132,27 +230,23 @@ Status ZipArchive::Stream(const std::string& name,
     return Status::Error(message);
   }
   if (limit < 0) limit = partLimit_;
-  std::vector<char> buffer(64 * 1024);
-  int64_t total = 0;
-  Status status;
-  for (;;) {
-    zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-    if (n < 0) {
-      status = Status::Error(PartFailure(name, file));
-      break;
-    }
-    if (n == 0) break;
-    total += n;
-    if (total > limit) {
-      status = Status::Error("部品「" + name + "」は展開すると " + std::to_string(limit >> 20) +
-                             " MiB を超えます（zip 爆弾の疑いがあります）");
-      break;
-    }
-    status = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
-    if (!status) break;
-  }
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  bool large = zip_stat_index(archive_, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+               stat.size >= kAheadBytes && platform::UsableCpuCount() > 1;
+  Status status =
+      large ? StreamAhead(name, file, limit, piece) : StreamHere(name, file, limit, piece);
   zip_fclose(file);
   return status;
+}
+
+int64_t ZipArchive::ClaimedSize(const std::string& name) const {
+  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (index < 0 || zip_stat_index(archive_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    return -1;
+  return static_cast<int64_t>(stat.size);
 }
 
 Status ZipArchive::Read(const std::string& name, std::string* out, int64_t limit) const {

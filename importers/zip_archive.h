@@ -35,11 +35,16 @@ class ZipArchive {
   // Part names compare without regard to ASCII case, as package part names
   // do; `name` has no leading "/".
   bool Has(const std::string& name) const;
+  // The unpacked size the archive claims for the part (not to be trusted
+  // as a bound), or -1 when it has no such part or does not say.
+  int64_t ClaimedSize(const std::string& name) const;
   // The whole unpacked part, for small parts (at most `limit` bytes; the
   // archive's part limit when negative).
   Status Read(const std::string& name, std::string* out, int64_t limit = -1) const;
   // The unpacked part in pieces of up to 64 KiB, in order; the callback's
-  // Status, when not OK, ends the walk and is returned.
+  // Status, when not OK, ends the walk and is returned. A large part is
+  // inflated a few pieces ahead on a second thread (the callback is called
+  // on the caller's own).
   Status Stream(const std::string& name, const std::function<Status(std::string_view)>& piece,
                 int64_t limit = -1) const;
   // The bound on every part's unpacked size (kMaxZipPartBytes unless set).

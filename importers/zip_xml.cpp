@@ -27,10 +27,10 @@ Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::st
 }
 
 Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
-                  const std::function<std::unique_ptr<XmlHandler>()>& make) {
+                  const std::function<std::unique_ptr<XmlHandler>()>& make, bool wantText) {
   {
     std::unique_ptr<XmlHandler> handler = make();
-    XmlTagScanner scanner(handler.get());
+    XmlTagScanner scanner(handler.get(), wantText);
     Status status = zip.Stream(part, [&](std::string_view piece) {
       return scanner.Feed(piece, false) == XmlTagScanner::kGoing ? Status::Ok() : Status::Error("");
     });
@@ -38,7 +38,7 @@ Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::str
     if (scanner.Feed({}, true) == XmlTagScanner::kDone) return Status::Ok();
   }
   std::unique_ptr<XmlHandler> handler = make();
-  return ParseZipXml(zip, part, where, handler.get(), false);
+  return ParseZipXml(zip, part, where, handler.get(), wantText);
 }
 
 }  // namespace mrv

@@ -18,11 +18,12 @@ namespace mrv {
 Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
                    XmlHandler* handler, bool wantText);
 
-// The same for a pass that wants no text and whose handler does without
-// namespaces: through XmlTagScanner where the XML is plain enough, else
-// (and to give a fault with its line) through expat. `make` gives a fresh
-// handler for each attempt, its results cleared.
+// The same for a pass whose handler does without namespaces: through
+// XmlTagScanner where the XML is plain enough, else (and to give a fault
+// with its line) through expat from the start. `make` gives a fresh handler
+// for each attempt, its results cleared (a handler that has told others of
+// what it found must see that they are not told twice).
 Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::string& where,
-                  const std::function<std::unique_ptr<XmlHandler>()>& make);
+                  const std::function<std::unique_ptr<XmlHandler>()>& make, bool wantText = false);
 
 }  // namespace mrv

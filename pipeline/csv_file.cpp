@@ -9,9 +9,15 @@ namespace {
 constexpr char16_t kQuote = u'"';
 
 void AppendDoubled(std::u16string& out, std::u16string_view text) {
-  for (char16_t c : text) {
-    out.push_back(c);
-    if (c == kQuote) out.push_back(kQuote);
+  for (size_t i = 0;;) {
+    size_t quote = text.find(kQuote, i);
+    if (quote == std::u16string_view::npos) {
+      out.append(text.substr(i));
+      return;
+    }
+    out.append(text.substr(i, quote + 1 - i));
+    out.push_back(kQuote);
+    i = quote + 1;
   }
 }
 
@@ -89,7 +95,9 @@ void CsvWriter::WriteQuotedFields(std::u16string_view word, std::u16string_view 
 
 void WriteWordMeaningRecord(bufferedOutput& out, const CsvEntry& entry) {
   if (entry.word.empty()) return;
-  std::u16string line;
+  // One line after another: the buffer keeps its room.
+  thread_local std::u16string line;
+  line.clear();
   line.reserve(entry.word.size() + entry.meaning.size() + 16);
   line.push_back(kQuote);
   AppendDoubled(line, entry.word);

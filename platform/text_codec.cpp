@@ -191,14 +191,21 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   std::u16string out;
-  out.reserve(utf8.size());
+  Utf8ToUtf16(utf8, &out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
+  // Never more UTF-16 units than UTF-8 bytes: written in place, then cut.
+  out->resize(utf8.size());
+  char16_t* o = out->data();
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
   int32_t len = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
   while (i < len) {
     uint8_t b = s[i];
     if (b < 0x80) {
-      out.push_back(b);
+      *o++ = b;
       ++i;
       continue;
     }
@@ -206,13 +213,13 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     U8_NEXT(s, i, len, c);
     if (c < 0) c = 0xFFFD;
     if (c <= 0xFFFF) {
-      out.push_back(static_cast<char16_t>(c));
+      *o++ = static_cast<char16_t>(c);
     } else {
-      out.push_back(U16_LEAD(c));
-      out.push_back(U16_TRAIL(c));
+      *o++ = U16_LEAD(c);
+      *o++ = U16_TRAIL(c);
     }
   }
-  return out;
+  out->resize(static_cast<size_t>(o - out->data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

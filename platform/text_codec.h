@@ -31,6 +31,8 @@ EncodeResult Encode(std::u16string_view text, int codePage);
 
 // UTF-8 <-> UTF-16 without a converter object; ill-formed input becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// The same into `out`, whose room is kept for the next text.
+void Utf8ToUtf16(std::string_view utf8, std::u16string* out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Bytes of the text's UTF-16 code units, little-endian.
