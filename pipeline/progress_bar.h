@@ -10,7 +10,7 @@ namespace mrv {
 
 class ProgressBar {
  public:
-  // Width of the frame, in the window's units (twips in the original layout).
+  // Width of the frame, in the window's units (twips, as the window layouts are given).
   explicit ProgressBar(int frameWidth = 6400) : frame_(frameWidth) {}
 
   int FrameWidth() const { return frame_; }

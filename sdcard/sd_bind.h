@@ -59,8 +59,8 @@ std::vector<std::string> ArchiveNames(const ArchiveScan& scan);
 bool ReadArchive(const std::string& archivePath, ArchiveScan* scan,
                  platform::CardFiles& files = platform::SystemCardFiles());
 
-// Upper case of a name for comparing stored names (full Unicode, one code
-// point at a time, as the original system's comparisons).
+// Upper case of a name for comparing stored names: full Unicode, one code
+// point at a time, so that names differing only in case are the same name.
 std::u16string UpperCaseName(const std::u16string& name);
 
 }  // namespace mrv
