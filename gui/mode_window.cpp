@@ -11,10 +11,6 @@
 #include "gui/message_box.h"
 #include "shell/product_settings.h"
 
-#ifndef MRV_VERSION
-#define MRV_VERSION "1.0.0"
-#endif
-
 namespace mrv::gui {
 namespace {
 
