@@ -1,9 +1,9 @@
 #include "importers/cell_batches.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "importers/ahead_ring.h"
 
 namespace mrv {
 namespace {
@@ -33,28 +33,18 @@ void CopyCell(const CellValue& from, CellValue* to) {
 
 Status WalkCellsAhead(const std::function<Status(const CellVisitor&)>& walk,
                       const CellVisitor& visit) {
+  AheadRing ring(kBatches);
   std::vector<Batch> batches(kBatches);
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t filled = 0, used = 0;  // batches handed over, batches visited
-  bool ended = false, stop = false;
-  Status ending;
 
   std::thread reader([&] {
     size_t k = 0;
     Batch* batch = nullptr;
     auto take = [&] {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return stop || k - used < kBatches; });
-      batch = stop ? nullptr : &batches[k % kBatches];
+      batch = ring.WaitFree(k) ? &batches[k % kBatches] : nullptr;
       if (batch) batch->used = 0;
       return batch != nullptr;
     };
-    auto handOver = [&] {
-      std::lock_guard lock(mutex);
-      filled = ++k;
-      changed.notify_all();
-    };
+    auto handOver = [&] { ring.Publish(k++); };
     Status status;
     if (take()) {
       status = walk([&](int32_t row, int32_t column, const CellValue& value) {
@@ -68,35 +58,19 @@ Status WalkCellsAhead(const std::function<Status(const CellVisitor&)>& walk,
       });
       if (batch && batch->used > 0) handOver();
     }
-    std::lock_guard lock(mutex);
-    ending = std::move(status);
-    ended = true;
-    changed.notify_all();
+    ring.End(std::move(status));
   });
 
   Status status;
-  for (size_t k = 0;; ++k) {
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return filled > k || ended; });
-      if (filled <= k) {
-        status = ending;
-        break;
-      }
-    }
+  for (size_t k = 0; ring.WaitFilled(k, &status); ++k) {
     const Batch& batch = batches[k % kBatches];
     bool going = true;
     for (size_t i = 0; i < batch.used && going; ++i)
       going = visit(batch.cells[i].row, batch.cells[i].column, batch.cells[i].value);
-    std::lock_guard lock(mutex);
-    used = k + 1;
-    changed.notify_all();
-    if (!going) {
-      // Stopped by the visitor: whatever the reader found further on is not
-      // the walk's.
-      stop = true;
-      break;
-    }
+    // Stopped by the visitor: whatever the reader found further on is not
+    // the walk's.
+    ring.Release(k, !going);
+    if (!going) break;
   }
   reader.join();
   return status;

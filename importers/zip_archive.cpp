@@ -2,12 +2,11 @@
 
 #include <zip.h>
 
-#include <condition_variable>
 #include <fstream>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "importers/ahead_ring.h"
 #include "platform/cpu_count.h"
 
 namespace mrv {
@@ -100,25 +99,15 @@ Status StreamHere(const std::string& name, zip_file_t* file, int64_t limit,
 // pieces, the fault and where it stops are the same.
 Status StreamAhead(const std::string& name, zip_file_t* file, int64_t limit,
                    const std::function<Status(std::string_view)>& piece) {
-  constexpr size_t kBuffers = 8;
-  std::vector<std::vector<char>> buffers(kBuffers, std::vector<char>(kPieceBytes));
-  std::vector<size_t> sizes(kBuffers);
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t filled = 0, used = 0;  // pieces inflated, pieces handed over
-  bool ended = false, stop = false;
-  Status ending;  // the inflating's own end, after the last piece
+  AheadRing ring(8);
+  std::vector<std::vector<char>> buffers(ring.slots(), std::vector<char>(kPieceBytes));
+  std::vector<size_t> sizes(ring.slots());
 
   std::thread inflater([&] {
     int64_t total = 0;
     Status status;
-    for (size_t k = 0;; ++k) {
-      {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return stop || k - used < kBuffers; });
-        if (stop) break;
-      }
-      std::vector<char>& buffer = buffers[k % kBuffers];
+    for (size_t k = 0; ring.WaitFree(k); ++k) {
+      std::vector<char>& buffer = buffers[k % ring.slots()];
       zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
       if (n < 0) {
         status = Status::Error(PartFailure(name, file));
@@ -130,34 +119,17 @@ Status StreamAhead(const std::string& name, zip_file_t* file, int64_t limit,
         status = Status::Error(TooLarge(name, limit));
         break;
       }
-      std::lock_guard lock(mutex);
-      sizes[k % kBuffers] = static_cast<size_t>(n);
-      filled = k + 1;
-      changed.notify_all();
+      sizes[k % ring.slots()] = static_cast<size_t>(n);
+      ring.Publish(k);
     }
-    std::lock_guard lock(mutex);
-    ending = std::move(status);
-    ended = true;
-    changed.notify_all();
+    ring.End(std::move(status));
   });
 
   Status status;
-  for (size_t k = 0;; ++k) {
-    size_t size = 0;
-    {
-      std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return filled > k || ended; });
-      if (filled <= k) {
-        status = ending;
-        break;
-      }
-      size = sizes[k % kBuffers];
-    }
-    status = piece(std::string_view(buffers[k % kBuffers].data(), size));
-    std::lock_guard lock(mutex);
-    used = k + 1;
-    if (!status) stop = true;
-    changed.notify_all();
+  for (size_t k = 0; ring.WaitFilled(k, &status); ++k) {
+    const size_t slot = k % ring.slots();
+    status = piece(std::string_view(buffers[slot].data(), sizes[slot]));
+    ring.Release(k, !status);
     if (!status) break;
   }
   inflater.join();
