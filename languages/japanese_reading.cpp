@@ -869,6 +869,19 @@ std::u16string KatakanaToHiragana(std::u16string_view text) {
   return out;
 }
 
+std::optional<std::u16string> KanaTextReading(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c == u'・') continue;
+    bool kana = (c >= 0x3041 && c <= 0x3096) || c == u'ゝ' || c == u'ゞ' ||
+                (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE);
+    if (!kana) return std::nullopt;
+    out += c >= 0x30A1 && c <= 0x30F6 ? static_cast<char16_t>(c - 0x60) : c;
+  }
+  return out;
+}
+
 std::u16string KanaForOldSpellings(std::u16string_view text) {
   // The first characters of the old spellings; most texts have none.
   constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ struct Morpheme {
 // Katakana U+30A1..U+30F6 turned into the hiragana 0x60 below; everything
 // else unchanged.
 std::u16string KatakanaToHiragana(std::u16string_view text);
+
+// The reading of a text written in kana alone (hiragana, katakana, ー and
+// the iteration marks, words parted by middle dots): its hiragana, the dots
+// left out as between analysed words. Nothing for a text with anything else
+// in it (kanji, digits, Latin letters, blanks, half-width kana), which is
+// read by the analysis.
+std::optional<std::u16string> KanaTextReading(std::u16string_view text);
 
 // Words written in old kanji spellings that dictionaries of today's
 // language lack (其れ それ, 此処 ここ, 斯う こう, それ丈 それだけ), turned into

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -170,6 +171,9 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       return JoinDictionaryReadings(Morphemes());
     }
+    // Kana need no analysis, and are the slowest texts to analyse: a long
+    // katakana word is tried as many unknown words of every length.
+    if (std::optional<std::u16string> kana = KanaTextReading(text)) return *std::move(kana);
     // One n-best analysis: its first path is the best, the others are
     // made only when asked for.
     std::string sentence = Utf16ToUtf8(text);

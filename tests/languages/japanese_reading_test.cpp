@@ -30,6 +30,27 @@ TEST(JapaneseReadingTest, ReadingsJoinedInHiragana) {
   EXPECT_EQ(JoinJapaneseReading({Word(u"日本語", u"ニッポンゴ")}), u"にほんご");
 }
 
+TEST(JapaneseReadingTest, KanaTextsNeedNoAnalysis) {
+  struct Case {
+    std::u16string text;
+    std::optional<std::u16string> reading;
+  } cases[] = {
+      {u"ひらがな", u"ひらがな"},
+      {u"カタカナー", u"かたかなー"},
+      {u"ア・ラ・カルト", u"あらかると"},
+      {u"ヴァヶヷヽヾゝゞ", u"ゔぁゖヷヽヾゝゞ"},
+      {u"・", u""},
+      {u"", u""},
+      {u"漢字", std::nullopt},
+      {u"カタカナ語", std::nullopt},
+      {u"ＣＤプレーヤー", std::nullopt},
+      {u"あい うえ", std::nullopt},
+      {u"ｶﾀｶﾅ", std::nullopt},
+      {u"テスト１", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KanaTextReading(c.text), c.reading);
+}
+
 TEST(JapaneseReadingTest, NumbersAndCounters) {
   struct Case {
     std::vector<Morpheme> morphemes;

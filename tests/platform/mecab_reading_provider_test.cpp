@@ -60,6 +60,11 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"漢字 テスト", u"かんじ てすと"},
       {u"ひらがな", u"ひらがな"},
       {u"コンピュータ", u"こんぴゅーた"},
+      // Kana are not analysed: the analysis would spell some words its
+      // own way (フレイバー フレーバー) and keep some middle dots.
+      {u"フレイバー", u"ふれいばー"},
+      {u"アイス・ティ", u"あいすてぃ"},
+      {u"アイス・コーヒー", u"あいすこーひー"},
       {u"東京都に住む", u"とうきょうとにすむ"},
       {u"", u""},
       // Okurigana read twice.
