@@ -4,6 +4,7 @@
 // parse in parallel.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,6 +208,10 @@ class MecabSession : public ReadingSession {
   // as a surname or a place).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
     bool nameSettled = !HasPersonName(chosen);
+    // Digits are read as a number (十一 じゅういち), not as a place's name
+    // written so (十三 じゅうそう); words of digits stay (九九 くく).
+    bool number = std::all_of(chosen.begin(), chosen.end(),
+                              [](const Morpheme& m) { return m.wordClass == WordClass::kNumeral; });
     // The n-best walk begins with the best analysis again.
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
@@ -214,7 +219,8 @@ class MecabSession : public ReadingSession {
       auto [size, named, unknown, proper] = CurrentShape();
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
-      if (n < kFewerLookahead && !named && !unknown && size < chosen.size()) {
+      if (n < kFewerLookahead && !(number && proper) && !named && !unknown &&
+          size < chosen.size()) {
         chosen = Morphemes();
         nameSettled = true;
         continue;
