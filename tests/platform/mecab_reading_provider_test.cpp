@@ -76,6 +76,10 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"三本", u"さんぼん"},
       {u"零度", u"れいど"},
       {u"午前零時", u"ごぜんれいじ"},
+      // A number, not a place written with its digits; words of digits stay.
+      {u"十一", u"じゅういち"},
+      {u"十三", u"じゅうさん"},
+      {u"九九", u"くく"},
       // 丈 as だけ only where it is the particle.
       {u"それ丈", u"それだけ"},
       {u"思いの丈", u"おもいのたけ"},
