@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -277,14 +278,20 @@ class MecabSession : public ReadingSession {
     bool proper = false;   // one of them is a name of any kind
   };
   Shape CurrentShape() const {
+    constexpr std::string_view kProper = "名詞,固有名詞,";
+    constexpr std::string_view kPerson = "人名";
     Shape shape;
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       ++shape.size;
-      shape.named =
-          shape.named || std::string_view(node->feature).starts_with("名詞,固有名詞,人名");
+      // Prefixes compared without measuring the whole features first.
+      const char* f = node->feature;
+      if (std::strncmp(f, kProper.data(), kProper.size()) == 0) {
+        shape.proper = true;
+        shape.named = shape.named ||
+                      std::strncmp(f + kProper.size(), kPerson.data(), kPerson.size()) == 0;
+      }
       shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
-      shape.proper = shape.proper || std::string_view(node->feature).starts_with("名詞,固有名詞");
     }
     return shape;
   }
@@ -297,6 +304,7 @@ class MecabSession : public ReadingSession {
 
   std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
+    morphemes.reserve(8);
     std::vector<std::pair<size_t, std::string_view>> stems;  // verbs without okurigana
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
