@@ -186,7 +186,11 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       morphemes = Morphemes();
     }
-    if (morphemes.size() > 1 || HasPersonName(morphemes)) ChooseAnalysis(morphemes);
+    if (morphemes.size() == 1 && IsStemAlone()) {
+      ReadWordForStem(morphemes);
+    } else if (morphemes.size() > 1 || HasPersonName(morphemes)) {
+      ChooseAnalysis(morphemes);
+    }
     const KanjiReadings* kanji = InstalledKanjiReadings();
     if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     UnvoiceNativeStart(morphemes, kanji);
@@ -232,6 +236,34 @@ class MecabSession : public ReadingSession {
         nameSettled = true;
       }
       if (nameSettled && n + 1 >= kFewerLookahead) break;
+    }
+  }
+
+  // True when the best analysis is one word in the form of an adjective's
+  // stem before がる (等 ヒトシ, 難 ムズカシ, 軽 カル): a headword is seldom
+  // that, and is then mostly the kanji as a word of its own (難 ナン).
+  bool IsStemAlone() const {
+    const MeCab::Node* node = lattice_->bos_node()->next;
+    return node && node->stat != MECAB_EOS_NODE && IsAdjectiveStem(node);
+  }
+  bool IsAdjectiveStem(const MeCab::Node* node) const {
+    Features f(node->feature, 6);
+    return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
+  }
+
+  // The next analysis of one word that is neither such a stem, nor a form
+  // of the classical language, nor a person's name, if there is one among
+  // the next seven.
+  void ReadWordForStem(std::vector<Morpheme>& chosen) {
+    if (!lattice_->next()) return;
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      const MeCab::Node* node = lattice_->bos_node()->next;
+      if (!node || node->stat == MECAB_EOS_NODE || node->next->stat != MECAB_EOS_NODE) continue;
+      if (IsAdjectiveStem(node) || Features(node->feature, 6)[4].starts_with("文語") ||
+          std::string_view(node->feature).starts_with("名詞,固有名詞,人名"))
+        continue;
+      chosen = Morphemes();
+      return;
     }
   }
 

@@ -80,6 +80,9 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"十一", u"じゅういち"},
       {u"十三", u"じゅうさん"},
       {u"九九", u"くく"},
+      // A kanji alone as a word, not as an adjective's stem.
+      {u"難", u"なん"},
+      {u"軽", u"けい"},
       // 丈 as だけ only where it is the particle.
       {u"それ丈", u"それだけ"},
       {u"思いの丈", u"おもいのたけ"},
