@@ -259,7 +259,8 @@ class MecabSession : public ReadingSession {
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       const MeCab::Node* node = lattice_->bos_node()->next;
       if (!node || node->stat == MECAB_EOS_NODE || node->next->stat != MECAB_EOS_NODE) continue;
-      if (IsAdjectiveStem(node) || Features(node->feature, 6)[4].starts_with("文語") ||
+      Features f(node->feature, 6);
+      if (IsAdjectiveStem(node) || f[4].starts_with("文語") || f[5].starts_with("文語") ||
           std::string_view(node->feature).starts_with("名詞,固有名詞,人名"))
         continue;
       chosen = Morphemes();
