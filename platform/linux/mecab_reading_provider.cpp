@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -188,7 +189,8 @@ class MecabSession : public ReadingSession {
     }
     if (morphemes.size() == 1 && IsStemAlone()) {
       ReadWordForStem(morphemes);
-    } else if (morphemes.size() > 1 || HasPersonName(morphemes)) {
+    } else if (HasPersonName(morphemes) ||
+               (morphemes.size() > 1 && FewestKnownWords() < morphemes.size())) {
       ChooseAnalysis(morphemes);
     }
     const KanjiReadings* kanji = InstalledKanjiReadings();
@@ -303,6 +305,26 @@ class MecabSession : public ReadingSession {
     }
   }
 
+  // The fewest words of the dictionary (no unknown ones) that cut the whole
+  // text, from the lattice. Without a person's name to avoid, the choice
+  // below can only take an analysis of fewer words, so where there is
+  // none it need not walk the alternatives.
+  size_t FewestKnownWords() {
+    const size_t size = lattice_->size();
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    fewest_.assign(size + 1, kNone);
+    fewest_[0] = 0;
+    for (size_t pos = 0; pos < size; ++pos) {
+      if (fewest_[pos] == kNone) continue;
+      for (const MeCab::Node* node = lattice_->begin_nodes(pos); node; node = node->bnext) {
+        size_t end = pos + node->rlength;
+        if (node->stat == MECAB_NOR_NODE && end <= size && fewest_[pos] + 1 < fewest_[end])
+          fewest_[end] = fewest_[pos] + 1;
+      }
+    }
+    return fewest_[size];
+  }
+
   // What the choice needs to know of the lattice's current analysis.
   struct Shape {
     size_t size = 0;       // morphemes
@@ -364,6 +386,7 @@ class MecabSession : public ReadingSession {
 
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
