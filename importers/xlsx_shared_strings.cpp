@@ -1,5 +1,7 @@
 #include "importers/xlsx_shared_strings.h"
 
+#include <memory>
+
 #include "importers/xlsx_rich_text.h"
 #include "importers/zip_xml.h"
 
@@ -40,8 +42,16 @@ class SharedStringsHandler : public XmlHandler {
 }  // namespace
 
 Status ReadSharedStrings(const ZipArchive& zip, const std::string& part, SharedStrings* out) {
-  SharedStringsHandler handler(out);
-  return ParseZipXml(zip, part, "部品「" + part + "」", &handler, true);
+  // Most of a workbook's opening is here (LibreOffice writes every text of
+  // its sheets to this part): the quick scanner reads it where it can, and
+  // expat starts over where it cannot.
+  return ScanZipXml(
+      zip, part, "部品「" + part + "」",
+      [out] {
+        out->Clear();
+        return std::make_unique<SharedStringsHandler>(out);
+      },
+      true);
 }
 
 }  // namespace mrv

@@ -26,6 +26,10 @@ class SharedStrings {
     pool_.append(text);
     ends_.push_back(pool_.size());
   }
+  void Clear() {
+    pool_.clear();
+    ends_.clear();
+  }
 
  private:
   // All texts back to back: one allocation instead of one per string.

@@ -182,6 +182,17 @@ TEST(XlsxReaderTest, SharedStringsLeavePhoneticRunsOutAndJoinRichRuns) {
                           "F1 text:lone \xEF\xBF\xBD surrogate, not an escape _x12_", "G1 text:"));
 }
 
+TEST(XlsxReaderTest, SharedStringsPastWhatTheQuickScannerReadsComeFromExpat) {
+  // The comment and the CDATA section stop the quick scanner after the
+  // first string; expat reads the part again from its start.
+  Book book;
+  book.strings = "<si><t>a</t></si><!-- note --><si><t><![CDATA[b<c]]></t></si><si><t>d</t></si>";
+  book.sheets[0].second =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"s\"><v>2</v></c></row>";
+  EXPECT_THAT(Cells(book), ElementsAre("A1 text:a", "B1 text:b<c", "C1 text:d"));
+}
+
 TEST(XlsxReaderTest, CellTypesAndInlineStrings) {
   Book book;
   book.sheets[0].second =
