@@ -1,5 +1,8 @@
 #include "languages/japanese_reading.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -865,6 +868,33 @@ std::u16string KatakanaToHiragana(std::u16string_view text) {
   std::u16string out(text);
   for (char16_t& c : out) {
     if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
+  }
+  return out;
+}
+
+std::u16string WidenHalfWidthKatakana(std::u16string_view text) {
+  auto halfWidth = [](char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; };
+  if (std::none_of(text.begin(), text.end(), halfWidth)) return std::u16string(text);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() && halfWidth(text[end])) ++end;
+    if (end == i) {
+      out += text[i++];
+      continue;
+    }
+    // Only the run: the compatibility forms of full-width letters and digits
+    // are words of the dictionary as they are (ＣＤ, ２５日).
+    icu::UnicodeString run(false, text.data() + i, static_cast<int32_t>(end - i));
+    icu::UnicodeString wide = U_SUCCESS(status) ? nfkc->normalize(run, status) : run;
+    for (int32_t k = 0; k < wide.length(); ++k) {
+      char16_t c = wide.charAt(k);
+      out += c == 0x3099 ? u'゛' : c == 0x309A ? u'゜' : c;
+    }
+    i = end;
   }
   return out;
 }

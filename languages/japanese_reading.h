@@ -43,6 +43,12 @@ struct Morpheme {
 // else unchanged.
 std::u16string KatakanaToHiragana(std::u16string_view text);
 
+// Runs of half-width katakana and their punctuation (U+FF61..U+FF9F) in
+// their full-width forms, a sound mark joined to the kana before it where
+// the pair has one form (ｶﾞ ガ, ﾊﾟ パ, ｳﾞ ヴ) and a lone one spacing (ﾞ ゛);
+// other text unchanged. The analysis knows the full-width words only.
+std::u16string WidenHalfWidthKatakana(std::u16string_view text);
+
 // The reading of a text written in kana alone (hiragana, katakana, ー and
 // the iteration marks, words parted by middle dots): its hiragana, the dots
 // left out as between analysed words. Nothing for a text with anything else

@@ -30,6 +30,28 @@ TEST(JapaneseReadingTest, ReadingsJoinedInHiragana) {
   EXPECT_EQ(JoinJapaneseReading({Word(u"日本語", u"ニッポンゴ")}), u"にほんご");
 }
 
+TEST(JapaneseReadingTest, HalfWidthKatakanaWidened) {
+  struct Case {
+    std::u16string text, wide;
+  } cases[] = {
+      {u"ｱｲｽｸﾘｰﾑ", u"アイスクリーム"},
+      {u"ｶﾞｯｺｳ", u"ガッコウ"},
+      {u"ﾊﾟｿｺﾝ通信", u"パソコン通信"},
+      {u"ｳﾞｧｲｵﾘﾝ", u"ヴァイオリン"},
+      {u"ﾜﾞｦﾞ", u"ヷヺ"},
+      // A mark after a kana without a voiced form, or alone, stays a mark.
+      {u"ｱﾞﾟ", u"ア゛゜"},
+      {u"ﾞ", u"゛"},
+      {u"｡｢ｱ･ｲ｣､", u"。「ア・イ」、"},
+      // Only half-width kana: full-width letters and digits are left as
+      // they are.
+      {u"ＣＤ２５日ｶﾞ", u"ＣＤ２５日ガ"},
+      {u"漢字", u"漢字"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WidenHalfWidthKatakana(c.text), c.wide);
+}
+
 TEST(JapaneseReadingTest, KanaTextsNeedNoAnalysis) {
   struct Case {
     std::u16string text;

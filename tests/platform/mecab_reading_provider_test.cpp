@@ -65,6 +65,9 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"フレイバー", u"ふれいばー"},
       {u"アイス・ティ", u"あいすてぃ"},
       {u"アイス・コーヒー", u"あいすこーひー"},
+      // Half-width katakana read as their full-width forms.
+      {u"ｶﾞｯｺｳ", u"がっこう"},
+      {u"ﾃﾞｰﾀ通信", u"でーたつうしん"},
       {u"東京都に住む", u"とうきょうとにすむ"},
       {u"", u""},
       // Okurigana read twice.
