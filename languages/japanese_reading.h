@@ -107,6 +107,11 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // あっぱく). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
 
+// A year of the zodiac, one of its twelve signs or animals before 年
+// (子年 ねどし, 丑年 うしどし, ウサギ年 うさぎどし), is read in kun with 年 as
+// どし, whatever the rules before made of it.
+void ReadZodiacYears(std::vector<Morpheme>& morphemes);
+
 // The first word of a text read with a voiced first sound in a native
 // reading (引き ビキ, 書き ガキ, 時 ドキ: the forms words take inside
 // compounds) is read unvoiced when a kun reading of its first kanji begins

@@ -199,6 +199,7 @@ class MecabSession : public ReadingSession {
     if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     UnvoiceNativeStart(morphemes, kanji);
     ReadSplitCompoundsInOn(morphemes, kanji);
+    ReadZodiacYears(morphemes);
     std::u16string reading = JoinJapaneseReading(morphemes);
     return FillUnreadKanji(reading, kanji);
   }

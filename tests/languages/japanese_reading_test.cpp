@@ -52,6 +52,20 @@ TEST(JapaneseReadingTest, HalfWidthKatakanaWidened) {
   for (const Case& c : cases) EXPECT_EQ(WidenHalfWidthKatakana(c.text), c.wide);
 }
 
+TEST(JapaneseReadingTest, YearsOfTheZodiac) {
+  auto read = [](std::vector<Morpheme> ms) {
+    ReadZodiacYears(ms);
+    return JoinJapaneseReading(ms);
+  };
+  EXPECT_EQ(read({Word(u"丑", u"チュウ"), Word(u"年", u"ネン")}), u"うしどし");
+  EXPECT_EQ(read({Word(u"ウサギ", u"ウサギ"), Word(u"年", u"ネン")}), u"うさぎどし");
+  EXPECT_EQ(read({Word(u"さる", u"サル"), Word(u"年", u"トシ")}), u"さるどし");
+  // Not a sign, or not right before 年.
+  EXPECT_EQ(read({Word(u"来", u"ライ"), Word(u"年", u"ネン")}), u"らいねん");
+  EXPECT_EQ(read({Word(u"丑", u"ウシ"), Word(u"年", u"ネン", u" ")}), u"うし ねん");
+  EXPECT_EQ(read({Word(u"子", u"コ")}), u"こ");
+}
+
 TEST(JapaneseReadingTest, KanaTextsNeedNoAnalysis) {
   struct Case {
     std::u16string text;

@@ -86,6 +86,10 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       // A kanji alone as a word, not as an adjective's stem.
       {u"難", u"なん"},
       {u"軽", u"けい"},
+      // Years of the zodiac.
+      {u"丑年", u"うしどし"},
+      {u"子年", u"ねどし"},
+      {u"ウサギ年", u"うさぎどし"},
       // 丈 as だけ only where it is the particle.
       {u"それ丈", u"それだけ"},
       {u"思いの丈", u"おもいのたけ"},
