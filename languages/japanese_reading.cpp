@@ -1100,10 +1100,10 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
 void ReadZodiacYears(std::vector<Morpheme>& morphemes) {
   // The signs, their kun readings and their animals.
   static constexpr std::u16string_view kSigns[][3] = {
-      {u"子", u"ネ", u"ネズミ"}, {u"丑", u"ウシ", u"ウシ"}, {u"寅", u"トラ", u"トラ"},
-      {u"卯", u"ウ", u"ウサギ"}, {u"辰", u"タツ", u"タツ"}, {u"巳", u"ミ", u"ヘビ"},
+      {u"子", u"ネ", u"ネズミ"}, {u"丑", u"ウシ", u"ウシ"},     {u"寅", u"トラ", u"トラ"},
+      {u"卯", u"ウ", u"ウサギ"}, {u"辰", u"タツ", u"タツ"},     {u"巳", u"ミ", u"ヘビ"},
       {u"午", u"ウマ", u"ウマ"}, {u"未", u"ヒツジ", u"ヒツジ"}, {u"申", u"サル", u"サル"},
-      {u"酉", u"トリ", u"トリ"}, {u"戌", u"イヌ", u"イヌ"}, {u"亥", u"イ", u"イノシシ"}};
+      {u"酉", u"トリ", u"トリ"}, {u"戌", u"イヌ", u"イヌ"},     {u"亥", u"イ", u"イノシシ"}};
   for (size_t i = 0; i + 1 < morphemes.size(); ++i) {
     Morpheme& year = morphemes[i + 1];
     if (year.surface != u"年" || !year.space.empty()) continue;

@@ -256,17 +256,20 @@ class MecabSession : public ReadingSession {
     return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
   }
 
+  bool IsClassicalForm(const MeCab::Node* node) const {
+    Features f(node->feature, 6);
+    return f[4].starts_with("文語") || f[5].starts_with("文語");
+  }
+
   // The next analysis of one word that is neither such a stem, nor a form
   // of the classical language, nor a person's name, if there is one among
   // the next seven.
   void ReadWordForStem(std::vector<Morpheme>& chosen) {
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
-      const MeCab::Node* node = lattice_->bos_node()->next;
-      if (!node || node->stat == MECAB_EOS_NODE || node->next->stat != MECAB_EOS_NODE) continue;
-      Features f(node->feature, 6);
-      if (IsAdjectiveStem(node) || f[4].starts_with("文語") || f[5].starts_with("文語") ||
-          std::string_view(node->feature).starts_with("名詞,固有名詞,人名"))
+      Shape shape = CurrentShape();
+      const MeCab::Node* word = lattice_->bos_node()->next;
+      if (shape.size != 1 || shape.named || IsAdjectiveStem(word) || IsClassicalForm(word))
         continue;
       chosen = Morphemes();
       return;
@@ -310,8 +313,8 @@ class MecabSession : public ReadingSession {
 
   // The fewest words of the dictionary (no unknown ones) that cut the whole
   // text, from the lattice. Without a person's name to avoid, the choice
-  // below can only take an analysis of fewer words, so where there is
-  // none it need not walk the alternatives.
+  // of analyses can only take one of fewer words, so where there is none
+  // it need not walk the alternatives.
   size_t FewestKnownWords() {
     const size_t size = lattice_->size();
     constexpr size_t kNone = std::numeric_limits<size_t>::max();
@@ -346,8 +349,8 @@ class MecabSession : public ReadingSession {
       const char* f = node->feature;
       if (std::strncmp(f, kProper.data(), kProper.size()) == 0) {
         shape.proper = true;
-        shape.named = shape.named ||
-                      std::strncmp(f + kProper.size(), kPerson.data(), kPerson.size()) == 0;
+        shape.named =
+            shape.named || std::strncmp(f + kProper.size(), kPerson.data(), kPerson.size()) == 0;
       }
       shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
     }
