@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "importers/cell_reference.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -14,8 +15,7 @@ Status BiffFault(const CompoundStream& stream, const std::string& what, const Bi
     where += part;
   };
   if (!place.sheet.empty()) add("シート「" + std::string(place.sheet) + "」");
-  if (place.row > 0 && place.column > 0)
-    add("セル " + BiffColumnLetters(place.column) + std::to_string(place.row));
+  if (place.row > 0 && place.column > 0) add("セル " + CellName(place.row, place.column));
   if (place.recordType >= 0) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(place.recordType));
@@ -27,13 +27,6 @@ Status BiffFault(const CompoundStream& stream, const std::string& what, const Bi
     filePosition = stream.FilePosition(place.offset);
   }
   return Status::Error(where.empty() ? what : what + "（" + where + "）", filePosition);
-}
-
-std::string BiffColumnLetters(int32_t column) {
-  std::string letters;
-  for (int64_t c = column; c > 0; c = (c - 1) / 26)
-    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return letters;
 }
 
 bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {

@@ -81,9 +81,6 @@ struct BiffPlace {
 // the fault's position in the file.
 Status BiffFault(const CompoundStream& stream, const std::string& what, const BiffPlace& place);
 
-// The letters of a 1-based column (1 A, 27 AA, 256 IV).
-std::string BiffColumnLetters(int32_t column);
-
 // Steps through the records from a stream offset. A record whose body runs
 // past the stream ends the walk with a fault. A record's body is valid until
 // the cursor's next Next (a body that crosses from one run of the stream's

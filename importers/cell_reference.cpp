@@ -29,11 +29,15 @@ bool ParseCellReference(std::string_view text, int64_t* row, int64_t* column) {
   return true;
 }
 
-std::string CellName(int64_t row, int64_t column) {
+std::string ColumnLetters(int64_t column) {
   std::string letters;
   for (int64_t c = column; c > 0; c = (c - 1) / 26)
     letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return letters + std::to_string(row);
+  return letters;
+}
+
+std::string CellName(int64_t row, int64_t column) {
+  return ColumnLetters(column) + std::to_string(row);
 }
 
 }  // namespace mrv

@@ -4,13 +4,6 @@
 
 namespace mrv {
 
-std::string ColumnLetters(int32_t column) {
-  std::string letters;
-  for (int64_t c = column; c > 0; c = (c - 1) / 26)
-    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-  return letters;
-}
-
 int32_t ColumnFromLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > 3) return 0;
   int32_t column = 0;

@@ -15,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/cell_reference.h"
+
 namespace mrv {
 
-// The letters of a column: 1 → "A", 28 → "AB", 16384 → "XFD". "" for a
-// column below 1.
-std::string ColumnLetters(int32_t column);
 // The column that 1 to 3 letters name, in either case ("AB", "ab" → 28);
 // 0 for any other text and for columns past the sheet limit (XFD).
 int32_t ColumnFromLetters(std::string_view letters);
