@@ -176,6 +176,7 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
   struct Place {
     uint32_t key;  // row * 256 + column
     uint16_t index;
+    uint16_t xf;
     int64_t recordOffset;
   };
   std::vector<Place> places;
@@ -187,7 +188,7 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
     XlsCellSpot spot;
     while (walk.Next(&spot))
       places.push_back({static_cast<uint32_t>(spot.row) * kXlsMaxColumns + spot.column, spot.index,
-                        spot.record.offset});
+                        spot.xf, spot.record.offset});
     if (!walk.status().ok()) return walk.status();
   }
   std::stable_sort(places.begin(), places.end(),
@@ -202,10 +203,7 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
     spot.row = static_cast<uint16_t>(places[i].key / kXlsMaxColumns);
     spot.column = static_cast<uint16_t>(places[i].key % kXlsMaxColumns);
     spot.index = places[i].index;
-    const BiffRecord& r = spot.record;
-    spot.xf = r.type == biff::kMulRk      ? r.U16(4 + 6 * size_t{spot.index})
-              : r.type == biff::kMulBlank ? r.U16(4 + 2 * size_t{spot.index})
-                                          : r.U16(4);
+    spot.xf = places[i].xf;
     Status s = ReadXlsCellValue(globals_, stream_, sheet.name, spot, &cell);
     if (!s.ok()) return s;
     SetXlsCellFormat(globals_, spot.xf, &cell);
