@@ -12,7 +12,7 @@ namespace mrv {
 
 // The code of a built-in number format id as a Japanese Excel shows it
 // (0 "General", 14 "yyyy/m/d", ...); "General" for ids without one.
-std::string BuiltInFormatCode(int32_t id);
+std::string_view BuiltInFormatCode(int32_t id);
 
 // The displayed text of a cell: numbers, dates and times through the
 // cell's format (its own code, else its built-in id), text through the

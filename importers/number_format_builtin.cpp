@@ -1,10 +1,10 @@
-#include <string>
+#include <string_view>
 
 #include "importers/number_format.h"
 
 namespace mrv {
 
-std::string BuiltInFormatCode(int32_t id) {
+std::string_view BuiltInFormatCode(int32_t id) {
   // The codes a Japanese Excel gives the built-in ids; the ids it leaves to
   // other locales (Thai, Chinese, Korean) fall back to General.
   switch (id) {
