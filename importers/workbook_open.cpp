@@ -1,6 +1,7 @@
-#include <algorithm>
 #include <fstream>
+#include <string_view>
 
+#include "importers/compound_file.h"
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
 #include "importers/xlsx_package.h"
@@ -25,8 +26,8 @@ Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* ou
   std::streamsize got = file.gcount();
   file.close();
   if (got == 0) return Status::Error("ファイルが空です");
-  static const char kOle2[8] = {'\xD0', '\xCF', '\x11', '\xE0', '\xA1', '\xB1', '\x1A', '\xE1'};
-  if (got == 8 && std::equal(magic, magic + 8, kOle2)) return OpenXlsWorkbook(path, out);
+  if (std::string_view(magic, static_cast<size_t>(got)) == kCompoundSignature)
+    return OpenXlsWorkbook(path, out);
   if (got < 4 || magic[0] != 'P' || magic[1] != 'K')
     return Status::Error(
         "Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument の表計算文書（.ods）でもありません");
