@@ -96,10 +96,19 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
   if (counts) *counts = sum;
 }
 
+namespace {
+
+// A real file with a few stray bytes stays under both; a file in another
+// encoding, where nearly every line with a kanji breaks, passes one.
+constexpr int64_t kManyBadLines = 100;
+constexpr int64_t kBadLinePercent = 5;
+
 bool ManyUndecodableLines(const EdictDecodeCounts& counts) {
   return counts.badLines > 0 && (counts.badLines >= kManyBadLines ||
                                  counts.badLines * 100 >= counts.lines * kBadLinePercent);
 }
+
+}  // namespace
 
 std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts) {
   if (!ManyUndecodableLines(counts)) return std::string();

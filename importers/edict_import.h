@@ -37,16 +37,11 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
                       EdictDecodeCounts* counts = nullptr);
 
 // A source in the wrong encoding (an EDICT file in UTF-8 or Shift_JIS, a
-// CC-CEDICT file in Shift_JIS) still converts, into garbled text. "Many"
-// undecodable lines, which the conversion warns of, are at least
-// kManyBadLines of them or at least kBadLinePercent of all lines: a real
-// file with a few stray bytes passes, a file in another encoding, where
-// nearly every line with a kanji breaks, does not.
-inline constexpr int64_t kManyBadLines = 100;
-inline constexpr int64_t kBadLinePercent = 5;
-bool ManyUndecodableLines(const EdictDecodeCounts& counts);
-// The warning naming the first undecodable line, or "" when there are not
-// many.
+// CC-CEDICT file in Shift_JIS) still converts, into garbled text. The warning
+// naming the first undecodable line, or "" when there are not many: at least
+// 100 of them or at least 5% of all lines warn, so that a real file with a few
+// stray bytes passes and a file in another encoding, where nearly every line
+// with a kanji breaks, does not.
 std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts);
 
 }  // namespace mrv

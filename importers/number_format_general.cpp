@@ -10,7 +10,7 @@ namespace {
 std::string Scientific(const DecimalDigits& digits, bool negative, int width) {
   const int avail = width - (negative ? 1 : 0);
   int exponent = digits.LeadingExponent();
-  DecimalDigits mantissa = digits;
+  DecimalDigits mantissa;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     // d.dddddE+xx: one digit, the point, the decimals, E, sign, exponent.

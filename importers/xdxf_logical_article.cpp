@@ -50,7 +50,6 @@ void LogicalArticle::Open(std::u16string_view name, bool empty) {
       meaningSpace_ = false;
       lineBreak_ = false;
     }
-    if (empty) return;
   }
   if (empty) return;
   stack_.emplace_back(name);
