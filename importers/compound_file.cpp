@@ -302,7 +302,6 @@ Status CompoundFile::ListRootStreams() {
   Status s = ReadEntry(0, &root);
   if (!s.ok()) return s;
   rootStreams_.clear();
-  rootStreamNames_.clear();
   const size_t count = directory_.size() / kEntryBytes;
   std::vector<bool> seen(count);
   seen[0] = true;
@@ -333,12 +332,16 @@ Status CompoundFile::ListRootStreams() {
     stack.pop_back();
     next = e.right;
     linkAt = e.position + 72;
-    if (e.type == 2) {
-      rootStreamNames_.push_back(e.name);
-      rootStreams_.push_back(std::move(e));
-    }
+    if (e.type == 2) rootStreams_.push_back(std::move(e));
   }
   return Status::Ok();
+}
+
+std::vector<std::u16string> CompoundFile::RootStreamNames() const {
+  std::vector<std::u16string> names;
+  names.reserve(rootStreams_.size());
+  for (const Entry& e : rootStreams_) names.push_back(e.name);
+  return names;
 }
 
 const CompoundFile::Entry* CompoundFile::FindRootStream(std::u16string_view name) const {

@@ -85,7 +85,7 @@ class CompoundFile {
 
   // The names of the streams directly inside the root storage, in directory
   // order (storages are left out).
-  const std::vector<std::u16string>& RootStreamNames() const { return rootStreamNames_; }
+  std::vector<std::u16string> RootStreamNames() const;
   // True when the root storage holds a stream of that name (ASCII letters
   // compared without regard to case, as the container's names are).
   bool HasRootStream(std::u16string_view name) const;
@@ -133,7 +133,6 @@ class CompoundFile {
   std::string directory_;
   std::vector<int64_t> directoryPositions_;  // file position of each directory sector
   std::vector<Entry> rootStreams_;
-  std::vector<std::u16string> rootStreamNames_;
 };
 
 }  // namespace mrv
