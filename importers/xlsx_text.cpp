@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "importers/utf8_append.h"
+#include "platform/text_codec.h"
 
 namespace mrv {
 namespace {
@@ -59,7 +59,7 @@ void AppendDecodedXstring(std::string_view text, std::string* out) {
     } else if (c >= 0xDC00 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    if (c != 0) AppendUtf8(c, out);
+    if (c != 0) platform::AppendUtf8(c, out);
   }
 }
 

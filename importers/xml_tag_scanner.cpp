@@ -5,34 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/text_codec.h"
+
 namespace mrv {
 namespace {
 
 bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The UTF-8 form of `c` (at most 0x10FFFF, no surrogate) at out; its length.
-size_t EncodeUtf8(uint32_t c, char* out) {
-  if (c < 0x80) {
-    out[0] = static_cast<char>(c);
-    return 1;
-  }
-  if (c < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (c >> 6));
-    out[1] = static_cast<char>(0x80 | (c & 0x3F));
-    return 2;
-  }
-  if (c < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (c >> 18));
-  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (c & 0x3F));
-  return 4;
-}
 
 // The reference at data[at] ('&'), as expat gives it, written at out (at
 // most 4 bytes, their count in *written); the reference's length, or 0 for
@@ -76,7 +54,7 @@ size_t Reference(std::string_view data, size_t at, bool inText, char* out, size_
     if (control || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF ||
         code > 0x10FFFF)
       return 0;
-    *written = EncodeUtf8(code, out);
+    *written = platform::EncodeUtf8(code, out);
     return i + 2;
   }
   if (size_t n = named("amp;", '&')) return n;

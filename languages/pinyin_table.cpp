@@ -6,6 +6,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/text_codec.h"
+
 namespace mrv {
 namespace {
 
@@ -23,24 +25,6 @@ constexpr MarkedVowel kMarkedVowels[] = {
     {U'ǖ', "u:", 1}, {U'ǘ', "u:", 2}, {U'ǚ', "u:", 3}, {U'ǜ', "u:", 4}, {U'ü', "u:", 0},
     {U'ń', "n", 2},  {U'ň', "n", 3},  {U'ǹ', "n", 4},  {U'ḿ', "m", 2},  {U'ê', "e", 0},
 };
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Ideographic punctuation in the ASCII form dictionary readings use.
 char32_t NarrowSign(char32_t c) {
@@ -369,7 +353,7 @@ std::string PinyinTable::CharacterReading(
     return s + "5";
   }
   std::string self;
-  AppendUtf8(self, c);
+  platform::AppendUtf8(c, &self);
   return self;
 }
 
@@ -400,7 +384,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
     }
     if (!IsHanCharacter(c)) {
       std::string sign;
-      AppendUtf8(sign, c);
+      platform::AppendUtf8(c, &sign);
       tokens.push_back(std::move(sign));
       ++i;
       continue;

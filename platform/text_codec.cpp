@@ -223,33 +223,21 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size() * 3);
+  // Room for the longest form (three bytes a unit), cut back at the end.
+  std::string out(utf16.size() * 3, '\0');
+  size_t n = 0;
   size_t i = 0;
   while (i < utf16.size()) {
-    uint32_t c = utf16[i++];
+    char32_t c = utf16[i++];
     if (U16_IS_LEAD(c) && i < utf16.size() && U16_IS_TRAIL(utf16[i])) {
       c = U16_GET_SUPPLEMENTARY(c, utf16[i]);
       ++i;
     } else if (U16_IS_SURROGATE(c)) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    n += EncodeUtf8(c, out.data() + n);
   }
+  out.resize(n);
   return out;
 }
 

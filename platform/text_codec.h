@@ -7,6 +7,7 @@
 // character had a code, i.e. whether decoding the bytes gives the text back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,36 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // The same into `out`, whose room is kept for the next text.
 void Utf8ToUtf16(std::string_view utf8, std::u16string* out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// The UTF-8 form of `c` (at most 0x10FFFF, no surrogate) written at out, which
+// has room for 4 bytes; its length.
+inline size_t EncodeUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+// The same appended to *out.
+inline void AppendUtf8(char32_t c, std::string* out) {
+  char bytes[4];
+  out->append(bytes, EncodeUtf8(c, bytes));
+}
 
 // Bytes of the text's UTF-16 code units, little-endian.
 std::string Utf16LeBytes(std::u16string_view text);
