@@ -335,18 +335,4 @@ Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
   }
 }
 
-void SetXlsCellFormat(const XlsGlobals& globals, uint16_t xf, CellValue* cell) {
-  if (xf >= globals.xfFormats.size()) {
-    cell->format.clear();
-    cell->formatId = 0;
-    return;
-  }
-  const XlsGlobals::XfFormat& f = globals.xfFormats[xf];
-  cell->formatId = f.id;
-  if (f.code >= 0)
-    cell->format = globals.formatCodes[static_cast<size_t>(f.code)];
-  else
-    cell->format.clear();
-}
-
 }  // namespace mrv

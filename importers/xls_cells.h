@@ -68,9 +68,4 @@ class XlsCellWalk {
 Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
                         std::string_view sheet, const XlsCellSpot& spot, CellValue* cell);
 
-// Sets the format of *cell to that of XF `xf`: the file's code for its
-// format id, else an empty code and the id. An XF index beyond the file's
-// XF records is taken as General.
-void SetXlsCellFormat(const XlsGlobals& globals, uint16_t xf, CellValue* cell);
-
 }  // namespace mrv

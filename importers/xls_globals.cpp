@@ -3,7 +3,6 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "importers/biff_records.h"
 
@@ -103,7 +102,6 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   if (r.U16(2) != biff::kGlobals)
     return Fault(stream, "ブックの始まりの BOF レコードがブック全体の情報のものではありません", r);
 
-  std::unordered_map<uint16_t, int32_t> codeOfId;
   bool ended = false;
   while (!ended && cursor.Next(&r)) {
     switch (r.type) {
@@ -120,17 +118,12 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
         if (!ReadBiffString(r.body, &at, true, &code))
           return Fault(stream, "数値の書式の文字列がレコードの終わりを越えています", r);
         // A later record for the same id replaces the earlier one.
-        auto [it, added] =
-            codeOfId.try_emplace(r.U16(0), static_cast<int32_t>(out->formatCodes.size()));
-        if (added)
-          out->formatCodes.push_back(std::move(code));
-        else
-          out->formatCodes[static_cast<size_t>(it->second)] = std::move(code);
+        out->formats.codes[r.U16(0)] = std::move(code);
         break;
       }
       case biff::kXf:
         if (r.body.size() < 4) return TooShort(stream, r);
-        out->xfFormats.push_back({r.U16(2), -1});
+        out->formats.formatIds.push_back(r.U16(2));
         break;
       case biff::kSst: {
         out->sharedStrings = XlsSharedStrings();
@@ -165,10 +158,6 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
                      "ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています",
                      {{}, 0, 0, -1, cursor.offset()});
   out->end = cursor.offset();
-  for (auto& xf : out->xfFormats) {
-    auto it = codeOfId.find(xf.id);
-    if (it != codeOfId.end()) xf.code = it->second;
-  }
   return Status::Ok();
 }
 

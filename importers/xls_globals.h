@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/cell_formats.h"
 #include "importers/compound_file.h"
 #include "platform/status.h"
 
@@ -42,14 +43,7 @@ struct XlsSheetEntry {
 
 struct XlsGlobals {
   bool date1904 = false;
-  // The number format of each XF, by XF index: its id and, when the file
-  // gives a code for that id, the code's index in formatCodes (else -1).
-  struct XfFormat {
-    uint16_t id = 0;
-    int32_t code = -1;
-  };
-  std::vector<XfFormat> xfFormats;
-  std::vector<std::string> formatCodes;
+  CellFormats formats;  // by XF index
   XlsSharedStrings sharedStrings;
   std::vector<XlsSheetEntry> sheets;  // in tab order, every kind
   int64_t end = 0;                    // stream offset after the global EOF

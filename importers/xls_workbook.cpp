@@ -162,7 +162,7 @@ Status XlsWorkbook::ReadCells(size_t index, const CellVisitor& visit) {
     s = ReadXlsCellValue(globals_, stream_, sheet.name, spot, &cell);
     if (!s.ok()) return s;
     if (spot.xf != formatOf) {
-      SetXlsCellFormat(globals_, spot.xf, &cell);
+      globals_.formats.Apply(spot.xf, &cell);
       formatOf = spot.xf;
     }
     if (!visit(spot.row + 1, spot.column + 1, cell)) return Status::Ok();
@@ -206,7 +206,7 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
     spot.xf = places[i].xf;
     Status s = ReadXlsCellValue(globals_, stream_, sheet.name, spot, &cell);
     if (!s.ok()) return s;
-    SetXlsCellFormat(globals_, spot.xf, &cell);
+    globals_.formats.Apply(spot.xf, &cell);
     if (!visit(spot.row + 1, spot.column + 1, cell)) break;
   }
   return Status::Ok();

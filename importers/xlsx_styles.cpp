@@ -48,15 +48,6 @@ class StylesHandler : public XmlHandler {
 
 }  // namespace
 
-void CellFormats::Apply(int64_t xf, CellValue* cell) const {
-  cell->formatId = xf >= 0 && xf < static_cast<int64_t>(formatIds.size()) ? formatIds[xf] : 0;
-  auto code = codes.find(cell->formatId);
-  if (code != codes.end())
-    cell->format = code->second;
-  else
-    cell->format.clear();
-}
-
 Status ReadCellFormats(const ZipArchive& zip, const std::string& part, CellFormats* out) {
   StylesHandler handler(out);
   return ParseZipXml(zip, part, "部品「" + part + "」", &handler, false);

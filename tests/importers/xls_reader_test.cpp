@@ -471,6 +471,20 @@ TEST(XlsReaderTest, FormatCodesComeFromTheFileElseTheBuiltInId) {
   }
 }
 
+TEST(XlsReaderTest, AnXfBeyondTheFilesIgnoresTheFilesCodeForIdZero) {
+  // The file restates id 0; an XF it does not have still shows as General.
+  const std::string globals = b::Format(0, u"0.00") + b::Xf(0);
+  const std::string records = b::Number(0, 0, 0, 1) + b::Number(0, 1, 7, 2);
+  std::unique_ptr<WorkbookReader> book;
+  ASSERT_TRUE(OpenBytes(OneSheet(records, globals), &book).ok());
+  std::vector<ReadCell> cells;
+  ASSERT_TRUE(ReadAll(*book, 0, &cells).ok());
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].value.format, "0.00");
+  EXPECT_EQ(cells[1].value.format, "");
+  EXPECT_EQ(cells[1].value.formatId, 0);
+}
+
 TEST(XlsReaderTest, OnlyWorksheetsAreListedInTabOrderWithTheirUsedRanges) {
   b::Book book;
   // DIMENSIONS says A1:J100, but the cells present span B3:D5, a formatted
