@@ -278,7 +278,7 @@ Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
       return Status::Ok();
     case biff::kLabelSst: {
       const uint32_t index = r.U32(6);
-      const XlsSharedStrings& table = globals.sharedStrings;
+      const SharedStrings& table = globals.sharedStrings;
       if (index >= table.size())
         return CellFault(stream, sheet, spot,
                          "共有文字列の番号 " + std::to_string(index) + " が共有文字列表 (" +

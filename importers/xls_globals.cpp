@@ -1,7 +1,5 @@
 #include "importers/xls_globals.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 
 #include "importers/biff_records.h"
@@ -25,7 +23,7 @@ Status TooShort(const CompoundStream& stream, const BiffRecord& r) {
 // characters (which may be split over CONTINUE records), then the runs and
 // the phonetic block, both skipped: only the text is shown.
 Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
-                         const BiffRecord& sst, XlsSharedStrings* out) {
+                         const BiffRecord& sst, SharedStrings* out) {
   // The CONTINUE records are read as the strings reach them; a copy of the
   // cursor goes past them first, for their size and for where the table ends.
   BiffRecordCursor after = cursor;
@@ -60,7 +58,7 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
       return BiffFault(
           stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
           {{}, 0, 0, biff::kSst, start});
-    out->Add(text);
+    out->AddUtf16(text);
     if (reader.RecordOffset() - released >= kReleaseStep) {
       stream.Release(released, reader.RecordOffset() - released);
       released = reader.RecordOffset();
@@ -72,19 +70,6 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
 }
 
 }  // namespace
-
-void XlsSharedStrings::Add(std::u16string_view text) {
-  // Straight into the table's buffer: a table holds hundreds of thousands
-  // of short strings.
-  const size_t base = text_.size();
-  text_.resize(base + text.size() * 3);
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8WithSub(text_.data() + base, static_cast<int32_t>(text.size() * 3), &length,
-                     text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-  text_.resize(U_SUCCESS(status) ? base + static_cast<size_t>(length) : base);
-  ends_.push_back(text_.size());
-}
 
 Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   *out = XlsGlobals();
@@ -126,7 +111,7 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
         out->formats.formatIds.push_back(r.U16(2));
         break;
       case biff::kSst: {
-        out->sharedStrings = XlsSharedStrings();
+        out->sharedStrings = SharedStrings();
         Status s = ReadSharedStrings(stream, cursor, r, &out->sharedStrings);
         if (!s.ok()) return s;
         break;

@@ -10,29 +10,10 @@
 
 #include "importers/cell_formats.h"
 #include "importers/compound_file.h"
+#include "importers/shared_strings.h"
 #include "platform/status.h"
 
 namespace mrv {
-
-// The texts of the shared-string table, each as UTF-8, held in one buffer.
-class XlsSharedStrings {
- public:
-  size_t size() const { return ends_.size(); }
-  std::string_view at(size_t i) const {
-    const size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(text_).substr(begin, ends_[i] - begin);
-  }
-  // Adds a string given in UTF-16 (unpaired surrogates become U+FFFD).
-  void Add(std::u16string_view text);
-  void Reserve(size_t strings, size_t textBytes) {
-    ends_.reserve(strings);
-    text_.reserve(textBytes);
-  }
-
- private:
-  std::string text_;
-  std::vector<size_t> ends_;
-};
 
 struct XlsSheetEntry {
   std::string name;
@@ -44,7 +25,7 @@ struct XlsSheetEntry {
 struct XlsGlobals {
   bool date1904 = false;
   CellFormats formats;  // by XF index
-  XlsSharedStrings sharedStrings;
+  SharedStrings sharedStrings;
   std::vector<XlsSheetEntry> sheets;  // in tab order, every kind
   int64_t end = 0;                    // stream offset after the global EOF
 };
