@@ -4,6 +4,7 @@
 #include "importers/compound_file.h"
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
+#include "importers/xls_workbook.h"
 #include "importers/xlsx_package.h"
 
 namespace mrv {
@@ -26,8 +27,10 @@ Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* ou
   std::streamsize got = file.gcount();
   file.close();
   if (got == 0) return Status::Error("ファイルが空です");
-  if (std::string_view(magic, static_cast<size_t>(got)) == kCompoundSignature)
-    return OpenXlsWorkbook(path, out);
+  // Workbooks of the formats before BIFF5 go to the .xls reader too, which
+  // refuses them with its own message.
+  const std::string_view start(magic, static_cast<size_t>(got));
+  if (start == kCompoundSignature || StartsWithOldBof(start)) return OpenXlsWorkbook(path, out);
   if (got < 4 || magic[0] != 'P' || magic[1] != 'K')
     return Status::Error(
         "Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument の表計算文書（.ods）でもありません");

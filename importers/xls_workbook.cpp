@@ -11,14 +11,6 @@
 namespace mrv {
 namespace {
 
-// A workbook of a format before BIFF5 is a bare record stream, without the
-// compound file around it; its first record is a BOF.
-bool StartsWithOldBof(std::string_view bytes) {
-  if (bytes.size() < 4) return false;
-  const uint8_t low = static_cast<uint8_t>(bytes[0]), high = static_cast<uint8_t>(bytes[1]);
-  return low == 0x09 && (high == 0x00 || high == 0x02 || high == 0x04 || high == 0x08);
-}
-
 class XlsWorkbook final : public WorkbookReader {
  public:
   Status Open(platform::FileBytes bytes);
@@ -213,6 +205,12 @@ Status XlsWorkbook::ReadUnordered(const Sheet& sheet, const CellVisitor& visit) 
 }
 
 }  // namespace
+
+bool StartsWithOldBof(std::string_view bytes) {
+  if (bytes.size() < 4) return false;
+  const uint8_t low = static_cast<uint8_t>(bytes[0]), high = static_cast<uint8_t>(bytes[1]);
+  return low == 0x09 && (high == 0x00 || high == 0x02 || high == 0x04 || high == 0x08);
+}
 
 Status OpenXlsWorkbookFromBytes(platform::FileBytes bytes, std::unique_ptr<WorkbookReader>* out) {
   out->reset();

@@ -12,11 +12,17 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "importers/workbook.h"
 #include "platform/file_io.h"
 
 namespace mrv {
+
+// True when the bytes begin as a workbook of a format before BIFF5 does: a
+// bare record stream, without the compound file around it, whose first
+// record is a BOF. Such workbooks are refused with their own message.
+bool StartsWithOldBof(std::string_view bytes);
 
 Status OpenXlsWorkbookFromBytes(platform::FileBytes bytes, std::unique_ptr<WorkbookReader>* out);
 

@@ -54,6 +54,9 @@ TEST(WorkbookOpenTest, OtherFilesGetTheirMessage) {
       {"cut short", xlsx.substr(0, xlsx.size() / 2),
        "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）"},
       {"other zip", mrvtest::ZipBytes({{"readme.txt", "hello"}}), neither},
+      // A BIFF4 worksheet: a bare BOF record, no compound file.
+      {"biff4", std::string("\x09\x04\x06\x00\x00\x00\x10\x00", 8),
+       "Excel 95 以前の形式のブックは読めません。Excel 97-2003 以降の形式で保存し直してください"},
       {"text document",
        mrvtest::ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.text"},
                           {"content.xml", "<office:document-content/>"}}),
