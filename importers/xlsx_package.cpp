@@ -123,9 +123,9 @@ std::string XlsxWorkbookPart(const ZipArchive& zip) {
   return zip.Has("xl/workbook.xml") ? "xl/workbook.xml" : "";
 }
 
-Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out) {
+Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPackage* out) {
   *out = XlsxPackage();
-  out->workbookPart = XlsxWorkbookPart(zip);
+  out->workbookPart = std::move(workbookPart);
   if (out->workbookPart.empty())
     return Status::Error("ブックの部品（xl/workbook.xml）がありません");
   if (out->workbookPart.ends_with(".bin"))
