@@ -92,9 +92,9 @@ std::string SelectSheetWindow::Init(const std::string& path) {
   return message;
 }
 
-std::string SelectSheetWindow::Init(std::unique_ptr<WorkbookReader> book, const std::string& path) {
+std::string SelectSheetWindow::Init(std::unique_ptr<WorkbookReader> book) {
   confirmed_ = false;
-  std::string message = chooser_.OpenOn(std::move(book), path);
+  std::string message = chooser_.OpenOn(std::move(book));
   Refresh();
   return message;
 }

@@ -32,7 +32,7 @@ class SelectSheetWindow : public QDialog {
   // Re-initialises the window without showing it (ShowForm's first steps):
   // "" or the message that ends the choice.
   std::string Init(const std::string& path);
-  std::string Init(std::unique_ptr<WorkbookReader> book, const std::string& path);
+  std::string Init(std::unique_ptr<WorkbookReader> book);
 
   const SheetChooser& chooser() const { return chooser_; }
 

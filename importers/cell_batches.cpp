@@ -21,14 +21,6 @@ struct Batch {
   size_t used = 0;
 };
 
-void CopyCell(const CellValue& from, CellValue* to) {
-  to->kind = from.kind;
-  to->number = from.number;
-  to->text.assign(from.text);  // the slot's room is kept from batch to batch
-  to->format.assign(from.format);
-  to->formatId = from.formatId;
-}
-
 }  // namespace
 
 Status WalkCellsAhead(const std::function<Status(const CellVisitor&)>& walk,
@@ -51,7 +43,7 @@ Status WalkCellsAhead(const std::function<Status(const CellVisitor&)>& walk,
         Cell& cell = batch->cells[batch->used++];
         cell.row = row;
         cell.column = column;
-        CopyCell(value, &cell.value);
+        cell.value = value;  // the strings keep their room from batch to batch
         if (batch->used < kBatchCells) return true;
         handOver();
         return take();

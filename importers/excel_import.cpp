@@ -8,11 +8,6 @@
 
 namespace mrv {
 
-namespace excel_import_texts {
-const char* const kBookUnreadable = "ブックが開けませんでした";
-const char* const kSheetUnreadable = "シートにアクセスできませんでした";
-}  // namespace excel_import_texts
-
 Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetChoice& choice,
                          const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out) {
   const SheetInfo& sheet = book.Sheets()[sheetIndex];
@@ -74,9 +69,11 @@ Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetCho
 
 namespace {
 
+const char* const kBookUnreadable = "ブックが開けませんでした";
+
 Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
                    const WorkbookOpener& open) {
-  using namespace excel_import_texts;
+  using sheet_texts::kSheetUnreadable;
   std::string check = CheckColumnOrder(request.sheet);
   if (!check.empty()) return Status::Error(check);
   std::shared_ptr<WorkbookReader> book = request.sheet.workbook;

@@ -22,11 +22,6 @@
 
 namespace mrv {
 
-namespace excel_import_texts {
-extern const char* const kBookUnreadable;
-extern const char* const kSheetUnreadable;
-}  // namespace excel_import_texts
-
 bool opeXLS(Step1Context& ctx, const Step1Request& request);
 
 // opeXLS with the workbook opened by `open` (OpenWorkbook there) when the

@@ -115,10 +115,10 @@ std::string SheetChooser::Open(const std::string& path) {
     *this = SheetChooser();
     return path + sheet_texts::kCannotOpenSuffix + "\r\n" + s.message();
   }
-  return OpenOn(std::move(book), path);
+  return OpenOn(std::move(book));
 }
 
-std::string SheetChooser::OpenOn(std::unique_ptr<WorkbookReader> book, const std::string&) {
+std::string SheetChooser::OpenOn(std::unique_ptr<WorkbookReader> book) {
   *this = SheetChooser();
   for (const SheetInfo& sheet : book->Sheets())
     if (SheetQualifies(sheet)) sheetNames_.push_back(sheet.name);

@@ -92,7 +92,7 @@ class SheetChooser {
   std::string Open(const std::string& path);
   // The same over a reader already open (tests, or a front end that opened
   // the file itself).
-  std::string OpenOn(std::unique_ptr<WorkbookReader> book, const std::string& path);
+  std::string OpenOn(std::unique_ptr<WorkbookReader> book);
 
   // The names offered, in tab order.
   const std::vector<std::string>& SheetNames() const { return sheetNames_; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "importers/workbook.h"
 #include "importers/zip_archive.h"
@@ -11,6 +12,10 @@
 namespace mrv {
 
 Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out);
+// The same with the workbook part XlsxWorkbookPart (importers/xlsx_package.h)
+// found in it already, so that _rels/.rels is not read a second time.
+Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::string workbookPart,
+                       std::unique_ptr<WorkbookReader>* out);
 Status OpenOdsFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out);
 
 // Opens the zip file at `path` and reads it with `open` (one of the two

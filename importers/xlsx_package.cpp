@@ -15,10 +15,6 @@ std::string RelationshipsPartOf(const std::string& part) {
   return folder + "_rels/" + file + ".rels";
 }
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 struct Relationship {
   std::string type;
   std::string target;  // resolved part name
@@ -122,17 +118,17 @@ std::string XlsxWorkbookPart(const ZipArchive& zip) {
   std::map<std::string, Relationship> rels;
   if (ReadRelationships(zip, "", &rels)) {
     for (const auto& [id, rel] : rels)
-      if (EndsWith(rel.type, "/officeDocument") && zip.Has(rel.target)) return rel.target;
+      if (rel.type.ends_with("/officeDocument") && zip.Has(rel.target)) return rel.target;
   }
   return zip.Has("xl/workbook.xml") ? "xl/workbook.xml" : "";
 }
 
-Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out) {
+Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPackage* out) {
   *out = XlsxPackage();
-  out->workbookPart = XlsxWorkbookPart(zip);
+  out->workbookPart = std::move(workbookPart);
   if (out->workbookPart.empty())
     return Status::Error("ブックの部品（xl/workbook.xml）がありません");
-  if (EndsWith(out->workbookPart, ".bin"))
+  if (out->workbookPart.ends_with(".bin"))
     return Status::Error("Excel バイナリブック（.xlsb）には対応していません");
   WorkbookHandler workbook(out);
   Status status =
@@ -142,9 +138,9 @@ Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out) {
   status = ReadRelationships(zip, out->workbookPart, &rels);
   if (!status) return status;
   for (const auto& [id, rel] : rels) {
-    if (EndsWith(rel.type, "/sharedStrings") && zip.Has(rel.target))
+    if (rel.type.ends_with("/sharedStrings") && zip.Has(rel.target))
       out->sharedStringsPart = rel.target;
-    else if (EndsWith(rel.type, "/styles") && zip.Has(rel.target))
+    else if (rel.type.ends_with("/styles") && zip.Has(rel.target))
       out->stylesPart = rel.target;
   }
   for (const auto& [name, id] : workbook.sheets) {
@@ -153,7 +149,7 @@ Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out) {
       return Status::Error("シート「" + name + "」の参照 " + id + " が部品「" +
                            RelationshipsPartOf(out->workbookPart) + "」にありません");
     // Chart sheets, dialog sheets and macro sheets hold no cells to import.
-    if (!EndsWith(rel->second.type, "/worksheet")) continue;
+    if (!rel->second.type.ends_with("/worksheet")) continue;
     if (!zip.Has(rel->second.target))
       return Status::Error("シート「" + name + "」の部品「" + rel->second.target +
                            "」がありません");

@@ -34,6 +34,8 @@ struct XlsxPackage {
   std::string stylesPart;             // "" when the workbook has none
 };
 
-Status ReadXlsxPackage(const ZipArchive& zip, XlsxPackage* out);
+// The package whose main part is `workbookPart`, as XlsxWorkbookPart(zip)
+// gave it ("" fails as a package without a workbook).
+Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPackage* out);
 
 }  // namespace mrv

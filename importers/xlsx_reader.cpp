@@ -79,9 +79,15 @@ class XlsxReader : public WorkbookReader {
 }  // namespace
 
 Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out) {
+  std::string workbookPart = XlsxWorkbookPart(*zip);
+  return OpenXlsxFromZip(std::move(zip), std::move(workbookPart), out);
+}
+
+Status OpenXlsxFromZip(std::unique_ptr<ZipArchive> zip, std::string workbookPart,
+                       std::unique_ptr<WorkbookReader>* out) {
   out->reset();
   XlsxPackage package;
-  Status status = ReadXlsxPackage(*zip, &package);
+  Status status = ReadXlsxPackage(*zip, std::move(workbookPart), &package);
   if (!status) return status;
   auto reader = std::make_unique<XlsxReader>(std::move(zip), std::move(package));
   status = reader->ScanRanges();

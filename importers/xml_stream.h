@@ -37,11 +37,6 @@ inline std::string_view XmlLocalName(std::string_view name) {
   if (bar == std::string_view::npos) bar = name.rfind(':');
   return bar == std::string_view::npos ? name : name.substr(bar + 1);
 }
-// The namespace part ("" outside any namespace).
-inline std::string_view XmlNamespace(std::string_view name) {
-  size_t bar = name.rfind('|');
-  return bar == std::string_view::npos ? std::string_view() : name.substr(0, bar);
-}
 // The value of the attribute with the given full name, or null.
 const char* XmlAttribute(const char** attributes, std::string_view name);
 // The value of the first attribute with the given local name, whatever its

@@ -38,7 +38,6 @@ class XmlTagScanner {
     kFailed,  // the handler found a fault: parse with XmlStream for its message
   };
   State Feed(std::string_view piece, bool last);
-  State state() const { return state_; }
 
  private:
   // Scans the complete tags of `data`; returns how many bytes it used.

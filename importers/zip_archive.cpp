@@ -12,8 +12,8 @@
 namespace mrv {
 namespace {
 
-std::string OpenFailure(int code, const char* detail) {
-  switch (code) {
+std::string OpenFailure(zip_error_t* error) {
+  switch (zip_error_code_zip(error)) {
     case ZIP_ER_NOZIP:
       return "zip 形式のファイルではありません";
     case ZIP_ER_INCONS:
@@ -25,40 +25,7 @@ std::string OpenFailure(int code, const char* detail) {
     case ZIP_ER_MEMORY:
       return "zip ファイルの目録を読むメモリが足りません";
     default:
-      return std::string("zip ファイルを開けませんでした（") + detail + "）";
-  }
-}
-
-std::string OpenFailure(zip_error_t* error) {
-  return OpenFailure(zip_error_code_zip(error), zip_error_strerror(error));
-}
-
-std::string OpenFailure(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string message = OpenFailure(&error);
-  zip_error_fini(&error);
-  return message;
-}
-
-std::string PartFailure(const std::string& name, zip_file_t* file) {
-  zip_error_t* error = zip_file_get_error(file);
-  switch (zip_error_code_zip(error)) {
-    case ZIP_ER_CRC:
-      return "部品「" + name + "」の検査値が合いません（zip ファイルが壊れています）";
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-      return "部品「" + name + "」の圧縮データが壊れています";
-    case ZIP_ER_EOF:
-    case ZIP_ER_INCONS:
-      return "部品「" + name + "」が途中で切れています";
-    case ZIP_ER_COMPNOTSUPP:
-      return "部品「" + name + "」は対応していない方式で圧縮されています";
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-      return "部品「" + name + "」は暗号化されています";
-    default:
-      return "部品「" + name + "」を読めませんでした（" + zip_error_strerror(error) + "）";
+      return std::string("zip ファイルを開けませんでした（") + zip_error_strerror(error) + "）";
   }
 }
 
@@ -67,7 +34,37 @@ std::string PartFailure(const std::string& name, zip_file_t* file) {
 std::string OpenFailure(int code, std::string_view start) {
   if (code == ZIP_ER_NOZIP && start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
     return "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）";
-  return OpenFailure(code);
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string message = OpenFailure(&error);
+  zip_error_fini(&error);
+  return message;
+}
+
+// `opening`: the part could not be opened (the archive's error), else its
+// data could not be read (the part's own).
+std::string PartFailure(const std::string& name, zip_error_t* error, bool opening = false) {
+  const int code = zip_error_code_zip(error);
+  switch (code) {
+    case ZIP_ER_COMPNOTSUPP:
+      return "部品「" + name + "」は対応していない方式で圧縮されています";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+      return "部品「" + name + "」は暗号化されています";
+  }
+  if (opening) return "部品「" + name + "」を開けませんでした（" + zip_error_strerror(error) + "）";
+  switch (code) {
+    case ZIP_ER_CRC:
+      return "部品「" + name + "」の検査値が合いません（zip ファイルが壊れています）";
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return "部品「" + name + "」の圧縮データが壊れています";
+    case ZIP_ER_EOF:
+    case ZIP_ER_INCONS:
+      return "部品「" + name + "」が途中で切れています";
+    default:
+      return "部品「" + name + "」を読めませんでした（" + zip_error_strerror(error) + "）";
+  }
 }
 
 constexpr size_t kPieceBytes = 64 * 1024;
@@ -86,7 +83,7 @@ Status StreamHere(const std::string& name, zip_file_t* file, int64_t limit,
   int64_t total = 0;
   for (;;) {
     zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-    if (n < 0) return Status::Error(PartFailure(name, file));
+    if (n < 0) return Status::Error(PartFailure(name, zip_file_get_error(file)));
     if (n == 0) return Status::Ok();
     total += n;
     if (total > limit) return Status::Error(TooLarge(name, limit));
@@ -110,7 +107,7 @@ Status StreamAhead(const std::string& name, zip_file_t* file, int64_t limit,
       std::vector<char>& buffer = buffers[k % ring.slots()];
       zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
       if (n < 0) {
-        status = Status::Error(PartFailure(name, file));
+        status = Status::Error(PartFailure(name, zip_file_get_error(file)));
         break;
       }
       if (n == 0) break;
@@ -191,16 +188,7 @@ Status ZipArchive::Stream(const std::string& name,
   zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
   if (index < 0) return Status::Error("部品「" + name + "」がありません");
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (!file) {
-    zip_error_t* error = zip_get_error(archive_);
-    int code = zip_error_code_zip(error);
-    std::string message =
-        code == ZIP_ER_COMPNOTSUPP ? "部品「" + name + "」は対応していない方式で圧縮されています"
-        : code == ZIP_ER_ENCRNOTSUPP || code == ZIP_ER_NOPASSWD
-            ? "部品「" + name + "」は暗号化されています"
-            : "部品「" + name + "」を開けませんでした（" + zip_error_strerror(error) + "）";
-    return Status::Error(message);
-  }
+  if (!file) return Status::Error(PartFailure(name, zip_get_error(archive_), /*opening=*/true));
   if (limit < 0) limit = partLimit_;
   zip_stat_t stat;
   zip_stat_init(&stat);

@@ -54,7 +54,7 @@ class SelectSheetWindowTest : public QObject {
 
 void SelectSheetWindowTest::listsAndPreviewFollowTheEdits() {
   SelectSheetWindow w;
-  QCOMPARE(w.Init(Book(), "book.xlsx"), std::string());
+  QCOMPARE(w.Init(Book()), std::string());
   auto* sheet = Control<QComboBox>(&w, "cmbSheet");
   QCOMPARE(Items(sheet), (QStringList{"Words", "Cities"}));
   QCOMPARE(sheet->currentText(), QStringLiteral("Words"));
@@ -86,7 +86,7 @@ void SelectSheetWindowTest::listsAndPreviewFollowTheEdits() {
 void SelectSheetWindowTest::okRefusesAWrongChoiceAndStays() {
   ScriptedDialogs scripted;
   SelectSheetWindow w;
-  QCOMPARE(w.Init(Book(), "book.xlsx"), std::string());
+  QCOMPARE(w.Init(Book()), std::string());
   w.show();
   Type(w, "cmbWordBegin", QStringLiteral("B"));
   Type(w, "cmbWordEnd", QStringLiteral("C"));

@@ -155,7 +155,7 @@ TEST_F(ExcelStepTest, CompletesTheCsvFileAndTheBar) {
 
 TEST_F(ExcelStepTest, TheWorkbookOfTheChoiceIsReadWithoutOpeningTheFileAgain) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(SmallBook(), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(SmallBook()), "");
   ColumnCheck check = chooser.Check();
   ASSERT_EQ(check.message, "");
   ASSERT_TRUE(check.choice.workbook);

@@ -75,14 +75,14 @@ TEST(SheetChooserTest, OffersSheetsStartingInRowOneOrTwoWithTwoColumns) {
   book->AddSheet("empty");
   book->AddSheet("starts in row 2").Row(2, {"", "x", "y"});
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
   EXPECT_EQ(chooser.SheetNames(), (std::vector<std::string>{"Words", "starts in row 2"}));
   EXPECT_EQ(chooser.SheetText(), "Words");
 
   auto none = std::make_unique<FakeWorkbook>();
   none->AddSheet("starts in row 3").Row(3, {"a", "b"});
   none->AddSheet("one column").Row(1, {"a"}).Row(2, {"b"});
-  EXPECT_EQ(chooser.OpenOn(std::move(none), "book.xlsx"), t::kNoQualifyingSheet);
+  EXPECT_EQ(chooser.OpenOn(std::move(none)), t::kNoQualifyingSheet);
   EXPECT_TRUE(chooser.SheetNames().empty());
   EXPECT_EQ(chooser.Check().message, t::kWorkbookLost);
 }
@@ -109,7 +109,7 @@ std::unique_ptr<FakeWorkbook> ExampleBook() {
 
 TEST(SheetChooserTest, ColumnListsAndTheirDefaults) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook(), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
   const std::vector<std::string> labels = {"A列 : English", "B列 : 品詞", "C列 : 意味", "D列",
                                            "E列 :    "};
   EXPECT_EQ(chooser.ColumnLabels(), labels);
@@ -136,7 +136,7 @@ TEST(SheetChooserTest, ColumnListsAndTheirDefaults) {
 
 TEST(SheetChooserTest, PreviewOfRowTwo) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook(), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
   struct Case {
     const char *wordBegin, *wordEnd, *meaningBegin, *meaningEnd;
     std::string sample;
@@ -161,7 +161,7 @@ TEST(SheetChooserTest, PreviewOfRowTwo) {
 
 TEST(SheetChooserTest, CheckMessagesInTheirOrder) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook(), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
   struct Case {
     const char *wordBegin, *wordEnd, *meaningBegin, *meaningEnd;
     const char* message;
@@ -198,7 +198,7 @@ TEST(SheetChooserTest, TheSheetTextNamesAnySheetOfTheWorkbook) {
   book->AddSheet("Late").Row(3, {"x", "y", "z"}).Row(4, {"1", "2", "3"});
   FakeWorkbook* fake = book.get();
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
   // Only rows 1 and 2 are read for the lists and the preview.
   EXPECT_EQ(fake->highestRowVisited, 3);
   EXPECT_EQ(chooser.ColumnLabels(), (std::vector<std::string>{"A列 : w", "B列 : m"}));
@@ -225,7 +225,7 @@ TEST(SheetChooserTest, ASheetWhoseFirstRowsCannotBeReadSaysSo) {
   sheet.faultRow = 2;
   sheet.fault = Status::Error("セル A2 の共有文字列の番号 9 が範囲外です");
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book), "book.xlsx"), "");
+  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
   EXPECT_EQ(chooser.SampleText(),
             std::string(t::kSheetUnreadable) + "\r\nセル A2 の共有文字列の番号 9 が範囲外です");
   EXPECT_EQ(chooser.Check().message, chooser.SampleText());
