@@ -38,7 +38,8 @@ Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* ou
   std::unique_ptr<ZipArchive> zip;
   Status status = ZipArchive::OpenFile(path, &zip);
   if (!status) return status;
-  if (!XlsxWorkbookPart(*zip).empty()) return OpenXlsxFromZip(std::move(zip), out);
+  if (std::string part = XlsxWorkbookPart(*zip); !part.empty())
+    return OpenXlsxFromZip(std::move(zip), std::move(part), out);
   if (IsOdsPackage(*zip)) return OpenOdsFromZip(std::move(zip), out);
   return Status::Error(
       "zip ファイルですが、Excel のブック（xl/workbook.xml）も OpenDocument の表計算文書"
