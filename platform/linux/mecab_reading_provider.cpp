@@ -446,9 +446,14 @@ std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary&
   return std::make_unique<MecabProvider>(std::move(model), layout, options);
 }
 
+// ChooseMecabDictionary's choice, without opening the chosen model twice.
 ReadingProvider* MakeJapaneseReadingProvider() {
-  std::optional<MecabDictionary> chosen = ChooseMecabDictionary(KnownMecabDictionaries());
-  return chosen ? MakeMecabReadingProvider(*chosen).release() : nullptr;
+  for (const MecabDictionary& d : KnownMecabDictionaries()) {
+    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) {
+      return provider.release();
+    }
+  }
+  return nullptr;
 }
 
 #else
