@@ -37,5 +37,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Bytes of the text's UTF-16 code units, little-endian.
 std::string Utf16LeBytes(std::u16string_view text);
+// The code units in little-endian bytes; an odd last byte is left out.
+std::u16string Utf16LeText(std::string_view bytes);
 
 }  // namespace mrv::platform

@@ -13,10 +13,7 @@ Status ReadName(platform::ArchiveFile& file, int64_t at, uint32_t units, std::u1
   size_t got = 0;
   Status s = file.ReadAt(at, bytes.data(), bytes.size(), &got);
   if (!s.ok()) return s;
-  name->clear();
-  for (size_t i = 0; i + 1 < got; i += 2)
-    name->push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  *name = platform::Utf16LeText(std::string_view(bytes.data(), got));
   return Status::Ok();
 }
 
