@@ -284,9 +284,7 @@ class MecabSession : public ReadingSession {
         ms[0].wordClass == WordClass::kPronoun)
       return false;
     char16_t s = ms[0].surface[0];
-    return s >= 0x4E00 && s <= 0x9FFF &&
-           std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ")
-                   .find(ms[0].reading[0]) != std::u16string_view::npos &&
+    return s >= 0x4E00 && s <= 0x9FFF && IsVoicedKana(ms[0].reading[0]) &&
            !HasOnReadingShape(ms[0].reading, ms[0].surface);
   }
 
