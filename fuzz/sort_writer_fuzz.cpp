@@ -20,17 +20,12 @@
 #include "pipeline/headword_sort.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/fake_files.h"
+#include "platform/text_codec.h"
 
 namespace {
 
 const int32_t kLocales[] = {1033, 1041, 2052, 1028, 1042, 1025, 1049, 1032, 1054, 1037};
 constexpr size_t kMaxWords = 400;
-
-std::string Utf16Bytes(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) out += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
-  return out;
-}
 
 void WriteSeeds(const std::string& dir) {
   const std::u16string lists[] = {
@@ -41,7 +36,8 @@ void WriteSeeds(const std::string& dir) {
   int n = 0;
   for (const auto& words : lists) {
     std::string seed = {static_cast<char>(n), static_cast<char>(n)};
-    mrv::fuzzing::WriteSeed(dir, "words" + std::to_string(n++), seed + Utf16Bytes(words));
+    mrv::fuzzing::WriteSeed(dir, "words" + std::to_string(n++),
+                            seed + mrv::platform::Utf16LeBytes(words));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <optional>
@@ -504,12 +505,12 @@ bool IsDemonstrative(const Morpheme& m) {
          m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
 }
 
-// A word of kanji only (々 aside).
-bool AllKanjiWord(const Morpheme& m) {
-  for (char16_t c : m.surface) {
+// Text of kanji only (々 aside).
+bool AllKanji(std::u16string_view s) {
+  for (char16_t c : s) {
     if (!IsKanji(c) || c == u'々') return false;
   }
-  return !m.surface.empty();
+  return !s.empty();
 }
 
 // Kanji read in kun after native words and in on after Sino-Japanese ones
@@ -525,12 +526,12 @@ constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"�
 // (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
 bool IsHowManyOf(const Morpheme& m) {
   return m.surface.size() >= 2 && IsNounClass(m.wordClass) && m.wordClass != WordClass::kPronoun &&
-         AllKanjiWord(m) && HasOnReadingShape(m.reading, m.surface);
+         AllKanji(m.surface) && HasOnReadingShape(m.reading, m.surface);
 }
 
 // A word of kanji only, read in a native reading (偉方 えらがた, 色 いろ).
 bool IsKunReadKanji(const Morpheme& m) {
-  return !m.reading.empty() && !IsGrammatical(m.wordClass) && AllKanjiWord(m) &&
+  return !m.reading.empty() && !IsGrammatical(m.wordClass) && AllKanji(m.surface) &&
          !HasOnReadingShape(m.reading, m.surface);
 }
 
@@ -645,14 +646,14 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
       if (m.surface != surface || m.reading != kun) continue;
       if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
-          before->wordClass != WordClass::kPersonName && AllKanjiWord(*before) &&
+          before->wordClass != WordClass::kPersonName && AllKanji(before->surface) &&
           HasOnReadingShape(before->reading, before->surface))
         return std::u16string(on);
       break;
     }
     // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
     if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
-        AllKanjiWord(*before) && HasOnReadingShape(before->reading, before->surface))
+        AllKanji(before->surface) && HasOnReadingShape(before->reading, before->surface))
       return u"ケイ";
     if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
     if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
@@ -678,19 +679,7 @@ bool HasSinoShape(std::u16string_view katakana, size_t count) {
 }
 
 bool HasVoicedObstruent(std::u16string_view katakana) {
-  for (char16_t c : katakana) {
-    if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
-        std::u16string_view::npos)
-      return true;
-  }
-  return false;
-}
-
-bool AllKanji(std::u16string_view s) {
-  for (char16_t c : s) {
-    if (!IsKanji(c) || c == u'々') return false;
-  }
-  return !s.empty();
+  return std::any_of(katakana.begin(), katakana.end(), IsVoicedKana);
 }
 
 // The second noun of a compound of two native nouns the dictionary split
@@ -862,6 +851,11 @@ bool IsNounClass(WordClass c) {
     default:
       return false;
   }
+}
+
+bool IsVoicedKana(char16_t c) {
+  return std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
+         std::u16string_view::npos;
 }
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
@@ -1124,9 +1118,7 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiR
   if (m.surface.empty() || !IsKanji(m.surface[0]) || m.surface[0] == u'々' || m.reading.empty() ||
       m.wordClass == WordClass::kPronoun)
     return;
-  if (std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(m.reading[0]) ==
-      std::u16string_view::npos)
-    return;
+  if (!IsVoicedKana(m.reading[0])) return;
   std::u16string voiced = KatakanaToHiragana(m.reading);
   auto it = kanji->find(m.surface[0]);
   // On readings begin voiced of their own (断 だん, 示 じ).
@@ -1149,20 +1141,15 @@ std::u16string FillUnreadKanji(std::u16string_view reading, const platform::Kanj
   out.reserve(reading.size());
   std::u16string previous;  // what the kanji before read, for a 々 after it
   for (size_t i = 0; i < reading.size();) {
-    char32_t c = reading[i];
-    size_t width = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < reading.size() && reading[i + 1] >= 0xDC00 &&
-        reading[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (reading[i + 1] - 0xDC00);
-      width = 2;
-    }
+    const size_t start = i;
+    UChar32 code;
+    U16_NEXT(reading.data(), i, reading.size(), code);
+    const char32_t c = static_cast<char32_t>(code);
     if (!IsKanji(c)) {
-      out.append(reading.substr(i, width));
+      out.append(reading.substr(start, i - start));
       previous.clear();
-      i += width;
       continue;
     }
-    i += width;
     std::u16string kana;
     if (c == U'々') {
       kana = previous;

@@ -39,6 +39,9 @@ struct Morpheme {
   WordClass wordClass = WordClass::kOther;
 };
 
+// The katakana of a voiced obstruent: ガ to ボ, the g, z, d and b rows.
+bool IsVoicedKana(char16_t c);
+
 // Katakana U+30A1..U+30F6 turned into the hiragana 0x60 below; everything
 // else unchanged.
 std::u16string KatakanaToHiragana(std::u16string_view text);

@@ -23,10 +23,8 @@ constexpr DictionaryKindRow kKinds[] = {
     {DictionaryKind::kOther, "その他の言語の辞書(実験段階)", 0, 0},
 };
 
-bool IsWesternCodePage(int32_t lcid) {
-  int32_t cp = GetLocaleCodePage(lcid);
-  return cp == 1252 || cp == 932;
-}
+// The code pages the kCP1252 kind takes: 1252 and Japanese's 932.
+bool IsWesternCodePage(int32_t codePage) { return codePage == 1252 || codePage == 932; }
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -47,7 +45,8 @@ LocaleSelection::LocaleSelection(std::function<bool(std::string_view)> imeAvaila
 
 void LocaleSelection::Init(int mode, int32_t wordLocale, int32_t meaningLocale) {
   mode_ = mode;
-  kind_ = IsWesternCodePage(wordLocale) && IsWesternCodePage(meaningLocale)
+  kind_ = IsWesternCodePage(GetLocaleCodePage(wordLocale)) &&
+                  IsWesternCodePage(GetLocaleCodePage(meaningLocale))
               ? DictionaryKind::kCP1252
               : DictionaryKind::kOther;
   for (const auto& k : kKinds)
@@ -85,7 +84,7 @@ bool LocaleSelection::MakeYomi(bool boxChecked) const { return HasReadings(word_
 void LocaleSelection::RefreshLists() {
   names_.clear();
   for (const auto& row : GetLanguageTable())
-    if (kind_ != DictionaryKind::kCP1252 || row.codePage == 1252 || row.codePage == 932)
+    if (kind_ != DictionaryKind::kCP1252 || IsWesternCodePage(row.codePage))
       names_.emplace_back(row.displayName);
   auto indexOf = [this](int32_t lcid) {
     const std::string name = GetLocaleName(lcid);

@@ -25,22 +25,6 @@ void bufferedOutput::PutBytes(const void* data, size_t n) {
   cursor_ += static_cast<int64_t>(n);
 }
 
-namespace {
-
-// UTF-16LE bytes of text at out (2 * text.size() bytes).
-void StoreLittleEndian(uint8_t* out, std::u16string_view text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, text.data(), text.size() * 2);
-  } else {
-    for (char16_t c : text) {
-      *out++ = static_cast<uint8_t>(c & 0xFF);
-      *out++ = static_cast<uint8_t>(c >> 8);
-    }
-  }
-}
-
-}  // namespace
-
 void bufferedOutput::PutText(std::u16string_view text) {
   if (text.empty()) return;
   size_t n = text.size() * 2;

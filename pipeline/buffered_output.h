@@ -1,11 +1,14 @@
 // Appending writer with a 1 MiB buffer, plus the byte-order helpers and the
-// string record (32-bit big-endian byte count, then UTF-16LE code units).
+// string record (32-bit big-endian byte count, then UTF-16LE code units),
+// also for records made in a string first.
 //
 // The first write error sticks: later puts are dropped, Flush() returns it,
 // and status() reports it, so a caller checks once at the end.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +22,28 @@ namespace mrv {
 // Small enough that the bytes just put are still in the processor's cache
 // when they are copied to the file: a 10 MiB buffer made writes a third slower.
 inline constexpr size_t kOutputBufferSize = 1048576;
+
+// v big-endian in the 4 bytes at at.
+inline void StoreLongBE(void* at, uint32_t v) {
+  auto* b = static_cast<unsigned char*>(at);
+  b[0] = static_cast<unsigned char>(v >> 24);
+  b[1] = static_cast<unsigned char>(v >> 16);
+  b[2] = static_cast<unsigned char>(v >> 8);
+  b[3] = static_cast<unsigned char>(v);
+}
+
+// UTF-16LE code units of text at out (2 * text.size() bytes).
+inline void StoreLittleEndian(void* out, std::u16string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, text.data(), text.size() * 2);
+  } else {
+    auto* b = static_cast<unsigned char*>(out);
+    for (char16_t c : text) {
+      *b++ = static_cast<unsigned char>(c & 0xFF);
+      *b++ = static_cast<unsigned char>(c >> 8);
+    }
+  }
+}
 
 class bufferedOutput {
  public:
@@ -44,9 +69,8 @@ class bufferedOutput {
     PutBytes(b, 4);
   }
   void PutLongBE(int32_t v) {
-    auto u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16),
-                    static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
+    uint8_t b[4];
+    StoreLongBE(b, static_cast<uint32_t>(v));
     PutBytes(b, 4);
   }
   void PutBytes(const void* data, size_t n);
@@ -75,5 +99,25 @@ int16_t ToSigned16(int32_t v);
 void PutStringRecord(bufferedOutput& out, std::u16string_view text);
 // Exactly width bytes: the text's UTF-16LE bytes cut at width, or zero-padded.
 void PutFixedWidthString(bufferedOutput& out, std::u16string_view text, size_t width);
+
+// The same bytes appended to a string: PutLongBE, PutText, PutStringRecord.
+inline void AppendLongBE(std::string& out, uint32_t v) {
+  char b[4];
+  StoreLongBE(b, v);
+  out.append(b, 4);
+}
+inline void AppendText(std::string& out, std::u16string_view text) {
+  if constexpr (std::endian::native == std::endian::little) {
+    out.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+  } else {
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2);
+    StoreLittleEndian(out.data() + at, text);
+  }
+}
+inline void AppendStringRecord(std::string& out, std::u16string_view text) {
+  AppendLongBE(out, static_cast<uint32_t>(text.size() * 2));
+  AppendText(out, text);
+}
 
 }  // namespace mrv

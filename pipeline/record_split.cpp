@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,36 +25,6 @@ const char* const kTooLarge = "変換結果が2GBを超えるため、辞書フ�
 void PutHeadwordRecord(bufferedOutput& out, int64_t meaningOffset, std::u16string_view text) {
   out.PutLongBE(static_cast<int32_t>(meaningOffset));
   PutStringRecord(out, text);
-}
-
-void AppendLongBE(std::string& out, uint32_t v) {
-  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 8), static_cast<char>(v)};
-  out.append(b, 4);
-}
-
-void StoreLongBE(char* at, uint32_t v) {
-  at[0] = static_cast<char>(v >> 24);
-  at[1] = static_cast<char>(v >> 16);
-  at[2] = static_cast<char>(v >> 8);
-  at[3] = static_cast<char>(v);
-}
-
-// UTF-16LE code units of text.
-void AppendText(std::string& out, std::u16string_view text) {
-  if constexpr (std::endian::native == std::endian::little) {
-    out.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-  } else {
-    for (char16_t c : text) {
-      out += static_cast<char>(c & 0xFF);
-      out += static_cast<char>(c >> 8);
-    }
-  }
-}
-
-void AppendStringRecord(std::string& out, std::u16string_view text) {
-  AppendLongBE(out, static_cast<uint32_t>(text.size() * 2));
-  AppendText(out, text);
 }
 
 // Up to one instance's worth of written entries and their records, made on

@@ -1,5 +1,7 @@
 #include "platform/kanji_readings.h"
 
+#include <unicode/utf16.h>
+
 #include "platform/text_codec.h"
 
 namespace mrv::platform {
@@ -20,9 +22,10 @@ std::string_view Between(std::string_view xml, std::string_view open, std::strin
 
 char32_t FirstCodePoint(std::u16string_view s) {
   if (s.empty()) return 0;
-  if (s.size() >= 2 && s[0] >= 0xD800 && s[0] <= 0xDBFF)
-    return 0x10000 + ((s[0] - 0xD800) << 10) + (s[1] - 0xDC00);
-  return s[0];
+  size_t i = 0;
+  UChar32 c;
+  U16_NEXT(s.data(), i, s.size(), c);
+  return static_cast<char32_t>(c);
 }
 
 std::u16string Hiragana(std::u16string_view text) {

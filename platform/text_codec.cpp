@@ -250,4 +250,13 @@ std::string Utf16LeBytes(std::u16string_view text) {
   return out;
 }
 
+std::u16string Utf16LeText(std::string_view bytes) {
+  std::u16string text(bytes.size() / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  }
+  return text;
+}
+
 }  // namespace mrv::platform

@@ -68,5 +68,7 @@ inline void AppendUtf8(char32_t c, std::string* out) {
 
 // Bytes of the text's UTF-16 code units, little-endian.
 std::string Utf16LeBytes(std::u16string_view text);
+// The code units in little-endian bytes; an odd last byte is left out.
+std::u16string Utf16LeText(std::string_view bytes);
 
 }  // namespace mrv::platform

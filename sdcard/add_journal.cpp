@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "sdcard/byte_order.h"
+
 namespace mrv {
 namespace {
 
 constexpr std::string_view kMagic("MRVADD\0\1", 8);
 // Far above any note: a name is at most a few hundred code units.
 constexpr int64_t kLargestNote = 1 << 16;
-
-void PutBigEndian(std::string* out, uint64_t v, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) out->push_back(static_cast<char>(v >> (8 * i)));
-}
-
-uint64_t GetBigEndian(std::string_view bytes, size_t at, int n) {
-  uint64_t v = 0;
-  for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return v;
-}
 
 // FNV-1a: a note cut short or overwritten by chance does not pass as whole.
 uint32_t Checksum(std::string_view bytes) {

@@ -3,30 +3,17 @@
 #include <algorithm>
 
 #include "platform/text_codec.h"
+#include "sdcard/byte_order.h"
 
 namespace mrv {
 namespace {
-
-uint32_t BigEndian32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-void PutBigEndian32(std::string* out, uint32_t v) {
-  out->push_back(static_cast<char>(v >> 24));
-  out->push_back(static_cast<char>(v >> 16));
-  out->push_back(static_cast<char>(v >> 8));
-  out->push_back(static_cast<char>(v));
-}
 
 Status ReadName(platform::ArchiveFile& file, int64_t at, uint32_t units, std::u16string* name) {
   std::string bytes(2 * static_cast<size_t>(units), '\0');
   size_t got = 0;
   Status s = file.ReadAt(at, bytes.data(), bytes.size(), &got);
   if (!s.ok()) return s;
-  name->clear();
-  for (size_t i = 0; i + 1 < got; i += 2)
-    name->push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+  *name = platform::Utf16LeText(std::string_view(bytes.data(), got));
   return Status::Ok();
 }
 
@@ -54,8 +41,8 @@ Status ScanArchive(platform::ArchiveFile& file, ArchiveScan* out) {
     s = file.ReadAt(pos, header, sizeof header, &got);
     if (!s.ok()) return s;
     if (got < sizeof header) return Status::Error("unexpected end of file");
-    r.length = BigEndian32(header);
-    r.nameUnits = BigEndian32(header + 4);
+    r.length = static_cast<uint32_t>(GetBigEndian(header, 4));
+    r.nameUnits = static_cast<uint32_t>(GetBigEndian(header + 4, 4));
 
     const int64_t nameBytes = 2 * int64_t{r.nameUnits};
     const bool nameInFile = nameBytes <= left - kRecordHeaderSize;
@@ -87,8 +74,8 @@ bool BuildRecordHeader(const std::u16string& name, int64_t contentSize, std::str
       int64_t{kRecordHeaderSize} + 2 * static_cast<int64_t>(name.size()) + contentSize;
   if (contentSize < 0 || length > int64_t{UINT32_MAX}) return false;
   out->clear();
-  PutBigEndian32(out, static_cast<uint32_t>(length));
-  PutBigEndian32(out, static_cast<uint32_t>(name.size()));
+  PutBigEndian(out, static_cast<uint64_t>(length), 4);
+  PutBigEndian(out, name.size(), 4);
   out->append(platform::Utf16LeBytes(name));
   return true;
 }

@@ -1,9 +1,11 @@
 #include "sdcard/archive_update.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -27,11 +29,9 @@ std::string BaseName(const std::string& path) {
 
 // The name a note's record header carries.
 std::string NoteName(const AddJournal& note) {
-  std::u16string name;
-  for (size_t i = kRecordHeaderSize; i + 1 < note.header.size(); i += 2)
-    name.push_back(static_cast<char16_t>(static_cast<unsigned char>(note.header[i]) |
-                                         (static_cast<unsigned char>(note.header[i + 1]) << 8)));
-  return platform::Utf16ToUtf8(name);
+  std::string_view header(note.header);
+  header.remove_prefix(std::min(header.size(), size_t{kRecordHeaderSize}));
+  return platform::Utf16ToUtf8(platform::Utf16LeText(header));
 }
 
 // Reads exactly n bytes, or fails: a source that ends early would leave the

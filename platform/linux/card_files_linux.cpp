@@ -9,17 +9,12 @@
 #include <cstring>
 
 #include "platform/card_files.h"
+#include "platform/linux/path_parts.h"
 
 namespace mrv::platform {
 namespace {
 
 Status Errno(int err) { return Status::Error(std::strerror(err)); }
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 class PosixArchiveFile : public ArchiveFile {
  public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/linux/path_parts.h"
 
 namespace mrv::platform {
 namespace {
@@ -235,12 +236,6 @@ namespace mrv::platform {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // File systems without unnamed files say so with one of these; a kernel that
 // predates them takes the flag for O_DIRECTORY.
 bool LacksUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
@@ -265,15 +260,14 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       return Status::Error("ファイルを作成できません: " + destination + " (" + ErrnoText(errno) +
                            ")");
   }
-  size_t slash = destination.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
+  // Next to the destination, hidden: "folder/.name.XXXXXXXX.part".
+  std::string name = NameOf(destination);
+  std::string folderSlash = destination.substr(0, destination.size() - name.size());
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(rd()));
-    std::string candidate = folder + "." + name + suffix + ".part";
+    std::string candidate = folderSlash + "." + name + suffix + ".part";
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
     if (fd >= 0) {
       // Messages name the file the user asked for, never the temporary.

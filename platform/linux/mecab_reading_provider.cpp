@@ -284,9 +284,7 @@ class MecabSession : public ReadingSession {
         ms[0].wordClass == WordClass::kPronoun)
       return false;
     char16_t s = ms[0].surface[0];
-    return s >= 0x4E00 && s <= 0x9FFF &&
-           std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ")
-                   .find(ms[0].reading[0]) != std::u16string_view::npos &&
+    return s >= 0x4E00 && s <= 0x9FFF && IsVoicedKana(ms[0].reading[0]) &&
            !HasOnReadingShape(ms[0].reading, ms[0].surface);
   }
 
@@ -446,9 +444,14 @@ std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary&
   return std::make_unique<MecabProvider>(std::move(model), layout, options);
 }
 
+// ChooseMecabDictionary's choice, without opening the chosen model twice.
 ReadingProvider* MakeJapaneseReadingProvider() {
-  std::optional<MecabDictionary> chosen = ChooseMecabDictionary(KnownMecabDictionaries());
-  return chosen ? MakeMecabReadingProvider(*chosen).release() : nullptr;
+  for (const MecabDictionary& d : KnownMecabDictionaries()) {
+    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) {
+      return provider.release();
+    }
+  }
+  return nullptr;
 }
 
 #else

@@ -69,6 +69,14 @@ TEST(TextCodecTest, EncodingReportsLostCharacters) {
   EXPECT_FALSE(IsSupportedCodePage(0));
 }
 
+TEST(TextCodecTest, Utf16LeBytesAndBack) {
+  const std::u16string text = u"a\U0001F600\uFFFF";
+  EXPECT_EQ(Utf16LeBytes(text), std::string("a\0\x3D\xD8\x00\xDE\xFF\xFF", 8));
+  EXPECT_EQ(Utf16LeText(Utf16LeBytes(text)), text);
+  EXPECT_EQ(Utf16LeText(std::string("a\0b", 3)), u"a");  // a torn last unit
+  EXPECT_EQ(Utf16LeText(""), u"");
+}
+
 TEST(TextCodecTest, Utf8RoundTripsSupplementaryCharacters) {
   std::u16string text = u"a\U0001F600é";
   EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
