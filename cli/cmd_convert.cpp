@@ -15,7 +15,6 @@
 #include "cli/terminal_messages.h"
 #include "importers/step1.h"
 #include "importers/xdxf_header.h"
-#include "languages/language_table.h"
 #include "pipeline/conversion_run.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -70,10 +69,7 @@ int ChooseSheet(const Args& args, const std::string& source, MessageSink& messag
 
 CancelFlag* gCancel = nullptr;
 
-std::string LanguageText(int32_t lcid) {
-  std::string name = GetLocaleName(lcid);
-  return (name.empty() ? "?" : name) + " (" + std::to_string(lcid) + ")";
-}
+std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
 
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
