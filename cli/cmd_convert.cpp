@@ -44,27 +44,27 @@ constexpr const char* kUsage =
 // would take them. Returns an exit code, or -1 to go on with *choice.
 int ChooseSheet(const Args& args, const std::string& source, MessageSink& messages,
                 SheetChoice* choice) {
-  std::string message = CheckWorkbookNotHeldOpen(source);
-  if (message.empty()) {
-    SheetChooser chooser;
-    message = chooser.Open(source);
-    if (message.empty()) {
-      ApplySheetOptions(args, chooser);
-      ColumnCheck check = chooser.Check();
-      if (!check.message.empty()) {
-        messages.Show(check.message);
-        return kExitUsage;
-      }
-      if (args.Has("preview")) {
-        std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
-        return kExitOk;
-      }
-      *choice = check.choice;
-      return -1;
-    }
+  if (std::string message = CheckWorkbookNotHeldOpen(source); !message.empty()) {
+    messages.Show(message);
+    return kExitFailure;
   }
-  messages.Show(message);
-  return kExitFailure;
+  SheetChooser chooser;
+  if (std::string message = chooser.Open(source); !message.empty()) {
+    messages.Show(message);
+    return kExitFailure;
+  }
+  ApplySheetOptions(args, chooser);
+  ColumnCheck check = chooser.Check();
+  if (!check.message.empty()) {
+    messages.Show(check.message);
+    return kExitUsage;
+  }
+  if (args.Has("preview")) {
+    std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
+    return kExitOk;
+  }
+  *choice = check.choice;
+  return -1;
 }
 
 CancelFlag* gCancel = nullptr;
