@@ -111,9 +111,6 @@ class GivenFile : public FileChooser {
   bool given_ = false;
 };
 
-// A name from the card, safe to print.
-std::string Shown(const std::u16string& name) { return PrintableText(platform::Utf16ToUtf8(name)); }
-
 // The add with its progress on the terminal.
 bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
                      MessageSink& messages) {
@@ -191,19 +188,20 @@ void ListArchive(const std::string& archivePath) {
             << scan.size << " bytes\n";
   size_t i = 0;
   for (const auto& r : scan.records)
-    std::cout << "      " << ++i << ". " << Shown(r.name) << " (" << r.ContentSize() << " bytes)\n";
+    std::cout << "      " << ++i << ". " << PrintableUtf16(r.name) << " (" << r.ContentSize()
+              << " bytes)\n";
   const ArchiveRecord& t = scan.tailRecord;
   if (scan.tail == ArchiveTail::kClean) return;
   const int64_t left = scan.size - t.offset;
   if (scan.interruptedAdd) {
     std::cout << "      unfinished add at byte " << t.offset;
-    if (scan.tailNameKnown) std::cout << ", " << Shown(t.name);
+    if (scan.tailNameKnown) std::cout << ", " << PrintableUtf16(t.name);
     std::cout << ": " << left << " of " << (t.length ? std::to_string(t.length) : "?")
               << " bytes on the card; the next add removes it\n";
     return;
   }
   std::cout << "      damaged from byte " << t.offset << " on: record " << scan.records.size() + 1;
-  if (scan.tailNameKnown) std::cout << " (" << Shown(t.name) << ")";
+  if (scan.tailNameKnown) std::cout << " (" << PrintableUtf16(t.name) << ")";
   if (left < kRecordHeaderSize)
     std::cout << " has only " << left << " bytes of its lengths";
   else if (scan.tail == ArchiveTail::kTorn)

@@ -10,14 +10,12 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
-#include "cli/sheet_options.h"
 #include "cli/path_messages.h"
+#include "cli/sheet_options.h"
 #include "cli/terminal_messages.h"
 #include "importers/step1.h"
 #include "importers/xdxf_header.h"
-#include "languages/language_table.h"
 #include "pipeline/conversion_run.h"
-#include "platform/file_io.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
 #include "shell/path_checks.h"
@@ -46,35 +44,32 @@ constexpr const char* kUsage =
 // would take them. Returns an exit code, or -1 to go on with *choice.
 int ChooseSheet(const Args& args, const std::string& source, MessageSink& messages,
                 SheetChoice* choice) {
-  std::string message = CheckWorkbookNotHeldOpen(source);
-  if (message.empty()) {
-    SheetChooser chooser;
-    message = chooser.Open(source);
-    if (message.empty()) {
-      ApplySheetOptions(args, chooser);
-      ColumnCheck check = chooser.Check();
-      if (!check.message.empty()) {
-        messages.Show(check.message);
-        return kExitUsage;
-      }
-      if (args.Has("preview")) {
-        std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
-        return kExitOk;
-      }
-      *choice = check.choice;
-      return -1;
-    }
+  if (std::string message = CheckWorkbookNotHeldOpen(source); !message.empty()) {
+    messages.Show(message);
+    return kExitFailure;
   }
-  messages.Show(message);
-  return kExitFailure;
+  SheetChooser chooser;
+  if (std::string message = chooser.Open(source); !message.empty()) {
+    messages.Show(message);
+    return kExitFailure;
+  }
+  ApplySheetOptions(args, chooser);
+  ColumnCheck check = chooser.Check();
+  if (!check.message.empty()) {
+    messages.Show(check.message);
+    return kExitUsage;
+  }
+  if (args.Has("preview")) {
+    std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
+    return kExitOk;
+  }
+  *choice = check.choice;
+  return -1;
 }
 
 CancelFlag* gCancel = nullptr;
 
-std::string LanguageText(int32_t lcid) {
-  std::string name = GetLocaleName(lcid);
-  return (name.empty() ? "?" : name) + " (" + std::to_string(lcid) + ")";
-}
+std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
 
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
@@ -90,11 +85,8 @@ void ShowProgress(const RunState& state) {
 
 // An XDXF file without lang_from or lang_to gets the language table's
 // first row without a code, which is seldom what the file holds.
-void WarnOfUndeclaredLanguages(const std::string& source, const Args& args, int32_t wordLocale,
-                               int32_t meaningLocale) {
-  platform::FileBytes bytes;
-  if (!platform::ReadWholeFile(source, &bytes).ok()) return;
-  const XDXFLanguageCodes codes = ScanXDXFLanguageCodes(bytes.view());
+void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCodes& codes,
+                               const Args& args, int32_t wordLocale, int32_t meaningLocale) {
   const bool word = codes.from.empty() && !args.Value("word-lang");
   const bool meaning = codes.to.empty() && !args.Value("meaning-lang");
   if (!word && !meaning) return;
@@ -179,7 +171,8 @@ int Run(const std::vector<std::string>& argv) {
   request.inPath = source;
   request.outPath = dest;
   request.sheet = sheet;
-  PresetLocales(*mode, source, request.wordLocale, request.meaningLocale);
+  std::optional<XDXFLanguageCodes> xdxfCodes;
+  PresetLocales(*mode, source, request.wordLocale, request.meaningLocale, &xdxfCodes);
   for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
                                 std::pair{"meaning-lang", &request.meaningLocale}}) {
     if (auto v = args.Value(option)) {
@@ -188,8 +181,8 @@ int Run(const std::vector<std::string>& argv) {
       *target = lcid;
     }
   }
-  if (*mode == kModeXdxf) {
-    WarnOfUndeclaredLanguages(source, args, request.wordLocale, request.meaningLocale);
+  if (xdxfCodes) {
+    WarnOfUndeclaredLanguages(source, *xdxfCodes, args, request.wordLocale, request.meaningLocale);
   }
   request.makeYomi = ReadingsDefaultFor(request.wordLocale);
   if (args.Has("readings")) request.makeYomi = true;

@@ -4,7 +4,6 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/terminal_messages.h"
-#include "languages/language_table.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
 #include "shell/printable_text.h"
@@ -12,23 +11,10 @@
 namespace mrv::cli {
 namespace {
 
-std::string LanguageText(int32_t lcid) {
-  std::string name = GetLocaleName(lcid);
-  return (name.empty() ? "(表にない言語)" : name) + " (" + std::to_string(lcid) + ")";
-}
+std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "(表にない言語)"); }
 
-// Text from the file, safe to print: one line, or lines kept.
-std::string Utf8(const std::u16string& s) { return PrintableText(platform::Utf16ToUtf8(s)); }
-std::string Utf8Lines(const std::u16string& s) {
-  return PrintableText(platform::Utf16ToUtf8(s), LineBreaks::kKept);
-}
-
-// A fault of the file, named by the file and, when known, its byte offset.
 int ShowFault(const std::string& path, const Status& s) {
-  std::cerr << "mrvtool: " << PrintableText(path) << ": " << ToTerminalLines(s.message());
-  if (s.position() >= 0) std::cerr << " (offset " << s.position() << ")";
-  std::cerr << "\n";
-  return kExitFailure;
+  return cli::ShowFault(path, s.message(), s.position());
 }
 
 int Open(const std::string& path, MrvFile& file) {
@@ -61,7 +47,7 @@ int Inspect(const std::vector<std::string>& argv) {
       break;
     }
     std::cout << "  index " << shown - 1 << ": offset " << e.headwordOffset << " \""
-              << Utf8(e.prefix) << "\"\n";
+              << PrintableUtf16(e.prefix) << "\"\n";
   }
   return kExitOk;
 }
@@ -83,9 +69,11 @@ int Lookup(const std::vector<std::string>& argv) {
   std::vector<MrvEntry> found;
   Status s = file.Lookup(platform::Utf8ToUtf16(args.positionals()[1]), limit, &found);
   for (const auto& e : found) {
-    std::cout << Utf8(e.headword) << "\n  " << Utf8Lines(e.meaning) << "\n";
-    if (!e.sample.empty()) std::cout << "  例: " << Utf8Lines(e.sample) << "\n";
-    if (!e.phonetic.empty()) std::cout << "  発音: " << Utf8(e.phonetic) << "\n";
+    std::cout << PrintableUtf16(e.headword) << "\n  "
+              << PrintableUtf16(e.meaning, LineBreaks::kKept) << "\n";
+    if (!e.sample.empty())
+      std::cout << "  例: " << PrintableUtf16(e.sample, LineBreaks::kKept) << "\n";
+    if (!e.phonetic.empty()) std::cout << "  発音: " << PrintableUtf16(e.phonetic) << "\n";
   }
   if (!s.ok()) return ShowFault(args.positionals()[0], s);
   if (found.empty()) {

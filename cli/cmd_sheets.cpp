@@ -41,15 +41,9 @@ void PutEscaped(std::string& line, const std::string& text) {
 int Dump(const std::string& path, const std::string& sheetName) {
   std::unique_ptr<WorkbookReader> book;
   Status s = OpenWorkbook(path, &book);
-  if (!s.ok()) {
-    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message()) << "\n";
-    return kExitFailure;
-  }
+  if (!s.ok()) return ShowFault(path, s.message());
   int index = FindSheet(book->Sheets(), sheetName);
-  if (index < 0) {
-    std::cerr << "mrvtool: " << path << ": " << sheet_texts::kNoSuchSheet << "\n";
-    return kExitFailure;
-  }
+  if (index < 0) return ShowFault(path, sheet_texts::kNoSuchSheet);
   const bool date1904 = book->Date1904();
   int32_t row = 1, column = 1;  // where the line has got to
   std::string line;
@@ -65,10 +59,7 @@ int Dump(const std::string& path, const std::string& sheetName) {
   std::cout << line << '\n';
   for (int32_t last = book->Sheets()[index].lastRow; row < last; ++row) std::cout << '\n';
   std::cout << std::flush;
-  if (!s.ok()) {
-    std::cerr << "mrvtool: " << path << ": " << ToTerminalLines(s.message()) << "\n";
-    return kExitFailure;
-  }
+  if (!s.ok()) return ShowFault(path, s.message());
   return kExitOk;
 }
 

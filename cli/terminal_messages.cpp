@@ -5,12 +5,31 @@
 #include <iostream>
 #include <string>
 
+#include "cli/command.h"
+#include "languages/language_table.h"
+#include "platform/text_codec.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {
 
 std::string ToTerminalLines(std::string_view text) {
   return PrintableText(text, LineBreaks::kKept);
+}
+
+std::string PrintableUtf16(const std::u16string& text, LineBreaks breaks) {
+  return PrintableText(platform::Utf16ToUtf8(text), breaks);
+}
+
+std::string LanguageText(int32_t lcid, std::string_view unknown) {
+  std::string name = GetLocaleName(lcid);
+  return (name.empty() ? std::string(unknown) : name) + " (" + std::to_string(lcid) + ")";
+}
+
+int ShowFault(const std::string& path, std::string_view message, int64_t position) {
+  std::cerr << "mrvtool: " << PrintableText(path) << ": " << ToTerminalLines(message);
+  if (position >= 0) std::cerr << " (offset " << position << ")";
+  std::cerr << "\n";
+  return kExitFailure;
 }
 
 bool IsInteractive() { return ::isatty(0) && ::isatty(2); }

@@ -3,9 +3,13 @@
 // or answered by --yes.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <string_view>
 
 #include "platform/message_sink.h"
+#include "shell/printable_text.h"
 
 namespace mrv::cli {
 
@@ -46,6 +50,17 @@ class ProgressLineMessages : public MessageSink {
 // is made visible (shell/printable_text.h), since messages quote names from
 // cards and files.
 std::string ToTerminalLines(std::string_view text);
+
+// Text from a card or a file, safe to print: one line, or lines kept.
+std::string PrintableUtf16(const std::u16string& text, LineBreaks breaks = LineBreaks::kShown);
+
+// A language as "name (LCID)"; unknown stands for the name when the
+// language table has no row for the LCID.
+std::string LanguageText(int32_t lcid, std::string_view unknown);
+
+// A fault of a file on stderr, named by the file and, when position is not
+// -1, by its byte offset. Returns kExitFailure.
+int ShowFault(const std::string& path, std::string_view message, int64_t position = -1);
 
 // True when standard input and standard error are terminals.
 bool IsInteractive();

@@ -58,6 +58,7 @@ bool CopyingFileWindow::AddToSDCard(const std::string& inPath, const std::string
 
 void CopyingFileWindow::Run(std::function<void()> work) {
   work_ = std::move(work);
+  started_ = false;
   ResetProgressBar(bar_);
   Repaint();
   exec();
@@ -66,15 +67,14 @@ void CopyingFileWindow::Run(std::function<void()> work) {
 
 void CopyingFileWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!work_ || running()) return;
+  // Every box the work shows re-activates the window: the work starts once.
+  if (started_ || !work_) return;
+  started_ = true;
   QTimer::singleShot(0, this, &CopyingFileWindow::Start);
 }
 
 void CopyingFileWindow::Start() {
-  if (!work_ || running()) return;
-  std::function<void()> work = std::move(work_);
-  work_ = [] {};  // has run: a re-activation starts nothing
-  worker_.Start(std::move(work), [this] { accept(); });
+  worker_.Start(std::move(work_), [this] { accept(); });
 }
 
 void CopyingFileWindow::Repaint() {

@@ -46,6 +46,7 @@ class CopyingFileWindow : public QDialog {
   ProgressBar bar_{5600};
   GuiMessageSink messages_;
   std::function<void()> work_;
+  bool started_ = false;  // work_ has been started in this Run
   WorkerRun worker_;
 };
 

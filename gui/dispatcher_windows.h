@@ -2,9 +2,9 @@
 // between uses, behind the core's DispatcherWindows and CardWindows.
 //
 // A window is a QDialog in a file of its own with its layout table
-// (ControlSpec rows, BuildControls, SetClientSize, ApplyWindowFont in its
-// constructor), a ShowForm that fills it and runs it modally, and a member
-// here. The layout test lists every window with its table.
+// (ControlSpec rows, laid out by LayOutWindow in its constructor), a
+// ShowForm that fills it and runs it modally, and a member here. The layout test lists every window
+// with its table.
 #pragma once
 
 #include <QWidget>

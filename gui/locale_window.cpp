@@ -42,7 +42,7 @@ void FillList(QComboBox* list, const std::vector<std::string>& names, int select
   list->setCurrentIndex(selected);
   if (selected < 0) list->setEditText(QString());
   QPalette p = list->palette();
-  const QColor c((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+  const QColor c(static_cast<QRgb>(color));  // alpha ignored: opaque
   p.setColor(QPalette::Base, c);
   p.setColor(QPalette::Button, c);
   list->setPalette(p);

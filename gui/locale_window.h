@@ -28,8 +28,6 @@ class LocaleWindow : public QDialog {
   // Whether a reading provider can be made; FindImeClass unless replaced.
   void SetImeProbe(std::function<bool(std::string_view)> probe);
 
-  const LocaleSelection& selection() const { return selection_; }
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 

@@ -4,7 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-#include <mutex>
 
 #include "gui/window_layout.h"
 #include "shell/product_settings.h"
@@ -44,8 +43,6 @@ void MessageBox::SetScripted(bool scripted) {
   TheScript().answers.clear();
   TheScript().shown.clear();
 }
-
-bool MessageBox::Scripted() { return TheScript().scripted; }
 
 void MessageBox::SetNextAnswer(Answer answer) { TheScript().answers.push_back(answer); }
 

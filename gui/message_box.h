@@ -38,7 +38,6 @@ class MessageBox {
 
   // Scripted answers for tests.
   static void SetScripted(bool scripted);
-  static bool Scripted();
   static void SetNextAnswer(Answer answer);
   // Every box shown since the last call, then forgotten.
   static std::vector<ShownMessage> TakeShown();

@@ -16,7 +16,7 @@ void ShowProgressBar(QLabel* fill, const QLabel* frame, const ProgressBar& bar) 
   fill->setVisible(width > 0);
   const uint32_t rgb = bar.FillColor();
   QPalette p = fill->palette();
-  p.setColor(QPalette::Window, QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+  p.setColor(QPalette::Window, QColor(static_cast<QRgb>(rgb)));
   fill->setPalette(p);
   fill->raise();
 }

@@ -21,9 +21,6 @@ constexpr ControlSpec kControls[] = {
     {"Command1", K::kButton, 4605, 3480, 1000, 375, "Cancel"},
 };
 
-// Tab-separated columns line up under the header.
-QString ListRow(const std::string& row) { return QString::fromStdString(row); }
-
 }  // namespace
 
 std::span<const ControlSpec> SelectArchiveWindowControls() { return kControls; }
@@ -48,7 +45,7 @@ void SelectArchiveWindow::Fill(const std::string& caption, const std::string& la
   SetLabelText(Control<QLabel>(this, "Label1"), UiText(label));
   auto* list = Control<QListWidget>(this, "lstTarget");
   list->clear();
-  for (const auto& row : rows) list->addItem(ListRow(row));
+  for (const auto& row : rows) list->addItem(QString::fromStdString(row));
   chosen_.reset();
 }
 

@@ -86,14 +86,14 @@ SelectSheetWindow::SelectSheetWindow(QWidget* parent) : QDialog(parent) {
 }
 
 std::string SelectSheetWindow::Init(const std::string& path) {
-  confirmed_ = false;
+  confirmed_.reset();
   std::string message = chooser_.Open(path);
   Refresh();
   return message;
 }
 
 std::string SelectSheetWindow::Init(std::unique_ptr<WorkbookReader> book) {
-  confirmed_ = false;
+  confirmed_.reset();
   std::string message = chooser_.OpenOn(std::move(book));
   Refresh();
   return message;
@@ -108,15 +108,12 @@ bool SelectSheetWindow::ShowForm(const std::string& path, SheetChoice& sheet) {
     return false;
   }
   exec();
-  ColumnCheck check = chooser_.Check();
   // The window keeps no workbook between uses.
   chooser_ = SheetChooser();
-  if (!confirmed_ || !check.message.empty()) {
-    sheet = SheetChoice();
-    return false;
-  }
-  sheet = check.choice;
-  return true;
+  std::optional<SheetChoice> confirmed = std::move(confirmed_);
+  confirmed_.reset();
+  sheet = confirmed ? std::move(*confirmed) : SheetChoice();
+  return confirmed.has_value();
 }
 
 void SelectSheetWindow::Refresh() {
@@ -148,7 +145,7 @@ void SelectSheetWindow::Ok() {
     MessageBox::Show(this, check.message, MessageIcon::kNone, Buttons::kOk);
     return;
   }
-  confirmed_ = true;
+  confirmed_ = check.choice;
   accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -44,7 +45,7 @@ class SelectSheetWindow : public QDialog {
   void Ok();
 
   SheetChooser chooser_;
-  bool confirmed_ = false;
+  std::optional<SheetChoice> confirmed_;  // the choice Ok() found valid
   bool refreshing_ = false;
 };
 

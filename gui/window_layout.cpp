@@ -56,7 +56,6 @@ void BuildControls(QWidget* window, std::span<const ControlSpec> controls) {
   for (const ControlSpec& spec : controls) {
     QWidget* w = MakeControl(window, spec);
     w->setObjectName(QString::fromLatin1(spec.name));
-    w->setFont(WindowFont());
     if (spec.width == 0 && spec.height == 0) {
       w->move(TwipsToPixels(spec.left), TwipsToPixels(spec.top));
       w->adjustSize();
@@ -69,9 +68,11 @@ void BuildControls(QWidget* window, std::span<const ControlSpec> controls) {
 void LayOutWindow(QWidget* window, const char* name, std::span<const ControlSpec> controls,
                   int widthTwips, int heightTwips) {
   window->setObjectName(QString::fromLatin1(name));
+  // Set before the controls are made: they take it from the window, and a
+  // label sized to its text is sized in it.
+  window->setFont(WindowFont());
   BuildControls(window, controls);
   SetClientSize(window, widthTwips, heightTwips);
-  ApplyWindowFont(window);
 }
 
 void SetClientSize(QWidget* window, int widthTwips, int heightTwips) {
@@ -82,12 +83,6 @@ QFont WindowFont() {
   QFont font(QString::fromUtf8(kWindowFontFace));
   font.setPointSize(9);
   return font;
-}
-
-void ApplyWindowFont(QWidget* window) {
-  window->setFont(WindowFont());
-  for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    child->setFont(WindowFont());
 }
 
 void SetLabelText(QLabel* label, const QString& text) {

@@ -41,7 +41,8 @@ QRect TwipsRect(const ControlSpec& spec);
 void LayOutWindow(QWidget* window, const char* name, std::span<const ControlSpec> controls,
                   int widthTwips, int heightTwips);
 
-// Makes the window's controls in table order, each named after its control.
+// Makes the window's controls in table order, each named after its control;
+// they take their font from the window.
 void BuildControls(QWidget* window, std::span<const ControlSpec> controls);
 // The window's fixed client size.
 void SetClientSize(QWidget* window, int widthTwips, int heightTwips);
@@ -49,8 +50,6 @@ void SetClientSize(QWidget* window, int widthTwips, int heightTwips);
 // The one window font: "ＭＳ Ｐゴシック", 9 points.
 QFont WindowFont();
 inline constexpr const char* kWindowFontFace = "ＭＳ Ｐゴシック";
-// Sets the window font on the window and on each of its controls.
-void ApplyWindowFont(QWidget* window);
 
 // Sets a label's text and lets the label grow downwards when the text's
 // lines need more height than its place gives (this font's line spacing is

@@ -62,7 +62,6 @@ void WorkingWindow::ShowForm(const ConversionRequest& request) {
   started_ = false;
   state_ = std::make_unique<RunState>();
   Control<QPushButton>(this, "cmdCancel")->setEnabled(true);
-  Control<QLabel>(this, "lblStatus")->setText(QString::fromUtf8(run_texts::kStep1));
   Repaint();
   exec();
 }

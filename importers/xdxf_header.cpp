@@ -114,10 +114,13 @@ void ApplyXDXFLanguageCodes(const XDXFLanguageCodes& codes, int32_t& wordLocale,
   if (int32_t lcid = GetLocaleByISO639(codes.to); lcid != 0) meaningLocale = lcid;
 }
 
-bool ReadXDXFLanguages(const std::string& path, int32_t& wordLocale, int32_t& meaningLocale) {
+bool ReadXDXFLanguages(const std::string& path, int32_t& wordLocale, int32_t& meaningLocale,
+                       XDXFLanguageCodes* found) {
   platform::FileBytes bytes;
   if (!platform::ReadWholeFile(path, &bytes).ok()) return false;
-  ApplyXDXFLanguageCodes(ScanXDXFLanguageCodes(bytes.view()), wordLocale, meaningLocale);
+  const XDXFLanguageCodes codes = ScanXDXFLanguageCodes(bytes.view());
+  ApplyXDXFLanguageCodes(codes, wordLocale, meaningLocale);
+  if (found) *found = codes;
   return true;
 }
 

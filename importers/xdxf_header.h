@@ -40,8 +40,10 @@ XDXFLanguageCodes ScanXDXFLanguageCodes(std::string_view bytes);
 // that of the to-code, each only when the language table has a row for the
 // code (upper and lower case alike). An empty code, as for a missing
 // attribute, finds the first row without an ISO 639-2 code (1111). Returns
-// false, changing nothing, when the file cannot be read.
-bool ReadXDXFLanguages(const std::string& path, int32_t& wordLocale, int32_t& meaningLocale);
+// false, changing nothing, when the file cannot be read. found, when given,
+// gets the codes the file was scanned for.
+bool ReadXDXFLanguages(const std::string& path, int32_t& wordLocale, int32_t& meaningLocale,
+                       XDXFLanguageCodes* found = nullptr);
 void ApplyXDXFLanguageCodes(const XDXFLanguageCodes& codes, int32_t& wordLocale,
                             int32_t& meaningLocale);
 

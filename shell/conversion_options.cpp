@@ -48,11 +48,15 @@ std::optional<int> GuessModeFromSourceName(const std::string& path) {
 }
 
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
-                   int32_t& meaningLocale) {
+                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes) {
   wordLocale = 1033;
   meaningLocale = 1041;
   if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
-  if (mode == 5) ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale);
+  if (mode == 5) {
+    XDXFLanguageCodes codes;
+    if (ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale, &codes) && xdxfCodes)
+      *xdxfCodes = std::move(codes);
+  }
 }
 
 bool ReadingsDefaultFor(int32_t wordLocale) {

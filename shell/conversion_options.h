@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "importers/xdxf_header.h"
+
 namespace mrv {
 
 // A mode named on the command line ("pdic", "pdic-1line", "pdic-2line",
@@ -25,9 +27,10 @@ std::optional<int> GuessModeFromSourceName(const std::string& path);
 // cedict_ts.u8, ...) for modes 0 to 4 and by the file's own languages for
 // XDXF (each where the language table knows the file's code). A renamed
 // EDICT file keeps 1033/1041: the language window, or --word-lang, says
-// otherwise.
+// otherwise. xdxfCodes, when given, gets the codes an XDXF file was scanned
+// for; it stays empty when the mode is not XDXF or the file cannot be read.
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
-                   int32_t& meaningLocale);
+                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes = nullptr);
 
 // Readings are offered, and ticked by default, for Japanese and Chinese
 // headwords.
