@@ -6,6 +6,7 @@
 //   reading_accuracy pairs-ja EDICT            word TAB reading TAB P|-
 //   reading_accuracy pairs-skk SKK-JISYO       word TAB reading|reading... TAB -
 //   reading_accuracy ja-dictionaries           the installed MeCab dictionaries
+//   reading_accuracy ja-dictionary-folder NAME  where one of them is installed
 //   reading_accuracy read-ja DICTIONARY rules|plain [THREADS] < words > readings
 //   reading_accuracy compare PAIRS GOT-BEFORE GOT-AFTER   Japanese wins, losses
 //   reading_accuracy pairs-zh CEDICT           word TAB pinyin TAB -
@@ -138,6 +139,17 @@ int JaDictionaries() {
   for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries()))
     std::cout << MecabDictionaryName(d.kind) << '\n';
   return 0;
+}
+
+int JaDictionaryFolder(const std::string& name) {
+  using namespace mrv::platform;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (name != MecabDictionaryName(d.kind)) continue;
+    std::cout << d.folder << '\n';
+    return 0;
+  }
+  std::cerr << "no installed MeCab dictionary " << name << '\n';
+  return 1;
 }
 
 // The readings of standard input's lines with one installed dictionary,
@@ -337,6 +349,7 @@ int main(int argc, char** argv) {
   if (cmd == "pairs-ja" && argc == 3) return PairsJa(argv[2]);
   if (cmd == "pairs-skk" && argc == 3) return PairsSkk(argv[2]);
   if (cmd == "ja-dictionaries" && argc == 2) return JaDictionaries();
+  if (cmd == "ja-dictionary-folder" && argc == 3) return JaDictionaryFolder(argv[2]);
   if (cmd == "read-ja" && (argc == 4 || argc == 5))
     return ReadJa(argv[2], argv[3], argc == 5 ? std::max(1, std::atoi(argv[4])) : 1);
   if (cmd == "pairs-zh" && argc == 3) return PairsZh(argv[2], false);
@@ -346,7 +359,7 @@ int main(int argc, char** argv) {
   if (cmd == "compare" && argc == 5) return Compare(argv[2], argv[3], argv[4]);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
   std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-skk SKK-JISYO | ja-dictionaries | "
-               "read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | "
+               "ja-dictionary-folder NAME | read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | "
                "pairs-zh[-traditional] CEDICT | "
                "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;

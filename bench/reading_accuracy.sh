@@ -67,6 +67,14 @@ if ((${#sets[@]})); then
     cut -f1 "$out/$set.pairs" | "$tool" readings --word-lang ja >"$out/$set.got"
   done
   ja_row "mrvtool readings" "$out/ja.got" "$out/skk.got"
+  # How much a better choice among each dictionary's analyses could add.
+  if [[ -f $out/ja.pairs ]] && command -v mecab >/dev/null; then
+    for dict in $("$helper" ja-dictionaries); do
+      echo "$dict, EDICT common entries within reach:"
+      python3 bench/reading_ceiling.py "$out/ja.pairs" "$out/ja.$dict.rules.got" \
+        "$("$helper" ja-dictionary-folder "$dict")" 0 1 2 3 5 10
+    done
+  fi
 fi
 
 [[ ${JA_ONLY:-} == 1 ]] && exit 0
