@@ -18,7 +18,7 @@ using testing::FakeWorkbook;
 using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
 
 SheetChoice Columns(int32_t wb, int32_t we, int32_t mb, int32_t me, std::string sheet = "Sheet1") {
-  return SheetChoice{std::move(sheet), wb, we, mb, me};
+  return SheetChoice{std::move(sheet), wb, we, mb, me, nullptr};
 }
 
 struct Written {
