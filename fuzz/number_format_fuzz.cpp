@@ -26,7 +26,7 @@ void WriteSeeds(const std::string& dir) {
   WriteSeed(dir, "currency", Seed(-1234.5, false, "\"¥\"#,##0.00;[Red]\"¥\"\\-#,##0.00"));
   WriteSeed(dir, "era", Seed(45000, false, "[$-411]ggge\"年\"m\"月\"d\"日\"(aaa)"));
   WriteSeed(dir, "time", Seed(1.5, true, "[h]:mm:ss.00 AM/PM;@\"様\""));
-  WriteSeed(dir, "fraction", Seed(3.14159, false, "# ??/??;[<0]0.0E+00;0/100"));
+  WriteSeed(dir, "fraction", Seed(3.14159, false, "# ?\?/??;[<0]0.0E+00;0/100"));
   WriteSeed(dir, "general", Seed(123456789012, false, "General;-General;\"zero\";_ @_ *-"));
 }
 
