@@ -773,7 +773,8 @@ bool SameKanaRow(char16_t a, char16_t b) {
   return false;
 }
 
-// The kun reading whose okurigana the text after the kanji begins with,
+// The kun reading whose okurigana the text after the kanji begins with
+// (its last kana conjugated, or with more of the word written in kana),
 // then the on reading, then the first kun reading, without okurigana.
 std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
   for (const std::u16string& kun : r.kun) {
@@ -791,6 +792,18 @@ std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_vi
     if (after.substr(0, last) == okurigana.substr(0, last) &&
         SameKanaRow(after[last], okurigana[last]))
       return kun.substr(0, dot);
+  }
+  // The text may write more of the word in kana than the kanji's reading
+  // leaves out (擽ぐったい for くすぐ.ったい): that kana is not read twice.
+  for (const std::u16string& kun : r.kun) {
+    size_t dot = kun.find(u'.');
+    if (dot == std::u16string::npos || dot < 2) continue;
+    std::u16string_view okurigana = std::u16string_view(kun).substr(dot + 1);
+    for (size_t keep = dot - 1; keep > 0; --keep) {
+      std::u16string_view written = std::u16string_view(kun).substr(keep, dot - keep);
+      if (after.starts_with(written) && after.substr(written.size()).starts_with(okurigana))
+        return kun.substr(0, keep);
+    }
   }
   if (!r.on.empty()) return r.on;
   if (r.kun.empty()) return std::u16string();

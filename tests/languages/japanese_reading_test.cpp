@@ -456,6 +456,9 @@ platform::KanjiReadings SomeKanji() {
       {U'出', {u"しゅつ", {u"で.る", u"だ.す"}, {}}},
       {U'誰', {u"すい", {u"だれ", u"たれ"}, {}}},
       {U'断', {u"だん", {u"た.つ", u"ことわ.る"}, {}}},
+      {U'擽', {u"りゃく", {u"くすぐ.る", u"くすぐ.ったい"}, {}}},
+      {U'暫', {u"ざん", {u"しばら.く"}, {}}},
+      {U'乂', {u"がい", {u"か.る", u".る"}, {}}},
   };
 }
 
@@ -468,6 +471,9 @@ TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
       {u"畑", u"はた"},          // no on reading: the first kun
       {u"諄い", u"くどい"},      // the kun whose okurigana follow
       {u"憑み", u"たのみ"},      // たの.む, its last kana conjugated
+      {u"擽ぐったい", u"くすぐったい"},  // more of くすぐ.ったい written in kana
+      {u"暫らく", u"しばらく"},  // しばら.く so, not the on reading
+      {u"乂", u"がい"},          // a kun of okurigana alone (.る) is no stem
       {u"𠮟る", u"しかる"},      // outside the BMP
       {u"圧壊", u"あっかい"},    // あつ + かい joined as on readings are
       {u"ぜん懴", u"ぜんざん"},  // a kanji the analyser left in its reading
