@@ -1125,6 +1125,48 @@ void ReadZodiacYears(std::vector<Morpheme>& morphemes) {
   }
 }
 
+void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
+  if (!kanji) return;
+  for (Morpheme& m : morphemes) {
+    if (m.reading.find_first_of(u"ヅヂ") == std::u16string::npos ||
+        m.surface.find_first_of(u"づぢヅヂ") != std::u16string::npos)  // written so (基づく)
+      continue;
+    // What the word's kanji are read with: a つ or ち that voicing makes づ or
+    // ぢ (月 三日月 みかづき, 血 鼻血 はなぢ, 続 つづ.く), or a ず or じ (預 あず.ける,
+    // 図 ず). Words read apart from their kanji (梅雨 つゆ, 提灯 ちょうちん) have
+    // neither, and keep their kana.
+    bool tsu = false, chi = false, zu = false, ji = false, unknown = false;
+    auto add = [&](std::u16string_view r) {
+      tsu = tsu || r.starts_with(u"つ") || r.find(u'づ') != std::u16string_view::npos;
+      chi = chi || r.starts_with(u"ち") || r.find(u'ぢ') != std::u16string_view::npos;
+      zu = zu || r.find(u'ず') != std::u16string_view::npos;
+      ji = ji || r.find(u'じ') != std::u16string_view::npos;
+    };
+    for (size_t i = 0; i < m.surface.size();) {
+      UChar32 code;
+      U16_NEXT(m.surface.data(), i, m.surface.size(), code);
+      const char32_t c = static_cast<char32_t>(code);
+      if (!IsKanji(c) || c == U'々') continue;
+      auto it = kanji->find(c);
+      if (it == kanji->end()) {
+        unknown = true;
+        break;
+      }
+      add(it->second.on);
+      for (const std::u16string& kun : it->second.kun) add(kun);
+    }
+    if (unknown) continue;
+    // A ヅ after a ツ repeats it (つれづれ, ちぢむ).
+    bool tsuBefore = false, chiBefore = false;
+    for (char16_t& k : m.reading) {
+      if (k == u'ヅ' && zu && !tsu && !tsuBefore) k = u'ズ';
+      if (k == u'ヂ' && ji && !chi && !chiBefore) k = u'ジ';
+      tsuBefore = tsuBefore || k == u'ツ';
+      chiBefore = chiBefore || k == u'チ';
+    }
+  }
+}
+
 void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
   if (!kanji || morphemes.empty()) return;
   Morpheme& m = morphemes[0];

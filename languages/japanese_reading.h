@@ -115,6 +115,14 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::Ka
 // どし, whatever the rules before made of it.
 void ReadZodiacYears(std::vector<Morpheme>& morphemes);
 
+// Readings in the kana spelling of before 1946 where today's spelling has
+// ず and じ (預ける アヅケル, IPADIC's 図形 ヅケイ) are spelt as today: a ヅ
+// or ヂ becomes ズ or ジ in a word one of whose kanji is read with ず or じ
+// and none with つ or ち (whose voiced forms the kana would be: 三日月
+// みかづき, 鼻血 はなぢ), unless a ツ or チ comes before it (つれづれ) or the
+// text writes it in kana (基づく). Without kanji readings nothing changes.
+void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+
 // The first word of a text read with a voiced first sound in a native
 // reading (引き ビキ, 書き ガキ, 時 ドキ: the forms words take inside
 // compounds) is read unvoiced when a kun reading of its first kanji begins

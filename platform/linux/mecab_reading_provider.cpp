@@ -200,6 +200,7 @@ class MecabSession : public ReadingSession {
     UnvoiceNativeStart(morphemes, kanji);
     ReadSplitCompoundsInOn(morphemes, kanji);
     ReadZodiacYears(morphemes);
+    ModernizeKanaSpelling(morphemes, kanji);
     std::u16string reading = JoinJapaneseReading(morphemes);
     return FillUnreadKanji(reading, kanji);
   }

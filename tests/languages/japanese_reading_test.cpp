@@ -533,5 +533,41 @@ TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
   EXPECT_EQ(withoutKanji[0].reading, u"ビキ");
 }
 
+TEST(JapaneseReadingTest, OldKanaSpellingsSpeltAsToday) {
+  const platform::KanjiReadings kanji = {
+      {U'預', {u"よ", {u"あず.ける", u"あず.かる"}, {}}}, {U'図', {u"ず", {u"え", u"はか.る"}, {}}},
+      {U'形', {u"けい", {u"かた"}, {}}},                   {U'藤', {u"とう", {u"ふじ"}, {}}},
+      {U'三', {u"さん", {u"み"}, {}}},                     {U'日', {u"にち", {u"ひ", u"か"}, {}}},
+      {U'月', {u"げつ", {u"つき"}, {}}},                   {U'鼻', {u"び", {u"はな"}, {}}},
+      {U'血', {u"けつ", {u"ち"}, {}}},                     {U'梅', {u"ばい", {u"うめ"}, {}}},
+      {U'雨', {u"う", {u"あめ"}, {}}},                     {U'徒', {u"と", {u"いたずら"}, {}}},
+      {U'然', {u"ぜん", {u"しか"}, {}}},                   {U'基', {u"き", {u"もと"}, {}}},
+  };
+  struct Case {
+    std::u16string surface, reading, spelt;
+  } cases[] = {
+      {u"預ける", u"アヅケル", u"アズケル"},
+      {u"図形", u"ヅケイ", u"ズケイ"},
+      {u"藤", u"フヂ", u"フジ"},
+      // A voiced つ or ち of the word's kanji stays.
+      {u"三日月", u"ミカヅキ", u"ミカヅキ"},
+      {u"鼻血", u"ハナヂ", u"ハナヂ"},
+      // A word read apart from its kanji, a repeated つ, a ず written in
+      // kana, a kanji without readings: all stay.
+      {u"梅雨", u"ヅユ", u"ヅユ"},
+      {u"徒然", u"ツレヅレ", u"ツレヅレ"},
+      {u"基づく", u"モトヅク", u"モトヅク"},
+      {u"預縮", u"アヅチヂ", u"アヅチヂ"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Morpheme> ms = {Word(c.surface, c.reading)};
+    ModernizeKanaSpelling(ms, &kanji);
+    EXPECT_EQ(ms[0].reading, c.spelt);
+  }
+  std::vector<Morpheme> withoutKanji = {Word(u"預ける", u"アヅケル")};
+  ModernizeKanaSpelling(withoutKanji, nullptr);
+  EXPECT_EQ(withoutKanji[0].reading, u"アヅケル");
+}
+
 }  // namespace
 }  // namespace mrv

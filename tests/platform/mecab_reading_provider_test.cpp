@@ -90,6 +90,9 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"丑年", u"うしどし"},
       {u"子年", u"ねどし"},
       {u"ウサギ年", u"うさぎどし"},
+      // Old kana spellings of the dictionary spelt as today.
+      {u"預ける", u"あずける"},
+      {u"お預け", u"おあずけ"},
       // 丈 as だけ only where it is the particle.
       {u"それ丈", u"それだけ"},
       {u"思いの丈", u"おもいのたけ"},
