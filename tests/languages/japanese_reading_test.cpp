@@ -552,7 +552,7 @@ TEST(JapaneseReadingTest, OldKanaSpellingsSpeltAsToday) {
       // A voiced つ or ち of the word's kanji stays.
       {u"三日月", u"ミカヅキ", u"ミカヅキ"},
       {u"鼻血", u"ハナヂ", u"ハナヂ"},
-      // A word read apart from its kanji, a repeated つ, a ず written in
+      // A word read apart from its kanji, a repeated つ, a づ written in
       // kana, a kanji without readings: all stay.
       {u"梅雨", u"ヅユ", u"ヅユ"},
       {u"徒然", u"ツレヅレ", u"ツレヅレ"},
