@@ -8,7 +8,7 @@ headword counts as within reach when one of its common readings is among
 them. The share for N = 0 is the provider's own figure; the others are the
 most that a perfect choice among the candidates could reach, as a share of
 all common entries (a headword listed with two common readings counts twice
-and can be right once). Where the candidates differ, the count of headwords
+and can be right once, a headword listed twice with one reading twice). Where the candidates differ, the count of headwords
 the provider already reads right says how sure such a choice must be.
 
 usage: reading_ceiling.py PAIRS GOT DICTIONARY_FOLDER [N ...]
@@ -55,7 +55,7 @@ def main():
     depths = [int(n) for n in sys.argv[4:]] or [0, 1, 2, 3, 5, 10]
     if not shutil.which("mecab"):
         sys.exit("the mecab command is missing (Debian package mecab)")
-    common = collections.defaultdict(set)
+    common = collections.defaultdict(list)
     ours = {}
     entries = 0
     with open(pairs, encoding="utf-8") as p, open(got, encoding="utf-8") as g:
@@ -63,7 +63,7 @@ def main():
             headword, listed, mark = line.rstrip("\n").split("\t")[:3]
             ours.setdefault(headword, reading.rstrip("\n"))
             if mark == "P":
-                common[headword].add(hiragana(listed))
+                common[headword].append(hiragana(listed))
                 entries += 1
     headwords = list(common)
     analyses = nbest_readings(headwords, folder, max(depths + [1]))
@@ -71,7 +71,9 @@ def main():
         reach = choices = kept = 0
         for h, a in zip(headwords, analyses):
             candidates = set(a[:n]) | {ours[h]}
-            reach += bool(common[h] & candidates)
+            # One reading is right for each of the headword's entries that
+            # list it (EDICT lists some headword and reading twice).
+            reach += max(common[h].count(c) for c in candidates)
             if len(candidates) > 1:
                 choices += 1
                 kept += ours[h] in common[h]

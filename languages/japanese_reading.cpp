@@ -1072,14 +1072,39 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();
   };
+  auto kanjiAt = [&](size_t k, bool last) {
+    const std::u16string& t = morphemes[k].surface;
+    return !t.empty() && IsKanji(last ? t.back() : t.front());
+  };
+  auto firstOn = [&](const Morpheme& m) {
+    auto it = kanji->find(m.surface[0]);
+    return it != kanji->end() && it->second.on == KatakanaToHiragana(m.reading);
+  };
+  // Sound changes between the on readings of morphemes k and k + 1.
+  auto join = [&](size_t k) {
+    std::u16string left = KatakanaToHiragana(morphemes[k].reading);
+    std::u16string right = KatakanaToHiragana(morphemes[k + 1].reading);
+    JoinOnReadings(left, right);
+    morphemes[k].reading = KatakanaOf(left);
+    morphemes[k + 1].reading = KatakanaOf(right);
+  };
   for (size_t i = 0; i < morphemes.size();) {
     size_t end = i;
     while (end < morphemes.size() && single(morphemes[end]) &&
            (end == i || morphemes[end].space.empty()))
       ++end;
-    bool mixed = false;
-    for (size_t k = i; k < end; ++k) mixed = mixed || IsOneSinoSyllable(morphemes[k].reading);
-    if (end - i >= 2 && mixed) {
+    size_t onShaped = 0;
+    for (size_t k = i; k < end; ++k) onShaped += IsOneSinoSyllable(morphemes[k].reading);
+    const bool alone =
+        (i == 0 || !kanjiAt(i - 1, true)) && (end == morphemes.size() || !kanjiAt(end, false));
+    if (end - i == 2 && onShaped == 2 && alone) {
+      // Two kanji read in on, a compound of their own: its sound change too
+      // (欝 うつ + 積 せき うっせき), where the first is read in the kanji's
+      // first on reading (not 街 まち, 厚 あつ, which only look so). Next to
+      // other kanji words they are mostly words of a longer compound (研究室
+      // + 棟 しつとう).
+      if (firstOn(morphemes[i])) join(i);
+    } else if (end - i >= 2 && onShaped > 0) {
       bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];
@@ -1090,14 +1115,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
         converted = true;
       }
       if (converted) {
-        // Sound changes between the on readings of the run.
-        for (size_t k = i; k + 1 < end; ++k) {
-          std::u16string left = KatakanaToHiragana(morphemes[k].reading);
-          std::u16string right = KatakanaToHiragana(morphemes[k + 1].reading);
-          JoinOnReadings(left, right);
-          morphemes[k].reading = KatakanaOf(left);
-          morphemes[k + 1].reading = KatakanaOf(right);
-        }
+        for (size_t k = i; k + 1 < end; ++k) join(k);
       }
     }
     i = end > i ? end : i + 1;

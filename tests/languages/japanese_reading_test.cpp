@@ -459,6 +459,10 @@ platform::KanjiReadings SomeKanji() {
       {U'擽', {u"りゃく", {u"くすぐ.る", u"くすぐ.ったい"}, {}}},
       {U'暫', {u"ざん", {u"しばら.く"}, {}}},
       {U'乂', {u"がい", {u"か.る", u".る"}, {}}},
+      {U'欝', {u"うつ", {u"ふさ.ぐ"}, {}}},
+      {U'積', {u"せき", {u"つ.む"}, {}}},
+      {U'厚', {u"こう", {u"あつ.い"}, {}}},
+      {U'研', {u"けん", {u"と.ぐ"}, {}}},
   };
 }
 
@@ -500,6 +504,15 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       // One kanji alone, or with a blank between: not a compound.
       {{Word(u"罪", u"ツミ")}, u"つみ"},
       {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ", u" ")}, u"つみ しょう"},
+      // Two kanji both read in on: the sound change of a compound alone.
+      {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ")}, u"うっせき"},
+      {{Word(u"圧", u"アツ"), Word(u"迫", u"ハク"), Word(u"の", u"ノ")}, u"あっぱくの"},
+      // Not where the first is a kun reading of that shape, nor next to
+      // another kanji word, nor in a run of three.
+      {{Word(u"厚", u"アツ"), Word(u"積", u"セキ")}, u"あつせき"},
+      {{Word(u"研究", u"ケンキュウ"), Word(u"欝", u"ウツ"), Word(u"積", u"セキ")},
+       u"けんきゅううつせき"},
+      {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ"), Word(u"研", u"ケン")}, u"うつせきけん"},
   };
   for (Case& c : cases) {
     ReadSplitCompoundsInOn(c.morphemes, &kanji);
