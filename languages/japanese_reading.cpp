@@ -604,6 +604,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (before && m.surface.size() <= 2) {
     if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
       return u"ニン";
+    // So too after a native verb's noun form, who does it (引き取り人
+    // ひきとりにん, 取扱人 とりあつかいにん, 遊び人).
+    if (m.surface == u"人" && m.reading == u"ジン" && !before->reading.empty() &&
+        (IsHiragana(before->surface.back()) || IsKunReadKanji(*before)) &&
+        std::u16string_view(u"イキギシジチニヒビミリ").find(before->reading.back()) !=
+            std::u16string_view::npos)
+      return u"ニン";
     // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
     // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
     // stand (印刷物, 研究者; after words that take な as often as not:

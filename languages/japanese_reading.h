@@ -75,9 +75,9 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 // - numbers read as numbers and the sound changes of counters (三百
 //   さんびゃく, 一本 いっぽん, 一つ ひとつ, 零度 れいど, 千万 せんまん);
 // - readings the neighbouring word decides (々 repeats the one before, 何
-//   before t, d, n sounds is なん, 人 after a verbal noun にん, これ等 これら,
-//   この辺 このへん, その外 そのほか; before a native word 一 is ひと, 大 おお,
-//   小 こ, 御 お);
+//   before t, d, n sounds is なん, 人 after a verbal noun or a verb's noun form
+//   にん, これ等 これら, この辺 このへん, その外 そのほか; before a native
+//   word 一 is ひと, 大 おお, 小 こ, 御 お);
 // - okurigana the dictionary read twice dropped (押売 + り おしうり);
 // - the voicing of a native noun after another the dictionary split (山 + 寺
 //   やまでら), and of the words voiced at the end of any compound (車両 +
