@@ -634,8 +634,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
          (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
           IsKatakana(ms[i - 2].surface.back()))))
       return u"モク";
-    // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子).
-    if (m.surface == u"子" && m.reading == u"コ" && before->wordClass == WordClass::kVerbalNoun)
+    // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子), after
+    // another Sino-Japanese word but a name mostly a thing too (核子 かくし).
+    if (m.surface == u"子" && m.reading == u"コ" &&
+        (before->wordClass == WordClass::kVerbalNoun ||
+         (AllKanji(before->surface) && before->wordClass != WordClass::kPersonName &&
+          HasOnReadingShape(before->reading, before->surface))))
       return u"シ";
     // 焼 after a word is a dish or a ware (たこ焼 たこやき, 今川焼), 行 after
     // kana a row of the syllabary or a line (カ行 かぎょう, コマンド行), 項 a

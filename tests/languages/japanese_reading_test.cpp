@@ -338,9 +338,12 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
       {{Tagged(u"義太夫", u"ギダユウ", WordClass::kProperNoun), Tagged(u"節", u"ブシ", suffix)},
        u"ぎだゆうぶし"},
-      // 子 after a verbal noun is the thing that does it.
+      // 子 after a verbal noun is the thing that does it, after another
+      // Sino-Japanese word a thing too; after names and native words a child.
       {{Tagged(u"演算", u"エンザン", WordClass::kVerbalNoun), Tagged(u"子", u"コ", suffix)},
        u"えんざんし"},
+      {{Word(u"核", u"カク"), Tagged(u"子", u"コ", suffix)}, u"かくし"},
+      {{Tagged(u"亜樹", u"アキ", WordClass::kPersonName), Tagged(u"子", u"コ", suffix)}, u"あきこ"},
       {{Word(u"売り", u"ウリ"), Tagged(u"子", u"コ", suffix)}, u"うりこ"},
       // 目 after a loanword names an order of a taxonomy.
       {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
