@@ -611,6 +611,13 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
         std::u16string_view(u"イキギシジチニヒビミリ").find(before->reading.back()) !=
             std::u16string_view::npos)
       return u"ニン";
+    // 気 after っ is け (しゃれっ気, 男っ気), after an adjective's stem in し
+    // the suffix げ (悲し気 かなしげ, 惜し気).
+    if (m.surface == u"気" && m.reading == u"キ" && !before->surface.empty()) {
+      char16_t last = before->surface.back();
+      if (last == u'っ' || last == u'ッ') return u"ケ";
+      if (last == u'し' && before->surface.size() >= 2 && IsKanji(before->surface[0])) return u"ゲ";
+    }
     // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
     // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
     // stand (印刷物, 研究者; after words that take な as often as not:

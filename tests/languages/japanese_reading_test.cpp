@@ -345,6 +345,11 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"核", u"カク"), Tagged(u"子", u"コ", suffix)}, u"かくし"},
       {{Tagged(u"亜樹", u"アキ", WordClass::kPersonName), Tagged(u"子", u"コ", suffix)}, u"あきこ"},
       {{Word(u"売り", u"ウリ"), Tagged(u"子", u"コ", suffix)}, u"うりこ"},
+      // 気 after っ, and after an adjective's stem.
+      {{Word(u"男", u"オトコ"), Tagged(u"っ", u"ッ", WordClass::kOther), Tagged(u"気", u"キ", suffix)},
+       u"おとこっけ"},
+      {{Tagged(u"悲し", u"カナシ", WordClass::kOther), Tagged(u"気", u"キ", suffix)}, u"かなしげ"},
+      {{Tagged(u"やる", u"ヤル", WordClass::kOther), Word(u"気", u"キ")}, u"やるき"},
       // 目 after a loanword names an order of a taxonomy.
       {{Word(u"ウサギ", u"ウサギ"), Tagged(u"目", u"メ", suffix)}, u"うさぎもく"},
       {{Word(u"イヌ", u"イヌ"), Tagged(u"亜", u"ア", WordClass::kOther),
