@@ -1106,13 +1106,26 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     morphemes[k].reading = KatakanaOf(left);
     morphemes[k + 1].reading = KatakanaOf(right);
   };
+  // A reading of one Sino-Japanese syllable's shape that is a kun reading of
+  // the kanji and not its on reading (時 とき, 口 くち) is no on reading.
+  auto readInOn = [&](const Morpheme& m) {
+    if (!IsOneSinoSyllable(m.reading)) return false;
+    auto it = kanji->find(m.surface[0]);
+    if (it == kanji->end()) return true;
+    std::u16string hiragana = KatakanaToHiragana(m.reading);
+    if (hiragana == it->second.on) return true;
+    for (const std::u16string& kun : it->second.kun) {
+      if (std::u16string_view(kun).substr(0, kun.find(u'.')) == hiragana) return false;
+    }
+    return true;
+  };
   for (size_t i = 0; i < morphemes.size();) {
     size_t end = i;
     while (end < morphemes.size() && single(morphemes[end]) &&
            (end == i || morphemes[end].space.empty()))
       ++end;
     size_t onShaped = 0;
-    for (size_t k = i; k < end; ++k) onShaped += IsOneSinoSyllable(morphemes[k].reading);
+    for (size_t k = i; k < end; ++k) onShaped += readInOn(morphemes[k]);
     const bool alone =
         (i == 0 || !kanjiAt(i - 1, true)) && (end == morphemes.size() || !kanjiAt(end, false));
     if (end - i == 2 && onShaped == 2 && alone) {
@@ -1126,7 +1139,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
       bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];
-        if (IsOneSinoSyllable(m.reading)) continue;
+        if (readInOn(m)) continue;
         auto it = kanji->find(m.surface[0]);
         if (it == kanji->end() || it->second.on.empty()) continue;
         m.reading = KatakanaOf(it->second.on);

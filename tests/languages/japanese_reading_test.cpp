@@ -479,6 +479,10 @@ platform::KanjiReadings SomeKanji() {
       {U'積', {u"せき", {u"つ.む"}, {}}},
       {U'厚', {u"こう", {u"あつ.い"}, {}}},
       {U'研', {u"けん", {u"と.ぐ"}, {}}},
+      {U'時', {u"じ", {u"とき"}, {}}},
+      {U'期', {u"き", {}, {}}},
+      {U'黄', {u"こう", {u"き", u"こ"}, {}}},
+      {U'豆', {u"とう", {u"まめ"}, {}}},
   };
 }
 
@@ -517,15 +521,19 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       {{Word(u"圧", u"アツ"), Tagged(u"迫", u"セマ", WordClass::kOther)}, u"あっぱく"},
       // All kun: a native compound, left alone.
       {{Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")}, u"いぬはぎ"},
+      // Kun readings of an on reading's shape are kun readings all the same.
+      {{Word(u"時", u"トキ"), Word(u"期", u"キ")}, u"じき"},
+      {{Word(u"黄", u"キ"), Word(u"豆", u"マメ")}, u"きまめ"},
       // One kanji alone, or with a blank between: not a compound.
       {{Word(u"罪", u"ツミ")}, u"つみ"},
       {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ", u" ")}, u"つみ しょう"},
       // Two kanji both read in on: the sound change of a compound alone.
       {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ")}, u"うっせき"},
       {{Word(u"圧", u"アツ"), Word(u"迫", u"ハク"), Word(u"の", u"ノ")}, u"あっぱくの"},
-      // Not where the first is a kun reading of that shape, nor next to
-      // another kanji word, nor in a run of three.
-      {{Word(u"厚", u"アツ"), Word(u"積", u"セキ")}, u"あつせき"},
+      // A kun reading of that shape is read in on as the other kun are
+      // (厚 あつ); no sound change next to another kanji word, nor in a run
+      // of three.
+      {{Word(u"厚", u"アツ"), Word(u"積", u"セキ")}, u"こうせき"},
       {{Word(u"研究", u"ケンキュウ"), Word(u"欝", u"ウツ"), Word(u"積", u"セキ")},
        u"けんきゅううつせき"},
       {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ"), Word(u"研", u"ケン")}, u"うつせきけん"},
