@@ -572,8 +572,9 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
   const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
   if (m.surface == u"々" && before) return MorphemeReading(*before);
-  // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた).
-  if (after && after->surface.size() >= 2 && IsNativeWord(after->surface)) {
+  // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた, 大山猫).
+  if (after && ((after->surface.size() >= 2 && IsNativeWord(after->surface)) ||
+                IsKunReadKanji(*after))) {
     if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
   }

@@ -233,6 +233,9 @@ TEST(JapaneseReadingTest, PrefixesBeforeNativeWords) {
       {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"会社", u"カイシャ")}, u"だいがいしゃ"},
       {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"企業", u"キギョウ")}, u"だいきぎょう"},
       {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"じゃれ", u"ジャレ")}, u"こじゃれ"},
+      // Before kanji read natively too.
+      {{Tagged(u"大", u"ダイ", WordClass::kOther), Word(u"山猫", u"ヤマネコ")}, u"おおやまねこ"},
+      {{Tagged(u"小", u"ショウ", WordClass::kOther), Word(u"枝", u"エダ")}, u"こえだ"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"握り", u"ニギリ")}, u"おにぎり"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"ニュー", u"ニュー")}, u"おにゅー"},
       {{Tagged(u"御", u"ゴ", WordClass::kOther), Word(u"飯", u"ハン")}, u"ごはん"},
