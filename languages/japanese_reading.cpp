@@ -587,6 +587,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       break;
     }
   }
+  // 言 before a native word begins a verb of saying without its okurigana
+  // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
+  if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&
+      !IsGrammatical(after->wordClass) &&
+      (IsNativeWord(after->surface) || IsKunReadKanji(*after)))
+    return after->surface[0] == u'い' ? u"イ" : u"イイ";
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
   if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&

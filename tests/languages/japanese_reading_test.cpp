@@ -206,6 +206,12 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Tagged(u"この", u"コノ", WordClass::kOther), Word(u"辺", u"アタリ")}, u"このへん"},
       {{Tagged(u"その", u"ソノ", WordClass::kOther), Word(u"外", u"ソト")}, u"そのほか"},
       {{Word(u"日本", u"ニッポン"), Word(u"一", u"イチ")}, u"にほんいち"},
+      // 言 before a native word is the start of a verb of saying.
+      {{Word(u"言", u"ゲン"), Word(u"違い", u"チガイ")}, u"いいちがい"},
+      {{Word(u"言", u"ゲン"), Tagged(u"いっこ", u"イッコ", WordClass::kOther)}, u"いいっこ"},
+      {{Word(u"言", u"ゲン"), Tagged(u"を", u"ヲ", WordClass::kParticle),
+        Tagged(u"守る", u"マモル", WordClass::kOther)},
+       u"げんをまもる"},
   };
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
