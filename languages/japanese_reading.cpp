@@ -625,6 +625,11 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       if (last == u'っ' || last == u'ッ') return u"ケ";
       if (last == u'し' && before->surface.size() >= 2 && IsKanji(before->surface[0])) return u"ゲ";
     }
+    // 相 after a single kanji is mostly a phase or an aspect (液相 えきそう,
+    // 気相); the dictionary has most ministers whole (外相, 蔵相).
+    if (m.surface == u"相" && m.reading == u"ショウ" && before->surface.size() == 1 &&
+        IsKanji(before->surface[0]))
+      return u"ソウ";
     // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
     // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
     // stand (印刷物, 研究者; after words that take な as often as not:

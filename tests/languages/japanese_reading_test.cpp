@@ -206,6 +206,10 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Tagged(u"この", u"コノ", WordClass::kOther), Word(u"辺", u"アタリ")}, u"このへん"},
       {{Tagged(u"その", u"ソノ", WordClass::kOther), Word(u"外", u"ソト")}, u"そのほか"},
       {{Word(u"日本", u"ニッポン"), Word(u"一", u"イチ")}, u"にほんいち"},
+      // 相 after a single kanji is a phase, after a ministry a minister.
+      {{Word(u"液", u"エキ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)}, u"えきそう"},
+      {{Word(u"環境", u"カンキョウ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)},
+       u"かんきょうしょう"},
       // 言 before a native word is the start of a verb of saying.
       {{Word(u"言", u"ゲン"), Word(u"違い", u"チガイ")}, u"いいちがい"},
       {{Word(u"言", u"ゲン"), Tagged(u"いっこ", u"イッコ", WordClass::kOther)}, u"いいっこ"},
