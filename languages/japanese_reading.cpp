@@ -514,13 +514,17 @@ bool AllKanji(std::u16string_view s) {
 }
 
 // Kanji read in kun after native words and in on after Sino-Japanese ones
-// (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん; 川筋 かわすじ); after
+// (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん, 虚血 きょけつ,
+// 菌根 きんこん, 動脈輪 どうみゃくりん; 川筋 かわすじ); after
 // names they stay (義太夫節 ぎだゆうぶし).
 constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
                                                         {u"塩", u"シオ", u"エン"},
                                                         {u"節", u"ブシ", u"セツ"},
                                                         {u"眼", u"メ", u"ガン"},
-                                                        {u"毛", u"ゲ", u"モウ"}};
+                                                        {u"毛", u"ゲ", u"モウ"},
+                                                        {u"血", u"チ", u"ケツ"},
+                                                        {u"根", u"ネ", u"コン"},
+                                                        {u"輪", u"ワ", u"リン"}};
 
 // A Sino-Japanese noun of two kanji or more, what 何 asks the number of
 // (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).

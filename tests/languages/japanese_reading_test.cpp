@@ -347,6 +347,8 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"胃腸", u"イチョウ"), Tagged(u"薬", u"ヤク", suffix)}, u"いちょうやく"},
       // The other way round: after a Sino-Japanese word the on reading.
       {{Word(u"随意", u"ズイイ"), Tagged(u"筋", u"スジ", suffix)}, u"ずいいきん"},
+      {{Word(u"虚", u"キョ"), Tagged(u"血", u"チ", suffix)}, u"きょけつ"},
+      {{Word(u"生き", u"イキ"), Tagged(u"血", u"チ", suffix)}, u"いきち"},
       {{Word(u"近視", u"キンシ"), Tagged(u"眼", u"メ", suffix)}, u"きんしがん"},
       {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
       {{Tagged(u"義太夫", u"ギダユウ", WordClass::kProperNoun), Tagged(u"節", u"ブシ", suffix)},
