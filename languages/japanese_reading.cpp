@@ -591,6 +591,14 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       break;
     }
   }
+  // 訳 as a word of its own before a particle or a verb written in kana is
+  // the reason, わけ (訳がない, 訳あり, 訳の分からない); a translation is mostly
+  // part of a compound (英訳, 訳者).
+  if (m.surface == u"訳" && m.reading == u"ヤク" && after && !after->surface.empty() &&
+      IsHiragana(after->surface[0]) && (i == 0 || !ms[i - 1].space.empty() ||
+                                        ms[i - 1].surface.empty() ||
+                                        !IsKanji(ms[i - 1].surface.back())))
+    return u"ワケ";
   // 言 before a native word begins a verb of saying without its okurigana
   // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
   if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&

@@ -210,6 +210,12 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Word(u"液", u"エキ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)}, u"えきそう"},
       {{Word(u"環境", u"カンキョウ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)},
        u"かんきょうしょう"},
+      // 訳 alone before kana is the reason; after kanji, a translation.
+      {{Word(u"訳", u"ヤク"), Tagged(u"が", u"ガ", WordClass::kParticle),
+        Tagged(u"ない", u"ナイ", WordClass::kAuxiliary)},
+       u"わけがない"},
+      {{Word(u"英", u"エイ"), Word(u"訳", u"ヤク"), Tagged(u"が", u"ガ", WordClass::kParticle)},
+       u"えいやくが"},
       // 言 before a native word is the start of a verb of saying.
       {{Word(u"言", u"ゲン"), Word(u"違い", u"チガイ")}, u"いいちがい"},
       {{Word(u"言", u"ゲン"), Tagged(u"いっこ", u"イッコ", WordClass::kOther)}, u"いいっこ"},
