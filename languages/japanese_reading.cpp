@@ -637,6 +637,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       if (last == u'っ' || last == u'ッ') return u"ケ";
       if (last == u'し' && before->surface.size() >= 2 && IsKanji(before->surface[0])) return u"ゲ";
     }
+    // 上 after の is the noun うえ (身の上, 承知の上で, その上), not the suffix
+    // じょう of 教育上.
+    if (m.surface == u"上" && m.reading == u"ジョウ" && before->surface.ends_with(u"の"))
+      return u"ウエ";
     // 相 after a single kanji is mostly a phase or an aspect (液相 えきそう,
     // 気相); the dictionary has most ministers whole (外相, 蔵相).
     if (m.surface == u"相" && m.reading == u"ショウ" && before->surface.size() == 1 &&

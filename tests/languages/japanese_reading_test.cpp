@@ -210,6 +210,12 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Word(u"液", u"エキ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)}, u"えきそう"},
       {{Word(u"環境", u"カンキョウ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)},
        u"かんきょうしょう"},
+      // 上 after の is the noun; after a Sino-Japanese word the suffix.
+      {{Tagged(u"その", u"ソノ", WordClass::kOther), Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
+       u"そのうえ"},
+      {{Tagged(u"教育", u"キョウイク", WordClass::kVerbalNoun),
+        Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
+       u"きょういくじょう"},
       // 訳 alone before kana is the reason; after kanji, a translation.
       {{Word(u"訳", u"ヤク"), Tagged(u"が", u"ガ", WordClass::kParticle),
         Tagged(u"ない", u"ナイ", WordClass::kAuxiliary)},
