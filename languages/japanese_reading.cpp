@@ -1147,6 +1147,21 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     }
     return true;
   };
+  // Runs of kanji all read in kun are native compounds where they are nouns
+  // or pronouns standing alone (犬 + 萩 いぬはぎ, 私 + 達 わたしたち) or one
+  // kanji repeated (粘 + 粘 ねばねば); where a verb's or a name's reading is in
+  // them (燃 もえ + 素 ねんそ, 修 おさむ + 営), or they stand among other kanji
+  // words, they are mostly an unknown compound read in on.
+  auto nativeCompound = [&](size_t from, size_t to) {
+    bool nouns = true, repeated = true;
+    for (size_t k = from; k < to; ++k) {
+      WordClass c = morphemes[k].wordClass;
+      nouns = nouns && (c == WordClass::kNoun || c == WordClass::kNounSuffix ||
+                        c == WordClass::kPronoun);
+      repeated = repeated && morphemes[k].surface == morphemes[from].surface;
+    }
+    return nouns || repeated;
+  };
   for (size_t i = 0; i < morphemes.size();) {
     size_t end = i;
     while (end < morphemes.size() && single(morphemes[end]) &&
@@ -1163,7 +1178,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
       // other kanji words they are mostly words of a longer compound (研究室
       // + 棟 しつとう).
       if (firstOn(morphemes[i])) join(i);
-    } else if (end - i >= 2 && onShaped > 0) {
+    } else if (end - i >= 2 && (onShaped > 0 || !alone || !nativeCompound(i, end))) {
       bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];

@@ -107,7 +107,9 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // mostly a compound it does not know, and such compounds are mostly read in
 // on readings throughout (ざいしょう): the kun-read ones get kanji's first
 // on reading, joined with the sound changes of on readings (圧 + 迫
-// あっぱく). A reading is kun where it is one of the kanji's kun readings
+// あっぱく). So are runs read in kun alone, but for native compounds: nouns
+// or pronouns standing alone, or one kanji repeated (犬 + 萩 いぬはぎ, 粘 +
+// 粘 ねばねば). A reading is kun where it is one of the kanji's kun readings
 // and not its first on reading, even in an on reading's shape (時 とき + 期
 // き じき). Two kanji read in on, neither next to another kanji word, are
 // joined so too where the first has its kanji's first on reading (欝 + 積

@@ -510,6 +510,11 @@ platform::KanjiReadings SomeKanji() {
       {U'期', {u"き", {}, {}}},
       {U'黄', {u"こう", {u"き", u"こ"}, {}}},
       {U'豆', {u"とう", {u"まめ"}, {}}},
+      {U'燃', {u"ねん", {u"も.える"}, {}}},
+      {U'素', {u"そ", {u"もと"}, {}}},
+      {U'粘', {u"ねん", {u"ねば.る"}, {}}},
+      {U'私', {u"し", {u"わたし"}, {}}},
+      {U'達', {u"たつ", {u"たち"}, {}}},
   };
 }
 
@@ -546,8 +551,17 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       // つみ (kun) + しょう (on): a compound the dictionary lacks.
       {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ")}, u"ざいしょう"},
       {{Word(u"圧", u"アツ"), Tagged(u"迫", u"セマ", WordClass::kOther)}, u"あっぱく"},
-      // All kun: a native compound, left alone.
+      // All kun: a native compound of nouns, pronouns or one kanji repeated,
+      // left alone; with a verb's reading in it, or next to other kanji
+      // words, read in on.
       {{Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")}, u"いぬはぎ"},
+      {{Tagged(u"私", u"ワタシ", WordClass::kPronoun), Tagged(u"達", u"タチ", WordClass::kNounSuffix)},
+       u"わたしたち"},
+      {{Tagged(u"粘", u"ネバ", WordClass::kOther), Tagged(u"粘", u"ネバ", WordClass::kOther)},
+       u"ねばねば"},
+      {{Tagged(u"燃", u"モエ", WordClass::kOther), Word(u"素", u"モト")}, u"ねんそ"},
+      {{Word(u"研究", u"ケンキュウ"), Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")},
+       u"けんきゅうけんしゅう"},
       // Kun readings of an on reading's shape are kun readings all the same.
       {{Word(u"時", u"トキ"), Word(u"期", u"キ")}, u"じき"},
       {{Word(u"黄", u"キ"), Word(u"豆", u"マメ")}, u"きまめ"},
