@@ -567,7 +567,8 @@ constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
     {u"心", u"シン", u"ゴコロ", false}, {u"歌", u"カ", u"ウタ", false},
     {u"札", u"サツ", u"フダ", false},   {u"菜", u"サイ", u"ナ", false},
     {u"薬", u"ヤク", u"グスリ", false}, {u"時", u"ジ", u"ドキ", false},
-    {u"年", u"ネン", u"ドシ", false},
+    {u"年", u"ネン", u"ドシ", false},   {u"水", u"スイ", u"ミズ", false},
+    {u"下", u"カ", u"シタ", false},     {u"道", u"ドウ", u"ミチ", false},
 };
 
 // The reading of morpheme i as its neighbours make it, in katakana.
@@ -638,9 +639,12 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
       if (last == u'し' && before->surface.size() >= 2 && IsKanji(before->surface[0])) return u"ゲ";
     }
     // 上 after の is the noun うえ (身の上, 承知の上で, その上), not the suffix
-    // じょう of 教育上.
-    if (m.surface == u"上" && m.reading == u"ジョウ" && before->surface.ends_with(u"の"))
-      return u"ウエ";
+    // じょう of 教育上; 方 after の a person, かた (あの方, ご用の方), not the
+    // direction ほう of した方がいい.
+    if (before->surface.ends_with(u"の")) {
+      if (m.surface == u"上" && m.reading == u"ジョウ") return u"ウエ";
+      if (m.surface == u"方" && m.reading == u"ホウ") return u"カタ";
+    }
     // 相 after a single kanji is mostly a phase or an aspect (液相 えきそう,
     // 気相); the dictionary has most ministers whole (外相, 蔵相).
     if (m.surface == u"相" && m.reading == u"ショウ" && before->surface.size() == 1 &&

@@ -210,6 +210,12 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Word(u"液", u"エキ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)}, u"えきそう"},
       {{Word(u"環境", u"カンキョウ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)},
        u"かんきょうしょう"},
+      // 方 after の is a person; after a verb the direction.
+      {{Tagged(u"あの", u"アノ", WordClass::kOther), Tagged(u"方", u"ホウ", WordClass::kNounSuffix)},
+       u"あのかた"},
+      {{Tagged(u"し", u"シ", WordClass::kOther), Tagged(u"た", u"タ", WordClass::kAuxiliary),
+        Tagged(u"方", u"ホウ", WordClass::kNounSuffix)},
+       u"したほう"},
       // 上 after の is the noun; after a Sino-Japanese word the suffix.
       {{Tagged(u"その", u"ソノ", WordClass::kOther), Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
        u"そのうえ"},
@@ -360,6 +366,8 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       // The other way round: after a Sino-Japanese word the on reading.
       {{Word(u"随意", u"ズイイ"), Tagged(u"筋", u"スジ", suffix)}, u"ずいいきん"},
       {{Word(u"虚", u"キョ"), Tagged(u"血", u"チ", suffix)}, u"きょけつ"},
+      {{Word(u"飲み", u"ノミ"), Tagged(u"水", u"スイ", suffix)}, u"のみみず"},
+      {{Word(u"帰り", u"カエリ"), Tagged(u"道", u"ドウ", suffix)}, u"かえりみち"},
       {{Word(u"生き", u"イキ"), Tagged(u"血", u"チ", suffix)}, u"いきち"},
       {{Word(u"近視", u"キンシ"), Tagged(u"眼", u"メ", suffix)}, u"きんしがん"},
       {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
