@@ -595,11 +595,15 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   // 訳 as a word of its own before a particle or a verb written in kana is
   // the reason, わけ (訳がない, 訳あり, 訳の分からない); a translation is mostly
   // part of a compound (英訳, 訳者).
-  if (m.surface == u"訳" && m.reading == u"ヤク" && after && !after->surface.empty() &&
-      IsHiragana(after->surface[0]) && (i == 0 || !ms[i - 1].space.empty() ||
-                                        ms[i - 1].surface.empty() ||
-                                        !IsKanji(ms[i - 1].surface.back())))
+  const bool afterKanji = before && !before->surface.empty() && IsKanji(before->surface.back());
+  if (m.surface == u"訳" && m.reading == u"ヤク" && !afterKanji && after &&
+      !after->surface.empty() && IsHiragana(after->surface[0]))
     return u"ワケ";
+  // 金 as a word of its own before a case particle is money, かね (金がない,
+  // 金を使う, 金に目がくらむ); before の it is as often gold (金の卵).
+  if (m.surface == u"金" && m.reading == u"キン" && !afterKanji && after &&
+      after->wordClass == WordClass::kParticle && after->surface != u"の")
+    return u"カネ";
   // 言 before a native word begins a verb of saying without its okurigana
   // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
   if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&

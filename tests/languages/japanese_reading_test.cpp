@@ -228,6 +228,14 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
        u"わけがない"},
       {{Word(u"英", u"エイ"), Word(u"訳", u"ヤク"), Tagged(u"が", u"ガ", WordClass::kParticle)},
        u"えいやくが"},
+      // 金 alone before a case particle is money; before の, or after kanji, not.
+      {{Word(u"金", u"キン"), Tagged(u"が", u"ガ", WordClass::kParticle),
+        Tagged(u"ない", u"ナイ", WordClass::kAuxiliary)},
+       u"かねがない"},
+      {{Word(u"金", u"キン"), Tagged(u"の", u"ノ", WordClass::kParticle), Word(u"卵", u"タマゴ")},
+       u"きんのたまご"},
+      {{Word(u"賞", u"ショウ"), Word(u"金", u"キン"), Tagged(u"を", u"ヲ", WordClass::kParticle)},
+       u"しょうきんを"},
       // 言 before a native word is the start of a verb of saying.
       {{Word(u"言", u"ゲン"), Word(u"違い", u"チガイ")}, u"いいちがい"},
       {{Word(u"言", u"ゲン"), Tagged(u"いっこ", u"イッコ", WordClass::kOther)}, u"いいっこ"},
