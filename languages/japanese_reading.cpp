@@ -1084,8 +1084,11 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       const Morpheme& next = morphemes[end];
       bool onlyOne = written == u"一" || written == u"１" || written == u"1";
       // Before a native word, written with okurigana or in kana (一休み,
-      // 一握り, 一きわ), 一 is ひと.
-      if (onlyOne && IsNativeWord(next.surface) && !IsGrammatical(next.wordClass)) {
+      // 一握り, 一きわ), or a noun of kanji read in kun (一筋), 一 is ひと;
+      // counters so read stay (一割 いちわり).
+      if (onlyOne && !IsGrammatical(next.wordClass) &&
+          (IsNativeWord(next.surface) ||
+           (IsKunReadKanji(next) && next.wordClass == WordClass::kNoun))) {
         out += u"ひと";
         continue;
       }

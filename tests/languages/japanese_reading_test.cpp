@@ -148,6 +148,9 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       // Before a native word (okurigana, kana) 一 is ひと.
       {{Numeral(u"一", u"イチ"), Counter(u"切れ", u"キレ")}, u"ひときれ"},
       {{Numeral(u"一", u"イチ"), Word(u"休み", u"ヤスミ")}, u"ひとやすみ"},
+      // So before a noun of kanji read in kun; not before a counter so read.
+      {{Numeral(u"一", u"イチ"), Word(u"筋", u"スジ")}, u"ひとすじ"},
+      {{Numeral(u"一", u"イチ"), Counter(u"割", u"ワリ")}, u"いちわり"},
       {{Numeral(u"１", u"イチ"), Word(u"きわ", u"キワ")}, u"ひときわ"},
       {{Numeral(u"一", u"イチ"), Counter(u"度", u"ド")}, u"いちど"},
       {{Numeral(u"一", u"イチ"), Tagged(u"から", u"カラ", WordClass::kParticle)}, u"いちから"},
