@@ -802,13 +802,18 @@ bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
 }
 
 // Two on readings joined: つ and ち before k, s, t, h sounds become っ, and h
-// after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき).
-// く and き before k change about as often as they do not (学校 がっこう,
-// 液果 えきか), so they stay. Both in hiragana.
+// after っ becomes p (圧 あつ + 迫 はく あっぱく, 日 にち + 記 き にっき), as
+// after ん mostly (温 おん + 風 ふう おんぷう; 新聞 しんぶん is rarer). く and
+// き before k change about as often as they do not (学校 がっこう, 液果
+// えきか), so they stay. Both in hiragana.
 void JoinOnReadings(std::u16string& left, std::u16string& right) {
   if (left.size() < 2 || right.empty()) return;
   char16_t last = left.back();
   char row = UnvoicedRow(KatakanaOf(right.substr(0, 1)));
+  if (last == u'ん' && row == 'h') {
+    right[0] = static_cast<char16_t>(right[0] + 2);
+    return;
+  }
   if ((last != u'つ' && last != u'ち') || !row) return;
   left.back() = u'っ';
   if (row == 'h') right[0] = static_cast<char16_t>(right[0] + 2);

@@ -534,6 +534,8 @@ platform::KanjiReadings SomeKanji() {
       {U'粘', {u"ねん", {u"ねば.る"}, {}}},
       {U'私', {u"し", {u"わたし"}, {}}},
       {U'達', {u"たつ", {u"たち"}, {}}},
+      {U'温', {u"おん", {u"あたた.か"}, {}}},
+      {U'風', {u"ふう", {u"かぜ"}, {}}},
   };
 }
 
@@ -570,6 +572,7 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       // つみ (kun) + しょう (on): a compound the dictionary lacks.
       {{Word(u"罪", u"ツミ"), Word(u"証", u"ショウ")}, u"ざいしょう"},
       {{Word(u"圧", u"アツ"), Tagged(u"迫", u"セマ", WordClass::kOther)}, u"あっぱく"},
+      {{Word(u"温", u"オン"), Word(u"風", u"カゼ")}, u"おんぷう"},
       // All kun: a native compound of nouns, pronouns or one kanji repeated,
       // left alone; with a verb's reading in it, or next to other kanji
       // words, read in on.
