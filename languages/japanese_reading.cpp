@@ -604,6 +604,11 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if (m.surface == u"金" && m.reading == u"キン" && !afterKanji && after &&
       after->wordClass == WordClass::kParticle && after->surface != u"の")
     return u"カネ";
+  // 後 as a word of its own before a particle is あと (後がない, 後にする,
+  // 後から後から), never the prefix ご.
+  if (m.surface == u"後" && m.reading == u"ゴ" && !afterKanji && after &&
+      after->wordClass == WordClass::kParticle)
+    return u"アト";
   // 言 before a native word begins a verb of saying without its okurigana
   // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
   if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&

@@ -239,6 +239,11 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
        u"きんのたまご"},
       {{Word(u"賞", u"ショウ"), Word(u"金", u"キン"), Tagged(u"を", u"ヲ", WordClass::kParticle)},
        u"しょうきんを"},
+      // 後 alone before a particle is あと.
+      {{Tagged(u"後", u"ゴ", WordClass::kOther), Tagged(u"が", u"ガ", WordClass::kParticle),
+        Tagged(u"ない", u"ナイ", WordClass::kAuxiliary)},
+       u"あとがない"},
+      {{Tagged(u"後", u"ゴ", WordClass::kOther), Word(u"光", u"コウ")}, u"ごこう"},
       // 言 before a native word is the start of a verb of saying.
       {{Word(u"言", u"ゲン"), Word(u"違い", u"チガイ")}, u"いいちがい"},
       {{Word(u"言", u"ゲン"), Tagged(u"いっこ", u"イッコ", WordClass::kOther)}, u"いいっこ"},
