@@ -1065,6 +1065,19 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       ++end;
     }
     std::optional<WrittenNumber> number = ParseNumber(written);
+    // 何 before a counter in h takes the counter's form after さん, as なん
+    // ends the same way (何本 なんぼん, 何杯 なんばい, 何泊 なんぱく); before
+    // the others (何階 なんかい, 何足) dictionaries keep the plain form.
+    if (!number && written == u"何" && morphemes[i].reading == u"ナン" && end < morphemes.size() &&
+        morphemes[end].space.empty()) {
+      const Counter* c = FindCounter(morphemes[end].surface);
+      if (c && c->row == 'h' && c->afterThree) {
+        out += u"なん";
+        out += c->afterThree;
+        i = end;
+        continue;
+      }
+    }
     if (!number) {
       for (size_t k = i; k < end; ++k) {
         if (k > i) out += morphemes[k].space;

@@ -151,6 +151,10 @@ TEST(JapaneseReadingTest, NumbersAndCounters) {
       // So before a noun of kanji read in kun; not before a counter so read.
       {{Numeral(u"一", u"イチ"), Word(u"筋", u"スジ")}, u"ひとすじ"},
       {{Numeral(u"一", u"イチ"), Counter(u"割", u"ワリ")}, u"いちわり"},
+      // 何 before a counter in h sounds as 三 does.
+      {{Numeral(u"何", u"ナン"), Counter(u"本", u"ホン")}, u"なんぼん"},
+      {{Numeral(u"何", u"ナン"), Counter(u"泊", u"ハク")}, u"なんぱく"},
+      {{Numeral(u"何", u"ナン"), Counter(u"階", u"カイ")}, u"なんかい"},
       {{Numeral(u"１", u"イチ"), Word(u"きわ", u"キワ")}, u"ひときわ"},
       {{Numeral(u"一", u"イチ"), Counter(u"度", u"ド")}, u"いちど"},
       {{Numeral(u"一", u"イチ"), Tagged(u"から", u"カラ", WordClass::kParticle)}, u"いちから"},
