@@ -577,6 +577,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
   const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
   if (m.surface == u"々" && before) return MorphemeReading(*before);
+  // A small ヶ the dictionary does not read is the particle が between words
+  // (関ヶ原 せきがはら, 逢魔ヶ時), か after a number (三ヶ国).
+  if ((m.surface == u"ヶ" || m.surface == u"ヵ") && m.reading.empty())
+    return before && IsNumeral(*before) ? u"カ" : u"ガ";
   // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた, 大山猫).
   if (after && ((after->surface.size() >= 2 && IsNativeWord(after->surface)) ||
                 IsKunReadKanji(*after))) {

@@ -243,6 +243,10 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
        u"きんのたまご"},
       {{Word(u"賞", u"ショウ"), Word(u"金", u"キン"), Tagged(u"を", u"ヲ", WordClass::kParticle)},
        u"しょうきんを"},
+      // A small ヶ without a reading is が between words.
+      {{Word(u"賤", u"シズ"), Tagged(u"ヶ", u"", WordClass::kNoun),
+        Tagged(u"岳", u"ダケ", WordClass::kNounSuffix)},
+       u"しずがだけ"},
       // 後 alone before a particle is あと.
       {{Tagged(u"後", u"ゴ", WordClass::kOther), Tagged(u"が", u"ガ", WordClass::kParticle),
         Tagged(u"ない", u"ナイ", WordClass::kAuxiliary)},
