@@ -1055,6 +1055,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
         reading.replace(0, 4, u"にほん");
       }
+      // Nor inside a word the dictionary does not know (アーツ・アンド).
+      std::erase(reading, u'・');
       out += reading;
       continue;
     }

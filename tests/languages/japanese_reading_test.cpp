@@ -498,6 +498,9 @@ TEST(JapaneseReadingTest, LettersAndDots) {
       JoinJapaneseReading({Word(u"ブレトン", u"ブレトン"), Tagged(u"・", u"・", WordClass::kOther),
                            Word(u"ウッズ", u"ウッズ")}),
       u"ぶれとんうっず");
+  // A dot inside a word the dictionary does not know goes too.
+  EXPECT_EQ(JoinJapaneseReading({Word(u"アーツ・アンド", u""), Word(u"運動", u"ウンドウ")}),
+            u"あーつあんどうんどう");
 }
 
 TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
