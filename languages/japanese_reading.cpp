@@ -1332,6 +1332,12 @@ std::u16string FillUnreadKanji(std::u16string_view reading, const platform::Kanj
     UChar32 code;
     U16_NEXT(reading.data(), i, reading.size(), code);
     const char32_t c = static_cast<char32_t>(code);
+    // 〆, the sign of 締め, is read so; kanjidic2 has no entry for it.
+    if (c == U'〆') {
+      out += u"しめ";
+      previous.clear();
+      continue;
+    }
     if (!IsKanji(c)) {
       out.append(reading.substr(start, i - start));
       previous.clear();

@@ -568,6 +568,7 @@ TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
       {u"暫らく", u"しばらく"},  // しばら.く so, not the on reading
       {u"乂", u"がい"},          // a kun of okurigana alone (.る) is no stem
       {u"𠮟る", u"しかる"},      // outside the BMP
+      {u"〆きり", u"しめきり"},  // the sign 〆, which kanjidic2 lacks
       {u"圧壊", u"あっかい"},    // あつ + かい joined as on readings are
       {u"ぜん懴", u"ぜんざん"},  // a kanji the analyser left in its reading
       {u"屡々", u"るる"},        // 々 repeats the kanji before
