@@ -515,8 +515,8 @@ bool AllKanji(std::u16string_view s) {
 
 // Kanji read in kun after native words and in on after Sino-Japanese ones
 // (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん, 虚血 きょけつ,
-// 菌根 きんこん, 動脈輪 どうみゃくりん; 川筋 かわすじ); after
-// names they stay (義太夫節 ぎだゆうぶし).
+// 菌根 きんこん, 動脈輪 どうみゃくりん, 感嘆詞 かんたんし, 一等星; 川筋
+// かわすじ); after names they stay (義太夫節 ぎだゆうぶし).
 constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
                                                         {u"塩", u"シオ", u"エン"},
                                                         {u"節", u"ブシ", u"セツ"},
@@ -524,7 +524,12 @@ constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"�
                                                         {u"毛", u"ゲ", u"モウ"},
                                                         {u"血", u"チ", u"ケツ"},
                                                         {u"根", u"ネ", u"コン"},
-                                                        {u"輪", u"ワ", u"リン"}};
+                                                        {u"輪", u"ワ", u"リン"},
+                                                        {u"詞", u"コトバ", u"シ"},
+                                                        {u"華", u"ハナ", u"カ"},
+                                                        {u"葉", u"バ", u"ヨウ"},
+                                                        {u"星", u"ボシ", u"セイ"},
+                                                        {u"基", u"モト", u"キ"}};
 
 // A Sino-Japanese noun of two kanji or more, what 何 asks the number of
 // (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
