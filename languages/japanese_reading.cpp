@@ -711,6 +711,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
     if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
         IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
       return u"タテ";
+    // The groups of chemistry follow their names in katakana too (アミノ基).
+    if (m.surface == u"基" && m.reading == u"モト" && !before->surface.empty() &&
+        IsKatakana(before->surface.back()))
+      return u"キ";
     for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
       if (m.surface != surface || m.reading != kun) continue;
       if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&

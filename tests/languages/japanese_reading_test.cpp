@@ -394,6 +394,7 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Word(u"帰り", u"カエリ"), Tagged(u"道", u"ドウ", suffix)}, u"かえりみち"},
       {{Word(u"生き", u"イキ"), Tagged(u"血", u"チ", suffix)}, u"いきち"},
       {{Word(u"感嘆", u"カンタン"), Tagged(u"詞", u"コトバ", suffix)}, u"かんたんし"},
+      {{Word(u"アミノ", u"アミノ"), Tagged(u"基", u"モト", suffix)}, u"あみのき"},
       {{Word(u"近視", u"キンシ"), Tagged(u"眼", u"メ", suffix)}, u"きんしがん"},
       {{Word(u"川", u"カワ"), Tagged(u"筋", u"スジ", suffix)}, u"かわすじ"},
       {{Tagged(u"義太夫", u"ギダユウ", WordClass::kProperNoun), Tagged(u"節", u"ブシ", suffix)},
