@@ -359,8 +359,8 @@ int main(int argc, char** argv) {
   if (cmd == "compare" && argc == 5) return Compare(argv[2], argv[3], argv[4]);
   if (cmd == "han-latin" && argc == 2) return HanLatin();
   std::cerr << "usage: reading_accuracy pairs-ja EDICT | pairs-skk SKK-JISYO | ja-dictionaries | "
-               "ja-dictionary-folder NAME | read-ja DICTIONARY rules|plain [THREADS] | compare PAIRS BEFORE AFTER | "
-               "pairs-zh[-traditional] CEDICT | "
+               "ja-dictionary-folder NAME | read-ja DICTIONARY rules|plain [THREADS] | "
+               "compare PAIRS BEFORE AFTER | pairs-zh[-traditional] CEDICT | "
                "score ja|zh PAIRS GOT [MISSES] | han-latin\n";
   return 2;
 }

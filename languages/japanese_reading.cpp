@@ -517,19 +517,12 @@ bool AllKanji(std::u16string_view s) {
 // (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん, 虚血 きょけつ,
 // 菌根 きんこん, 動脈輪 どうみゃくりん, 感嘆詞 かんたんし, 一等星; 川筋
 // かわすじ); after names they stay (義太夫節 ぎだゆうぶし).
-constexpr std::u16string_view kOnAfterSinoWords[][3] = {{u"筋", u"スジ", u"キン"},
-                                                        {u"塩", u"シオ", u"エン"},
-                                                        {u"節", u"ブシ", u"セツ"},
-                                                        {u"眼", u"メ", u"ガン"},
-                                                        {u"毛", u"ゲ", u"モウ"},
-                                                        {u"血", u"チ", u"ケツ"},
-                                                        {u"根", u"ネ", u"コン"},
-                                                        {u"輪", u"ワ", u"リン"},
-                                                        {u"詞", u"コトバ", u"シ"},
-                                                        {u"華", u"ハナ", u"カ"},
-                                                        {u"葉", u"バ", u"ヨウ"},
-                                                        {u"星", u"ボシ", u"セイ"},
-                                                        {u"基", u"モト", u"キ"}};
+constexpr std::u16string_view kOnAfterSinoWords[][3] = {
+    {u"筋", u"スジ", u"キン"}, {u"塩", u"シオ", u"エン"}, {u"節", u"ブシ", u"セツ"},
+    {u"眼", u"メ", u"ガン"},   {u"毛", u"ゲ", u"モウ"},   {u"血", u"チ", u"ケツ"},
+    {u"根", u"ネ", u"コン"},   {u"輪", u"ワ", u"リン"},   {u"詞", u"コトバ", u"シ"},
+    {u"華", u"ハナ", u"カ"},   {u"葉", u"バ", u"ヨウ"},   {u"星", u"ボシ", u"セイ"},
+    {u"基", u"モト", u"キ"}};
 
 // A Sino-Japanese noun of two kanji or more, what 何 asks the number of
 // (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
@@ -587,8 +580,8 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   if ((m.surface == u"ヶ" || m.surface == u"ヵ") && m.reading.empty())
     return before && IsNumeral(*before) ? u"カ" : u"ガ";
   // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた, 大山猫).
-  if (after && ((after->surface.size() >= 2 && IsNativeWord(after->surface)) ||
-                IsKunReadKanji(*after))) {
+  if (after &&
+      ((after->surface.size() >= 2 && IsNativeWord(after->surface)) || IsKunReadKanji(*after))) {
     if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
     if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
   }
@@ -621,8 +614,7 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   // 言 before a native word begins a verb of saying without its okurigana
   // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
   if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&
-      !IsGrammatical(after->wordClass) &&
-      (IsNativeWord(after->surface) || IsKunReadKanji(*after)))
+      !IsGrammatical(after->wordClass) && (IsNativeWord(after->surface) || IsKunReadKanji(*after)))
     return after->surface[0] == u'い' ? u"イ" : u"イイ";
   // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
   // before other kanji the dictionary's ご or お stands.
@@ -1205,8 +1197,8 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     bool nouns = true, repeated = true;
     for (size_t k = from; k < to; ++k) {
       WordClass c = morphemes[k].wordClass;
-      nouns = nouns && (c == WordClass::kNoun || c == WordClass::kNounSuffix ||
-                        c == WordClass::kPronoun);
+      nouns = nouns &&
+              (c == WordClass::kNoun || c == WordClass::kNounSuffix || c == WordClass::kPronoun);
       repeated = repeated && morphemes[k].surface == morphemes[from].surface;
     }
     return nouns || repeated;

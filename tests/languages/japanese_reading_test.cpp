@@ -218,13 +218,15 @@ TEST(JapaneseReadingTest, ReadingsTheNeighboursDecide) {
       {{Word(u"環境", u"カンキョウ"), Tagged(u"相", u"ショウ", WordClass::kNounSuffix)},
        u"かんきょうしょう"},
       // 方 after の is a person; after a verb the direction.
-      {{Tagged(u"あの", u"アノ", WordClass::kOther), Tagged(u"方", u"ホウ", WordClass::kNounSuffix)},
+      {{Tagged(u"あの", u"アノ", WordClass::kOther),
+        Tagged(u"方", u"ホウ", WordClass::kNounSuffix)},
        u"あのかた"},
       {{Tagged(u"し", u"シ", WordClass::kOther), Tagged(u"た", u"タ", WordClass::kAuxiliary),
         Tagged(u"方", u"ホウ", WordClass::kNounSuffix)},
        u"したほう"},
       // 上 after の is the noun; after a Sino-Japanese word the suffix.
-      {{Tagged(u"その", u"ソノ", WordClass::kOther), Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
+      {{Tagged(u"その", u"ソノ", WordClass::kOther),
+        Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
        u"そのうえ"},
       {{Tagged(u"教育", u"キョウイク", WordClass::kVerbalNoun),
         Tagged(u"上", u"ジョウ", WordClass::kNounSuffix)},
@@ -407,7 +409,8 @@ TEST(JapaneseReadingTest, KunReadingsAfterNativeWords) {
       {{Tagged(u"亜樹", u"アキ", WordClass::kPersonName), Tagged(u"子", u"コ", suffix)}, u"あきこ"},
       {{Word(u"売り", u"ウリ"), Tagged(u"子", u"コ", suffix)}, u"うりこ"},
       // 気 after っ, and after an adjective's stem.
-      {{Word(u"男", u"オトコ"), Tagged(u"っ", u"ッ", WordClass::kOther), Tagged(u"気", u"キ", suffix)},
+      {{Word(u"男", u"オトコ"), Tagged(u"っ", u"ッ", WordClass::kOther),
+        Tagged(u"気", u"キ", suffix)},
        u"おとこっけ"},
       {{Tagged(u"悲し", u"カナシ", WordClass::kOther), Tagged(u"気", u"キ", suffix)}, u"かなしげ"},
       {{Tagged(u"やる", u"ヤル", WordClass::kOther), Word(u"気", u"キ")}, u"やるき"},
@@ -562,20 +565,20 @@ TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
   struct Case {
     std::u16string reading, filled;
   } cases[] = {
-      {u"懴", u"ざん"},          // the on reading
-      {u"畑", u"はた"},          // no on reading: the first kun
-      {u"諄い", u"くどい"},      // the kun whose okurigana follow
-      {u"憑み", u"たのみ"},      // たの.む, its last kana conjugated
+      {u"懴", u"ざん"},                  // the on reading
+      {u"畑", u"はた"},                  // no on reading: the first kun
+      {u"諄い", u"くどい"},              // the kun whose okurigana follow
+      {u"憑み", u"たのみ"},              // たの.む, its last kana conjugated
       {u"擽ぐったい", u"くすぐったい"},  // more of くすぐ.ったい written in kana
-      {u"暫らく", u"しばらく"},  // しばら.く so, not the on reading
-      {u"乂", u"がい"},          // a kun of okurigana alone (.る) is no stem
-      {u"𠮟る", u"しかる"},      // outside the BMP
-      {u"〆きり", u"しめきり"},  // the sign 〆, which kanjidic2 lacks
-      {u"圧壊", u"あっかい"},    // あつ + かい joined as on readings are
-      {u"ぜん懴", u"ぜんざん"},  // a kanji the analyser left in its reading
-      {u"屡々", u"るる"},        // 々 repeats the kanji before
-      {u"かんじ", u"かんじ"},    // nothing left to fill
-      {u"懴謇", u""},            // 謇 unknown: no reading rather than one with kanji
+      {u"暫らく", u"しばらく"},          // しばら.く so, not the on reading
+      {u"乂", u"がい"},                  // a kun of okurigana alone (.る) is no stem
+      {u"𠮟る", u"しかる"},              // outside the BMP
+      {u"〆きり", u"しめきり"},          // the sign 〆, which kanjidic2 lacks
+      {u"圧壊", u"あっかい"},            // あつ + かい joined as on readings are
+      {u"ぜん懴", u"ぜんざん"},          // a kanji the analyser left in its reading
+      {u"屡々", u"るる"},                // 々 repeats the kanji before
+      {u"かんじ", u"かんじ"},            // nothing left to fill
+      {u"懴謇", u""},                    // 謇 unknown: no reading rather than one with kanji
       {u"々", u""},
   };
   for (const Case& c : cases) EXPECT_EQ(FillUnreadKanji(c.reading, &kanji), c.filled);
@@ -596,7 +599,8 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       // left alone; with a verb's reading in it, or next to other kanji
       // words, read in on.
       {{Word(u"犬", u"イヌ"), Word(u"萩", u"ハギ")}, u"いぬはぎ"},
-      {{Tagged(u"私", u"ワタシ", WordClass::kPronoun), Tagged(u"達", u"タチ", WordClass::kNounSuffix)},
+      {{Tagged(u"私", u"ワタシ", WordClass::kPronoun),
+        Tagged(u"達", u"タチ", WordClass::kNounSuffix)},
        u"わたしたち"},
       {{Tagged(u"粘", u"ネバ", WordClass::kOther), Tagged(u"粘", u"ネバ", WordClass::kOther)},
        u"ねばねば"},
@@ -654,13 +658,20 @@ TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
 
 TEST(JapaneseReadingTest, OldKanaSpellingsSpeltAsToday) {
   const platform::KanjiReadings kanji = {
-      {U'預', {u"よ", {u"あず.ける", u"あず.かる"}, {}}}, {U'図', {u"ず", {u"え", u"はか.る"}, {}}},
-      {U'形', {u"けい", {u"かた"}, {}}},                   {U'藤', {u"とう", {u"ふじ"}, {}}},
-      {U'三', {u"さん", {u"み"}, {}}},                     {U'日', {u"にち", {u"ひ", u"か"}, {}}},
-      {U'月', {u"げつ", {u"つき"}, {}}},                   {U'鼻', {u"び", {u"はな"}, {}}},
-      {U'血', {u"けつ", {u"ち"}, {}}},                     {U'梅', {u"ばい", {u"うめ"}, {}}},
-      {U'雨', {u"う", {u"あめ"}, {}}},                     {U'徒', {u"と", {u"いたずら"}, {}}},
-      {U'然', {u"ぜん", {u"しか"}, {}}},                   {U'基', {u"き", {u"もと"}, {}}},
+      {U'預', {u"よ", {u"あず.ける", u"あず.かる"}, {}}},
+      {U'図', {u"ず", {u"え", u"はか.る"}, {}}},
+      {U'形', {u"けい", {u"かた"}, {}}},
+      {U'藤', {u"とう", {u"ふじ"}, {}}},
+      {U'三', {u"さん", {u"み"}, {}}},
+      {U'日', {u"にち", {u"ひ", u"か"}, {}}},
+      {U'月', {u"げつ", {u"つき"}, {}}},
+      {U'鼻', {u"び", {u"はな"}, {}}},
+      {U'血', {u"けつ", {u"ち"}, {}}},
+      {U'梅', {u"ばい", {u"うめ"}, {}}},
+      {U'雨', {u"う", {u"あめ"}, {}}},
+      {U'徒', {u"と", {u"いたずら"}, {}}},
+      {U'然', {u"ぜん", {u"しか"}, {}}},
+      {U'基', {u"き", {u"もと"}, {}}},
   };
   struct Case {
     std::u16string surface, reading, spelt;
