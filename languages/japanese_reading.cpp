@@ -537,6 +537,14 @@ bool IsKunReadKanji(const Morpheme& m) {
          !HasOnReadingShape(m.reading, m.surface);
 }
 
+// A native verb's noun form: a native word whose reading ends in the i row
+// (引き取り ひきとり, 取扱 とりあつかい, 遊び).
+bool IsVerbNounForm(const Morpheme& m) {
+  return !m.reading.empty() && (IsHiragana(m.surface.back()) || IsKunReadKanji(m)) &&
+         std::u16string_view(u"イキギシジチニヒビミリ").find(m.reading.back()) !=
+             std::u16string_view::npos;
+}
+
 // Prefixes read in on before Sino-Japanese words and in kun before native
 // ones (女言葉 おんなことば, 前かご まえかご, 内ポケット うちぽけっと, 真烏賊
 // まいか, 悪ガキ わるがき). 中 and 後 are read either way (中かっこ ちゅう,
@@ -632,14 +640,10 @@ std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   }
   // The rules below look at words of one or two characters after another.
   if (before && m.surface.size() <= 2) {
-    if (m.surface == u"人" && m.reading == u"ジン" && before->wordClass == WordClass::kVerbalNoun)
-      return u"ニン";
-    // So too after a native verb's noun form, who does it (引き取り人
-    // ひきとりにん, 取扱人 とりあつかいにん, 遊び人).
-    if (m.surface == u"人" && m.reading == u"ジン" && !before->reading.empty() &&
-        (IsHiragana(before->surface.back()) || IsKunReadKanji(*before)) &&
-        std::u16string_view(u"イキギシジチニヒビミリ").find(before->reading.back()) !=
-            std::u16string_view::npos)
+    // 人 after a verbal noun or a native verb's noun form is who does it
+    // (管理人 かんりにん, 引き取り人 ひきとりにん, 取扱人, 遊び人).
+    if (m.surface == u"人" && m.reading == u"ジン" &&
+        (before->wordClass == WordClass::kVerbalNoun || IsVerbNounForm(*before)))
       return u"ニン";
     // 気 after っ is け (しゃれっ気, 男っ気), after an adjective's stem in し
     // the suffix げ (悲し気 かなしげ, 惜し気).
@@ -820,14 +824,16 @@ void JoinOnReadings(std::u16string& left, std::u16string& right) {
   if (left.size() < 2 || right.empty()) return;
   char16_t last = left.back();
   char row = UnvoicedRow(KatakanaOf(right.substr(0, 1)));
-  if (last == u'ん' && row == 'h') {
-    right[0] = static_cast<char16_t>(right[0] + 2);
+  if (!row) return;
+  if (last == u'つ' || last == u'ち')
+    left.back() = u'っ';
+  else if (last != u'ん' || row != 'h')
     return;
-  }
-  if ((last != u'つ' && last != u'ち') || !row) return;
-  left.back() = u'っ';
   if (row == 'h') right[0] = static_cast<char16_t>(right[0] + 2);
 }
+
+// A kun reading without its okurigana (はか.る はか).
+std::u16string_view KunStem(std::u16string_view kun) { return kun.substr(0, kun.find(u'.')); }
 
 // Whether two hiragana are of one consonant row (む み め も ま).
 bool SameKanaRow(char16_t a, char16_t b) {
@@ -876,7 +882,7 @@ std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_vi
   }
   if (!r.on.empty()) return r.on;
   if (r.kun.empty()) return std::u16string();
-  return r.kun[0].substr(0, r.kun[0].find(u'.'));
+  return std::u16string(KunStem(r.kun[0]));
 }
 
 // How many kana at the start of morpheme i only repeat the end of the
@@ -1184,7 +1190,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     std::u16string hiragana = KatakanaToHiragana(m.reading);
     if (hiragana == it->second.on) return true;
     for (const std::u16string& kun : it->second.kun) {
-      if (std::u16string_view(kun).substr(0, kun.find(u'.')) == hiragana) return false;
+      if (KunStem(kun) == hiragana) return false;
     }
     return true;
   };
@@ -1203,13 +1209,15 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
     }
     return nouns || repeated;
   };
+  std::vector<bool> onReading;  // of the run's morphemes
   for (size_t i = 0; i < morphemes.size();) {
     size_t end = i;
     while (end < morphemes.size() && single(morphemes[end]) &&
            (end == i || morphemes[end].space.empty()))
       ++end;
-    size_t onShaped = 0;
-    for (size_t k = i; k < end; ++k) onShaped += readInOn(morphemes[k]);
+    onReading.clear();
+    for (size_t k = i; k < end; ++k) onReading.push_back(readInOn(morphemes[k]));
+    const size_t onShaped = std::count(onReading.begin(), onReading.end(), true);
     const bool alone =
         (i == 0 || !kanjiAt(i - 1, true)) && (end == morphemes.size() || !kanjiAt(end, false));
     if (end - i == 2 && onShaped == 2 && alone) {
@@ -1223,7 +1231,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
       bool converted = false;
       for (size_t k = i; k < end; ++k) {
         Morpheme& m = morphemes[k];
-        if (readInOn(m)) continue;
+        if (onReading[k - i]) continue;
         auto it = kanji->find(m.surface[0]);
         if (it == kanji->end() || it->second.on.empty()) continue;
         m.reading = KatakanaOf(it->second.on);
@@ -1315,7 +1323,7 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiR
   unvoiced[0] = static_cast<char16_t>(unvoiced[0] - 1);
   bool unvoicedKun = false;
   for (const std::u16string& kun : it->second.kun) {
-    std::u16string_view stem = std::u16string_view(kun).substr(0, kun.find(u'.'));
+    std::u16string_view stem = KunStem(kun);
     if (stem.empty()) continue;
     const std::vector<std::u16string>& after = it->second.kunAfterAWord;
     if (stem[0] == voiced[0] && std::find(after.begin(), after.end(), kun) == after.end()) return;
