@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <string>
 
-#include "importers/step1.h"
+#include "importers/step1_operations.h"
 #include "pipeline/collation_table.h"
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
 #include "pipeline/record_split.h"
+#include "pipeline/step1.h"
 #include "platform/file_io.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ int main(int argc, char** argv) {
 
   auto t = StepTimer();
   mrv::Step1Context ctx{cancel, bar, messages};
-  mrv::Step1Request request{mrv::kModeEdict, source, csv, 1041, 1033, {}};
-  if (!mrv::FindStep1Operation(mrv::kModeEdict)(ctx, request)) {
+  mrv::Step1Request request{mrv::kOpEdict, source, csv, 1041, 1033, {}};
+  if (!mrv::FindStep1Operation(mrv::kOpEdict)(ctx, request)) {
     std::fprintf(stderr, "import failed: %s\n",
                  messages.shown.empty() ? "" : messages.shown.back().c_str());
     return 1;
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
   t.Print("step 1 import");
 
   t = StepTimer();
-  if (!Check(mrv::SplitCsvRecords(mrv::kModeEdict, cancel, bar, csv, head, meaning, readings, 1041),
+  if (!Check(mrv::SplitCsvRecords(mrv::kOpEdict, cancel, bar, csv, head, meaning, readings, 1041),
              "split"))
     return 1;
   t.Print("step 2 split");

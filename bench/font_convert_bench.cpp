@@ -11,6 +11,7 @@
 
 #include "fonts/font_conversion.h"
 #include "platform/message_sink.h"
+#include "tests/support/recording_message_sink.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> sources(argv + 1, argv + argc);

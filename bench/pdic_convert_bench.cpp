@@ -26,6 +26,7 @@
 
 #include "tests/support/pdic_test_fixtures.h"
 #include "tests/support/pdic_test_writer.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "languages/japanese_reading.h"
+#include "languages/mecab_dictionaries.h"
 #include "languages/pinyin_table.h"
-#include "platform/mecab_dictionaries.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -135,14 +135,14 @@ int PairsSkk(const char* path) {
 }
 
 int JaDictionaries() {
-  using namespace mrv::platform;
+  using namespace mrv;
   for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries()))
     std::cout << MecabDictionaryName(d.kind) << '\n';
   return 0;
 }
 
 int JaDictionaryFolder(const std::string& name) {
-  using namespace mrv::platform;
+  using namespace mrv;
   for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
     if (name != MecabDictionaryName(d.kind)) continue;
     std::cout << d.folder << '\n';
@@ -157,7 +157,7 @@ int JaDictionaryFolder(const std::string& name) {
 // sessions side by side (each a share of the lines), in the input's order;
 // the time taken goes to standard error.
 int ReadJa(const std::string& name, const std::string& mode, int threads) {
-  using namespace mrv::platform;
+  using namespace mrv;
   for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
     if (name != MecabDictionaryName(d.kind)) continue;
     JapaneseReadingOptions options;

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "languages/reading_provider.h"
 #include "pipeline/buffered_output.h"
 #include "pipeline/csv_file.h"
 #include "pipeline/record_split.h"
-#include "platform/fake_files.h"
-#include "platform/reading_provider.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 
 namespace {
 
@@ -133,8 +133,7 @@ int main(int argc, char** argv) {
   std::string csv = MakeCsv(words, entries);
 
   auto loadStart = Clock::now();
-  bool have = mrv::platform::FindReadingProvider(lang == "ja" ? mrv::platform::kImeJapanese
-                                                              : mrv::platform::kImeChinese);
+  bool have = mrv::FindReadingProvider(lang == "ja" ? mrv::kImeJapanese : mrv::kImeChinese);
   double load = std::chrono::duration<double>(Clock::now() - loadStart).count();
   if (!have) {
     std::cerr << "no reading provider for " << lang << "\n";

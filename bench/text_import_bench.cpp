@@ -11,10 +11,12 @@
 #include <string>
 
 #include "importers/pdic_text_import.h"
+#include "importers/step1_operations.h"
 #include "importers/xdxf_import.h"
 #include "platform/file_io.h"
+#include "platform/temp_files.h"
 #include "platform/text_codec.h"
-#include "shell/temp_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace {
 
@@ -69,11 +71,11 @@ int main(int argc, char** argv) {
     int mode;
     std::string unit;
   } sources[] = {
-      {"pdic-2line (Shift_JIS)", kModePdic2Line,
+      {"pdic-2line (Shift_JIS)", kOpPdic2Line,
        sjis(u"abandon\r\n捨てる、見捨てる / He abandoned his car. \\ 放棄する\r\n")},
-      {"pdic-1line (Shift_JIS)", kModePdic1Line,
+      {"pdic-1line (Shift_JIS)", kOpPdic1Line,
        sjis(u"ability /// 能力、才能 / the ability to pay\r\n")},
-      {"xdxf (UTF-8)", kModeXdxf,
+      {"xdxf (UTF-8)", kOpXdxf,
        platform::Utf16ToUtf8(u"<ar><k>cat</k> <tr>kæt</tr>\nкошка, кот; <ex>a cat</ex></ar>\n")},
   };
   std::printf("%-24s %6s %12s %10s %14s\n", "source", "MiB", "import MiB/s", "CSV MiB",
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     request.inPath = path;
     request.csvPath = csv;
     request.wordLocale = 1033;
-    request.meaningLocale = s.mode == kModeXdxf ? 1049 : 1041;
+    request.meaningLocale = s.mode == kOpXdxf ? 1049 : 1041;
     auto t = Clock::now();
     bool ok = FindStep1Operation(s.mode)(ctx, request);
     double rate = mib / Seconds(t);

@@ -12,7 +12,8 @@
 #include "importers/sheet_choice.h"
 #include "pipeline/csv_file.h"
 #include "platform/file_io.h"
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   ProgressBar bar;
   RecordingMessageSink messages;
   Step1Context ctx{cancel, bar, messages};
-  Step1Request request{kModeExcel, path, csvPath, 1033, 1041, check.choice};
+  Step1Request request{kOpExcel, path, csvPath, 1033, 1041, check.choice};
   start = Clock::now();
   bool ok = opeXLS(ctx, request);
   const double stepSeconds = Seconds(start);

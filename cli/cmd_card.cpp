@@ -17,13 +17,13 @@
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "platform/card_files.h"
+#include "platform/path_checks.h"
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/card_session.h"
 #include "sdcard/sd_bind.h"
-#include "shell/path_checks.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {

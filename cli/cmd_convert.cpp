@@ -13,14 +13,15 @@
 #include "cli/path_messages.h"
 #include "cli/sheet_options.h"
 #include "cli/terminal_messages.h"
-#include "importers/step1.h"
+#include "importers/step1_operations.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
+#include "pipeline/step1.h"
+#include "platform/path_checks.h"
+#include "platform/temp_files.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
-#include "shell/path_checks.h"
 #include "shell/printable_text.h"
-#include "shell/temp_files.h"
 #include "shell/workbook_lock.h"
 
 namespace mrv::cli {
@@ -142,7 +143,7 @@ int Run(const std::vector<std::string>& argv) {
     return kExitFailure;
   }
   SheetChoice sheet;
-  if (*mode == kModeExcel) {
+  if (*mode == kOpExcel) {
     if (int rc = ChooseSheet(args, source, messages, &sheet); rc >= 0) return rc;
   } else {
     for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
@@ -168,6 +169,7 @@ int Run(const std::vector<std::string>& argv) {
 
   ConversionRequest request;
   request.mode = *mode;
+  request.step1 = FindStep1Operation(*mode);
   request.inPath = source;
   request.outPath = dest;
   request.sheet = sheet;

@@ -10,8 +10,8 @@
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
+#include "platform/path_checks.h"
 #include "shell/conversion_options.h"
-#include "shell/path_checks.h"
 
 namespace mrv::cli {
 namespace {

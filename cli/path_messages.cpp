@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/path_checks.h"
+#include "platform/path_checks.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {

@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "importers/edict_import.h"
 #include "pipeline/record_split.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 
 namespace {
 

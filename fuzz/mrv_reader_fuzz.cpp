@@ -16,7 +16,7 @@
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
 #include "pipeline/mrv_reader.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 
 namespace {
 

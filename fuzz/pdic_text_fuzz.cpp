@@ -11,7 +11,7 @@
 #include "importers/pdic_text_import.h"
 #include "importers/pdic_text_scan.h"
 #include "pipeline/csv_file.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/pdic_test_fixtures.h"
 
 namespace {

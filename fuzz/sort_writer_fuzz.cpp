@@ -19,8 +19,8 @@
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
 #include "pipeline/mrv_reader.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 
 namespace {
 

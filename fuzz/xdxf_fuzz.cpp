@@ -10,7 +10,7 @@
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_utf8.h"
 #include "pipeline/csv_file.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/pdic_test_fixtures.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "gui/message_box.h"
+#include "pipeline/operation.h"
 
 namespace mrv::gui {
 namespace {
@@ -87,7 +88,7 @@ void LocaleWindow::SetImeProbe(std::function<bool(std::string_view)> probe) {
 void LocaleWindow::Init(int mode, int32_t wordLocale, int32_t meaningLocale) {
   confirmed_ = false;
   Control<QLabel>(this, "lblSelectLocale")->setText(QString::fromUtf8(locale_texts::kPrompt));
-  selection_.Init(mode, wordLocale, meaningLocale);
+  selection_.Init(HasBracketReadings(mode), wordLocale, meaningLocale);
   Refresh();
 }
 

@@ -57,7 +57,7 @@ ChunkResult ChunkRecords(std::string_view bytes, int codePage, const CancelFlag&
 void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
                       CsvWriter& csv, size_t chunkBytes, unsigned threads,
                       EdictDecodeCounts* counts) {
-  const int codePage = mode == kModeEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
+  const int codePage = mode == kOpEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
   size_t start = 0;
   if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
 
@@ -112,7 +112,7 @@ bool ManyUndecodableLines(const EdictDecodeCounts& counts) {
 
 std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts) {
   if (!ManyUndecodableLines(counts)) return std::string();
-  const bool edict = mode == kModeEdict;
+  const bool edict = mode == kOpEdict;
   return "警告: 変換元の " + std::to_string(counts.lines) + " 行のうち " +
          std::to_string(counts.badLines) + " 行に" + (edict ? "EUC-JP" : "UTF-8") +
          "として読めないバイトがあります (最初は " + std::to_string(counts.firstBadLine) +

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "importers/step1.h"
 #include "pipeline/csv_file.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "importers/step1.h"
 #include "importers/workbook.h"
 #include "pipeline/buffered_output.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

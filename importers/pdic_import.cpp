@@ -3,7 +3,7 @@
 #include "importers/pdic_header.h"
 #include "importers/pdic_walker.h"
 #include "pipeline/csv_output.h"
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 namespace mrv {
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "importers/step1.h"
 #include "pipeline/cached_input.h"
 #include "pipeline/csv_file.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

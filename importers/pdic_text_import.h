@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "importers/pdic_text_scan.h"
-#include "importers/step1.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "importers/sheet_entry.h"
-#include "importers/step1.h"
 #include "importers/workbook.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

@@ -4,7 +4,7 @@
 
 #include "importers/xdxf_articles.h"
 #include "importers/xdxf_utf8.h"
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 namespace mrv {
 

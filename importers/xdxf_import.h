@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "importers/step1.h"
+#include "pipeline/step1.h"
 
 namespace mrv {
 

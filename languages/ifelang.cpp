@@ -2,12 +2,10 @@
 
 namespace mrv {
 
-bool FindImeClass(std::string_view progId) {
-  return platform::FindReadingProvider(progId) != nullptr;
-}
+bool FindImeClass(std::string_view progId) { return FindReadingProvider(progId) != nullptr; }
 
 ImeInstance CreateImeInstance(std::string_view progId) {
-  platform::ReadingProvider* provider = platform::FindReadingProvider(progId);
+  ReadingProvider* provider = FindReadingProvider(progId);
   if (!provider) return nullptr;
   return provider->OpenSession();
 }
@@ -20,17 +18,17 @@ std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text) {
 void ReleaseImeInstance(ImeInstance& instance) { instance.reset(); }
 
 bool ImeInstancesRunConcurrently(std::string_view progId) {
-  platform::ReadingProvider* provider = platform::FindReadingProvider(progId);
+  ReadingProvider* provider = FindReadingProvider(progId);
   return provider && provider->SessionsRunConcurrently();
 }
 
 const char* ImeProgIdForLocale(int32_t wordLocale) {
-  return wordLocale == 1041 ? platform::kImeJapanese : platform::kImeChinese;
+  return wordLocale == 1041 ? kImeJapanese : kImeChinese;
 }
 
 const char* ReadingProgIdForLanguage(int32_t lcid) {
-  if (lcid == 1041) return platform::kImeJapanese;
-  if ((lcid & 0x3FF) == 0x04) return platform::kImeChinese;
+  if (lcid == 1041) return kImeJapanese;
+  if ((lcid & 0x3FF) == 0x04) return kImeChinese;
   return nullptr;
 }
 

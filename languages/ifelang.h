@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 
 namespace mrv {
 
 // An IME instance; empty means none.
-using ImeInstance = std::unique_ptr<platform::ReadingSession>;
+using ImeInstance = std::unique_ptr<ReadingSession>;
 
 // True when the IME of progId can be made here.
 bool FindImeClass(std::string_view progId);

@@ -851,7 +851,7 @@ bool SameKanaRow(char16_t a, char16_t b) {
 // The kun reading whose okurigana the text after the kanji begins with
 // (its last kana conjugated, or with more of the word written in kana),
 // then the on reading, then the first kun reading, without okurigana.
-std::u16string ReadingOfKanji(const platform::KanjiReading& r, std::u16string_view after) {
+std::u16string ReadingOfKanji(const KanjiReading& r, std::u16string_view after) {
   for (const std::u16string& kun : r.kun) {
     size_t dot = kun.find(u'.');
     if (dot == std::u16string::npos) continue;
@@ -1158,8 +1158,7 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes) {
   return false;
 }
 
-void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes,
-                            const platform::KanjiReadings* kanji) {
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
   auto single = [](const Morpheme& m) {
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
@@ -1266,7 +1265,7 @@ void ReadZodiacYears(std::vector<Morpheme>& morphemes) {
   }
 }
 
-void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
+void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
   for (Morpheme& m : morphemes) {
     if (m.reading.find_first_of(u"ヅヂ") == std::u16string::npos ||
@@ -1308,7 +1307,7 @@ void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::Kan
   }
 }
 
-void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji) {
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji || morphemes.empty()) return;
   Morpheme& m = morphemes[0];
   if (m.surface.empty() || !IsKanji(m.surface[0]) || m.surface[0] == u'々' || m.reading.empty() ||
@@ -1332,7 +1331,7 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiR
   if (unvoicedKun) m.reading[0] = static_cast<char16_t>(m.reading[0] - 1);
 }
 
-std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji) {
+std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings* kanji) {
   std::u16string out;
   out.reserve(reading.size());
   std::u16string previous;  // what the kanji before read, for a 々 after it

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/kanji_readings.h"
+#include "languages/kanji_readings.h"
 
 namespace mrv {
 
@@ -114,7 +114,7 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // き じき). Two kanji read in on, neither next to another kanji word, are
 // joined so too where the first has its kanji's first on reading (欝 + 積
 // うっせき). Without kanji readings nothing changes.
-void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // A year of the zodiac, one of its twelve signs or animals before 年
 // (子年 ねどし, 丑年 うしどし, ウサギ年 うさぎどし), is read in kun with 年 as
@@ -127,7 +127,7 @@ void ReadZodiacYears(std::vector<Morpheme>& morphemes);
 // and none with つ or ち (whose voiced forms the kana would be: 三日月
 // みかづき, 鼻血 はなぢ), unless a ツ or チ comes before it (つれづれ) or the
 // text writes it in kana (基づく). Without kanji readings nothing changes.
-void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // The first word of a text read with a voiced first sound in a native
 // reading (引き ビキ, 書き ガキ, 時 ドキ: the forms words take inside
@@ -135,12 +135,12 @@ void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const platform::Kan
 // so and none begins voiced but those read only after another word (書
 // -が.き); kun readings that begin voiced (出し だし, 誰 だれ) and on readings
 // (断 だん) stay. Without kanji readings nothing changes.
-void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const platform::KanjiReadings* kanji);
+void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // reading with each kanji still in it replaced by a reading of its own: the
 // kun reading whose okurigana follow it (諄い くどい), else the on reading,
 // else the first kun reading; 々 repeats the kanji before. "" when a kanji
 // has none, since a reading with kanji in it cannot be typed.
-std::u16string FillUnreadKanji(std::u16string_view reading, const platform::KanjiReadings* kanji);
+std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings* kanji);
 
 }  // namespace mrv

@@ -1,6 +1,5 @@
 #include "languages/locale_selection.h"
 
-#include "importers/step1.h"
 #include "languages/ifelang.h"
 #include "languages/language_table.h"
 
@@ -43,8 +42,8 @@ LocaleSelection::LocaleSelection(std::function<bool(std::string_view)> imeAvaila
   if (!imeAvailable_) imeAvailable_ = [](std::string_view id) { return FindImeClass(id); };
 }
 
-void LocaleSelection::Init(int mode, int32_t wordLocale, int32_t meaningLocale) {
-  mode_ = mode;
+void LocaleSelection::Init(bool bracketReadings, int32_t wordLocale, int32_t meaningLocale) {
+  bracketReadings_ = bracketReadings;
   kind_ = IsWesternCodePage(GetLocaleCodePage(wordLocale)) &&
                   IsWesternCodePage(GetLocaleCodePage(meaningLocale))
               ? DictionaryKind::kCP1252
@@ -102,7 +101,7 @@ void LocaleSelection::UpdateReadingsBox() {
   readings_ = ReadingsBox();
   if (!HasReadings(word_)) return;
   const bool japanese = word_ == 1041;
-  if (mode_ == kModeEdict || mode_ == kModeCedict) {
+  if (bracketReadings_) {
     readings_.caption = japanese ? "[ ]内の読み仮名データから、ひらがな検索データを作る"
                                  : "[ ]内のPinYinデータから、PinYin検索データを作る";
     readings_.enabled = true;

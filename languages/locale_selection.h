@@ -47,9 +47,11 @@ class LocaleSelection {
   // here (FindImeClass by default).
   explicit LocaleSelection(std::function<bool(std::string_view progId)> imeAvailable = {});
 
-  // The window's opening for a mode with the proposed pair: picks the kind
-  // option, fills the lists and sets the readings box.
-  void Init(int mode, int32_t wordLocale, int32_t meaningLocale);
+  // The window's opening with the proposed pair: picks the kind option,
+  // fills the lists and sets the readings box. bracketReadings: the source
+  // carries its headwords' readings in brackets (EDICT, CC-CEDICT), so the
+  // box offers those rather than the reading provider's.
+  void Init(bool bracketReadings, int32_t wordLocale, int32_t meaningLocale);
   // A click on a kind option.
   void ChooseKind(DictionaryKind kind);
   // An entry chosen in the headword list (its text as shown).
@@ -77,7 +79,7 @@ class LocaleSelection {
   void UpdateReadingsBox();
 
   std::function<bool(std::string_view)> imeAvailable_;
-  int mode_ = 0;
+  bool bracketReadings_ = false;
   DictionaryKind kind_ = DictionaryKind::kEJ;
   int32_t word_ = 0, meaning_ = 0;
   std::vector<std::string> names_;

@@ -8,7 +8,7 @@
 #include "pipeline/headword_sort.h"
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 namespace mrv {
 
@@ -72,7 +72,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   const Status noTemp = Status::Error(run_texts::kNoTempFile);
 
   // Step 1.
-  Step1Operation step1 = FindStep1Operation(request.mode);
+  Step1Operation step1 = request.step1;
   if (!step1) {
     messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
     return RunOutcome::kFailed;

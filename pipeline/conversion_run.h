@@ -15,9 +15,9 @@
 #include <mutex>
 #include <string>
 
-#include "importers/step1.h"
 #include "pipeline/cancel_flag.h"
 #include "pipeline/progress_bar.h"
+#include "pipeline/step1.h"
 #include "platform/message_sink.h"
 
 namespace mrv {
@@ -30,6 +30,8 @@ struct ConversionRequest {
   int32_t meaningLocale = 1041;
   bool makeYomi = false;
   SheetChoice sheet;  // mode 6
+  // Step 1: the importer of the mode; null when the mode has none here.
+  Step1Operation step1 = nullptr;
 };
 
 class RunState {

@@ -16,6 +16,7 @@
 #include "pipeline/buffered_output.h"
 #include "pipeline/csv_file.h"
 #include "pipeline/ime_readings.h"
+#include "pipeline/operation.h"
 
 namespace mrv {
 namespace {
@@ -263,7 +264,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
   std::optional<bufferedOutput> readings;
   if (outputs.readings) readings.emplace(outputs.readings);
 
-  const bool bracketReadings = mode == 3 || mode == 4;
+  const bool bracketReadings = HasBracketReadings(mode);
   std::unique_ptr<ImeReadingSequence> ime;
   if (readings && !bracketReadings)
     ime = std::make_unique<ImeReadingSequence>(ImeProgIdForLocale(wordLocale), readingThreads);

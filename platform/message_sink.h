@@ -4,10 +4,8 @@
 // Texts are UTF-8; lines are joined with CR LF as in the message boxes.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mrv {
 
@@ -23,31 +21,6 @@ class MessageSink {
   virtual Answer AskYesNo(std::string_view text) = 0;
   // A Yes/No/Cancel box.
   virtual Answer AskYesNoCancel(std::string_view text) = 0;
-};
-
-// Records every message; answers questions from a queue (kCancel when empty).
-class RecordingMessageSink : public MessageSink {
- public:
-  void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override {
-    shown.emplace_back(text);
-    icons.push_back(icon);
-  }
-  Answer AskYesNo(std::string_view text) override { return Ask(text); }
-  Answer AskYesNoCancel(std::string_view text) override { return Ask(text); }
-
-  std::vector<std::string> shown;
-  std::vector<MessageIcon> icons;
-  std::vector<std::string> asked;
-  std::deque<Answer> answers;
-
- private:
-  Answer Ask(std::string_view text) {
-    asked.emplace_back(text);
-    if (answers.empty()) return Answer::kCancel;
-    Answer a = answers.front();
-    answers.pop_front();
-    return a;
-  }
 };
 
 }  // namespace mrv

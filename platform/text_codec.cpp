@@ -259,4 +259,29 @@ std::u16string Utf16LeText(std::string_view bytes) {
   return text;
 }
 
+std::u32string Utf8ToUtf32(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
+  const int32_t length = static_cast<int32_t>(utf8.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT_OR_FFFD(s, i, length, c);
+    out += static_cast<char32_t>(c);
+  }
+  return out;
+}
+
+std::u32string Utf16ToUtf32(std::u16string_view utf16) {
+  std::u32string out;
+  out.reserve(utf16.size());
+  const int32_t length = static_cast<int32_t>(utf16.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U16_NEXT(utf16.data(), i, length, c);
+    out += static_cast<char32_t>(c);
+  }
+  return out;
+}
+
 }  // namespace mrv::platform

@@ -36,6 +36,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 void Utf8ToUtf16(std::string_view utf8, std::u16string* out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The code points of UTF-8 text; each ill-formed sequence gives U+FFFD.
+std::u32string Utf8ToUtf32(std::string_view utf8);
+// The code points of UTF-16 text; an unpaired surrogate stands for itself.
+std::u32string Utf16ToUtf32(std::u16string_view utf16);
+
 // The UTF-8 form of `c` (at most 0x10FFFF, no surrogate) written at out, which
 // has room for 4 bytes; its length.
 inline size_t EncodeUtf8(char32_t c, char* out) {

@@ -1,12 +1,12 @@
 #include "sdcard/add_file.h"
 
 #include "pipeline/progress_bar.h"
+#include "platform/path_checks.h"
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/sd_bind.h"
-#include "shell/path_checks.h"
 
 namespace mrv {
 namespace {

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/operation.h"
 #include "platform/card_files.h"
 #include "platform/message_sink.h"
 
 namespace mrv {
-
-// Operation codes of the card work.
-inline constexpr int kOpAddDictionary = 8;
-inline constexpr int kOpAddFont = 9;
-inline constexpr int kOpClearCard = 10;
 
 struct OpenFileRequest {
   std::string title;

@@ -1,5 +1,6 @@
 #include "sdcard/card_messages.h"
 
+#include "pipeline/operation.h"
 #include "platform/text_codec.h"
 
 namespace mrv::card_messages {
@@ -72,10 +73,11 @@ std::string Added(const std::string& path) { return path + " をSDカードに�
 const char* const kSelectArchiveCaption = "辞書管理ファイルの選択";
 
 std::string SelectArchiveLabel(int op) {
-  std::string first = op == 10 ? "複数の辞書管理ファイルが検出されました。辞書を全削除する辞書管理"
-                                 "ファイルを選択してください"
-                               : "複数の辞書管理ファイルが検出されました。辞書の追加先にする辞書管"
-                                 "理ファイルを選択してください";
+  std::string first = op == kOpClearCard
+                          ? "複数の辞書管理ファイルが検出されました。辞書を全削除する辞書管理"
+                            "ファイルを選択してください"
+                          : "複数の辞書管理ファイルが検出されました。辞書の追加先にする辞書管"
+                            "理ファイルを選択してください";
   return first +
          "\r\n１つの辞書管理ファイルは１つの携帯電話アプリに対応しています\r\n"
          "複数のアプリに覚えがない場合、１つのアプリを削除・インストールを\r\n"
@@ -85,11 +87,11 @@ std::string SelectArchiveLabel(int op) {
 const char* const kManagementHeader = "アプリ導入日\t携帯アプリ名\tダウンロード元URL";
 
 std::string ConfirmFilesCaption(int op) {
-  return op == 10 ? "SDカードの辞書の全削除" : "SDカードへ辞書の追加";
+  return op == kOpClearCard ? "SDカードの辞書の全削除" : "SDカードへ辞書の追加";
 }
 
 std::string ConfirmFilesLabel(int op) {
-  if (op == 10)
+  if (op == kOpClearCard)
     return "選択した辞書管理ファイルには以下の辞書が格納されています。\r\n"
            "削除は全削除となります。個別にファイルを削除することはできません。";
   return "選択した辞書管理ファイルには以下の辞書が格納されています。\r\n"

@@ -23,27 +23,26 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// By conversion mode, kOpPdic to kOpExcel.
 const char* const kNames[] = {"pdic",   "pdic-1line", "pdic-2line", "edict",
                               "cedict", "xdxf",       "excel"};
 
 }  // namespace
 
 std::optional<int> ModeFromFormatName(const std::string& name) {
-  for (int i = 0; i < 7; ++i)
-    if (name == kNames[i]) return i;
+  for (int op = kOpPdic; op <= kOpExcel; ++op)
+    if (name == kNames[op]) return op;
   return std::nullopt;
 }
 
-const char* FormatNameOfMode(int mode) { return mode >= 0 && mode < 7 ? kNames[mode] : ""; }
-
 std::optional<int> GuessModeFromSourceName(const std::string& path) {
   std::string name = Lower(BaseName(path));
-  if (name == "edict") return 3;
-  if (name == "cedict_ts.u8") return 4;
-  if (EndsWith(name, ".dic")) return 0;
-  if (EndsWith(name, ".xdxf")) return 5;
+  if (name == "edict") return kOpEdict;
+  if (name == "cedict_ts.u8") return kOpCedict;
+  if (EndsWith(name, ".dic")) return kOpPdic;
+  if (EndsWith(name, ".xdxf")) return kOpXdxf;
   for (const char* workbook : {".xls", ".xlsx", ".xlsm", ".ods"})
-    if (EndsWith(name, workbook)) return 6;
+    if (EndsWith(name, workbook)) return kOpExcel;
   return std::nullopt;
 }
 
@@ -51,8 +50,9 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes) {
   wordLocale = 1033;
   meaningLocale = 1041;
-  if (mode >= 0 && mode <= 4) GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
-  if (mode == 5) {
+  if (mode >= kOpPdic && mode <= kOpCedict)
+    GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
+  if (mode == kOpXdxf) {
     XDXFLanguageCodes codes;
     if (ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale, &codes) && xdxfCodes)
       *xdxfCodes = std::move(codes);

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "importers/xdxf_header.h"
+#include "pipeline/operation.h"
 
 namespace mrv {
 
 // A mode named on the command line ("pdic", "pdic-1line", "pdic-2line",
 // "edict", "cedict", "xdxf", "excel"), or nullopt.
 std::optional<int> ModeFromFormatName(const std::string& name);
-const char* FormatNameOfMode(int mode);
 inline constexpr const char* kFormatNames =
     "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel";
 

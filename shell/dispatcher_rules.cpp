@@ -2,18 +2,18 @@
 
 #include <cctype>
 
-#include "importers/step1.h"
 #include "importers/xdxf_header.h"
+#include "pipeline/step1.h"
+#include "platform/path_checks.h"
 #include "platform/text_codec.h"
-#include "shell/path_checks.h"
 
 namespace mrv {
 
 std::string Utf16TextRefusal(int mode) {
   switch (mode) {
-    case kModePdic1Line:
+    case kOpPdic1Line:
       return "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。";
-    case kModePdic2Line:
+    case kOpPdic2Line:
       return "UNICODEのPDICテキスト形式ファイルには対応できていません。";
     default:
       return std::string();
@@ -35,7 +35,7 @@ std::string DefaultNameFrom(std::string_view name) {
 }
 
 std::string DefaultResultName(int mode, const std::string& sourcePath) {
-  if (mode == kModeXdxf) return DefaultNameFrom(platform::Utf16ToUtf8(GetXDXFFullName(sourcePath)));
+  if (mode == kOpXdxf) return DefaultNameFrom(platform::Utf16ToUtf8(GetXDXFFullName(sourcePath)));
   return DefaultNameFrom(sourcePath);
 }
 

@@ -1,13 +1,14 @@
 #include "shell/mode_dispatcher.h"
 
-#include "importers/step1.h"
+#include "importers/step1_operations.h"
+#include "pipeline/step1.h"
+#include "platform/path_checks.h"
+#include "platform/temp_files.h"
 #include "sdcard/add_file.h"
 #include "sdcard/card_session.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
-#include "shell/path_checks.h"
 #include "shell/product_settings.h"
-#include "shell/temp_files.h"
 #include "shell/workbook_lock.h"
 
 namespace mrv {
@@ -83,8 +84,9 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       r.title = "Microsoft Office Excelファイル(*.xls)を指定してください。";
       // The workbook reader takes the newer formats as well; a user who keeps
       // the word list in one of them finds it under the second filter.
-      r.filters = {{"Microsoft Office Excelファイル (*.xls)", "*.xls"},
-                   {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
+      r.filters = {
+          {"Microsoft Office Excelファイル (*.xls)", "*.xls"},
+          {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
       break;
     case ModeOption::kBdf:
       r.title = "BDF形式フォントファイル(*.bdf)を指定してください。";
@@ -100,14 +102,14 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
   return r;
 }
 
-const char* ResultExtension(int mode) { return mode == kModeFont ? ".mvf" : ".mrv"; }
+const char* ResultExtension(int mode) { return mode == kOpFont ? ".mvf" : ".mrv"; }
 
 FileDialogRequest SaveDialogFor(int mode, const std::string& initialFolder,
                                 const std::string& defaultName) {
   FileDialogRequest r;
   r.initialFolder = initialFolder;
   r.defaultName = defaultName;
-  if (mode == kModeFont) {
+  if (mode == kOpFont) {
     r.title =
         "変換後のファイルの保存先とファイル名を指定してください。拡張子は自動的に付与されます。";
     r.filters = {{"携帯電話用辞書フォント (*.mvf)", "*.mvf"}};
@@ -142,7 +144,7 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   }
 
   // Said before any dialog, so that nobody chooses files for nothing.
-  if (op != kModeFont && system.modeSupported && !system.modeSupported(op)) {
+  if (op != kOpFont && system.modeSupported && !system.modeSupported(op)) {
     messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
     return DispatchOutcome::kRefused;
   }
@@ -154,7 +156,7 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   // A workbook that a spreadsheet application holds open may differ from
   // what is on disk; it takes its path to tell, so this comes after the
   // open dialog.
-  if (check.empty() && op == kModeExcel) check = CheckWorkbookNotHeldOpen(*source);
+  if (check.empty() && op == kOpExcel) check = CheckWorkbookNotHeldOpen(*source);
   if (!check.empty()) {
     messages.Show(check);
     return DispatchOutcome::kRefused;
@@ -173,19 +175,20 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
     messages.Show(check);
   }
 
-  if (op == kModeFont) {
+  if (op == kOpFont) {
     windows.ConvertFont(*source, result);
     return DispatchOutcome::kDone;
   }
 
   ConversionRequest request;
   request.mode = op;
+  request.step1 = FindStep1Operation(op);
   request.inPath = *source;
   request.outPath = result;
   PresetLocales(op, *source, request.wordLocale, request.meaningLocale);
   if (!windows.SelectLocale(op, request.wordLocale, request.meaningLocale, request.makeYomi))
     return Cancelled(messages, system);
-  if (op == kModeExcel && !windows.SelectSheet(*source, request.sheet)) {
+  if (op == kOpExcel && !windows.SelectSheet(*source, request.sheet)) {
     if (system.deleteTempFiles) system.deleteTempFiles();
     return DispatchOutcome::kCancelled;
   }

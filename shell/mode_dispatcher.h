@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pipeline/conversion_run.h"
+#include "pipeline/operation.h"
 #include "platform/message_sink.h"
 
 namespace mrv {
@@ -32,9 +33,6 @@ enum class ModeOption {
   kClearSd,
 };
 inline constexpr int kModeOptionCount = 12;
-
-// Mode 7: a font conversion (both font options).
-inline constexpr int kModeFont = 7;
 
 // The operation number of an option: 0 to 6 the conversions, 7 the font
 // conversion, 8 to 10 the card operations.

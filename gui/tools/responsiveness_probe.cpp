@@ -16,6 +16,7 @@
 #include "gui/app_setup.h"
 #include "gui/message_box.h"
 #include "gui/working_window.h"
+#include "importers/step1_operations.h"
 
 using namespace mrv;
 using namespace mrv::gui;
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   ConversionRequest request;
-  request.mode = kModeEdict;
+  request.mode = kOpEdict;
+  request.step1 = FindStep1Operation(kOpEdict);
   request.inPath = argv[1];
   request.outPath = dir.filePath(QStringLiteral("probe.mrv")).toStdString();
   request.wordLocale = 1041;

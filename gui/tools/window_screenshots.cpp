@@ -24,6 +24,7 @@
 #include "gui/message_box.h"
 #include "gui/mode_window.h"
 #include "gui/progress_bar_view.h"
+#include "importers/step1_operations.h"
 #include "pipeline/progress_bar.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/card_session.h"
@@ -67,7 +68,8 @@ std::string WriteEdict(const QTemporaryDir& dir) {
 bool GrabRunningConversion(WorkingWindow& working, const QString& folder) {
   QTemporaryDir dir;
   ConversionRequest request;
-  request.mode = kModeEdict;
+  request.mode = kOpEdict;
+  request.step1 = FindStep1Operation(kOpEdict);
   request.inPath = WriteEdict(dir);
   request.outPath = dir.filePath(QStringLiteral("edict.mrv")).toStdString();
   request.wordLocale = 1041;
@@ -114,7 +116,7 @@ int main(int argc, char** argv) {
   ok &= Save(&mode, folder, "mode-window");
 
   DispatcherWindowSet& w = mode.windows();
-  w.locale().Init(kModeEdict, 1041, 1033);
+  w.locale().Init(kOpEdict, 1041, 1033);
   ok &= Save(&w.locale(), folder, "language-window");
 
   {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/system_folders.h"
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 namespace mrv {
 namespace {

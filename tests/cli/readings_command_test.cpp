@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -37,7 +37,7 @@ Result RunTool(const std::string& args, const std::string& input = "") {
 }
 
 TEST(ReadingsCommandTest, ArgumentsOrLinesOfStandardInput) {
-  if (!mrv::platform::FindReadingProvider(mrv::platform::kImeJapanese))
+  if (!mrv::FindReadingProvider(mrv::kImeJapanese))
     GTEST_SKIP() << "no Japanese reading provider installed";
   EXPECT_EQ(RunTool("readings --word-lang ja 漢字 東京").out, "かんじ\nとうきょう\n");
   // One line out per line in, empty when there is no reading; CR LF lines too.
@@ -47,7 +47,7 @@ TEST(ReadingsCommandTest, ArgumentsOrLinesOfStandardInput) {
 }
 
 TEST(ReadingsCommandTest, Chinese) {
-  if (!mrv::platform::FindReadingProvider(mrv::platform::kImeChinese))
+  if (!mrv::FindReadingProvider(mrv::kImeChinese))
     GTEST_SKIP() << "no Chinese reading provider installed";
   EXPECT_EQ(RunTool("readings --word-lang zh", "中国\nabc\n").out, "zhong1 guo2\n\n");
   EXPECT_EQ(RunTool("readings --word-lang 1028 中國").out, "zhong1 guo2\n");
@@ -82,8 +82,7 @@ TEST(ReadingsCommandTest, WorkersGiveTheSequentialOutput) {
                                             "不是", "我们", "东西",   "頭髮",   "绿色", "abc",
                                             "3C",   "罗马", "为什么", "行"};
   for (auto [lang, words] : {std::pair{"ja", &japanese}, std::pair{"zh", &chinese}}) {
-    if (!mrv::platform::FindReadingProvider(std::string(lang) == "ja" ? mrv::platform::kImeJapanese
-                                                                      : mrv::platform::kImeChinese))
+    if (!mrv::FindReadingProvider(std::string(lang) == "ja" ? mrv::kImeJapanese : mrv::kImeChinese))
       continue;
     std::string input;
     for (size_t i = 0; i < 5000; ++i) {
@@ -104,7 +103,7 @@ TEST(ReadingsCommandTest, WorkersGiveTheSequentialOutput) {
 
 // The search entries a conversion writes are the readings the command shows.
 TEST(ReadingsCommandTest, ConvertWritesTheSameReadings) {
-  if (!mrv::platform::FindReadingProvider(mrv::platform::kImeJapanese))
+  if (!mrv::FindReadingProvider(mrv::kImeJapanese))
     GTEST_SKIP() << "no Japanese reading provider installed";
   std::string dir = ::testing::TempDir() + "readings_convert_" + std::to_string(getpid()) + "/";
   ASSERT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);

@@ -7,6 +7,7 @@
 #include "fonts/font_file.h"
 #include "fonts/font_sources.h"
 #include "tests/fonts/font_test_util.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_files.h"
 #include "tests/fonts/font_test_util.h"
+#include "tests/support/fake_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {

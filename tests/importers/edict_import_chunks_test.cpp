@@ -3,8 +3,8 @@
 #include <random>
 
 #include "importers/edict_import.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 
 namespace mrv {
 namespace {
@@ -49,11 +49,11 @@ TEST(EdictImportChunksTest, ChunksAndThreadsDoNotChangeTheResult) {
   for (int i = 0; i < 400; ++i) source += pieces[rng() % std::size(pieces)];
   source += EucJp(u"末尾 /no LF/");
 
-  const std::u16string whole = Import(kModeEdict, source, source.size() + 1, 1);
+  const std::u16string whole = Import(kOpEdict, source, source.size() + 1, 1);
   ASSERT_FALSE(whole.empty());
   for (size_t chunk : {1u, 7u, 100u}) {
     for (unsigned threads : {1u, 3u}) {
-      EXPECT_EQ(Import(kModeEdict, source, chunk, threads), whole)
+      EXPECT_EQ(Import(kOpEdict, source, chunk, threads), whole)
           << chunk << "-byte chunks, " << threads << " threads";
     }
   }

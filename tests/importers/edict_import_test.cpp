@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "importers/step1.h"
+#include "importers/step1_operations.h"
+#include "pipeline/step1.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "tests/support/dictionary_file_check.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
 
 namespace mrv {
@@ -82,7 +84,7 @@ class EdictLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(EdictLineTest, WritesOneRecordPerLineWithASlashAfterItsFirstCharacter) {
   const LineCase& c = GetParam();
   ImportResult r;
-  Import(kModeCedict, c.source, &r);
+  Import(kOpCedict, c.source, &r);
   EXPECT_TRUE(r.returned);
   EXPECT_TRUE(r.messages.shown.empty());
   ASSERT_TRUE(r.csvExists);
@@ -130,11 +132,11 @@ TEST(EdictImportTest, ModeDecidesTheCharacterSet) {
   // is "漢字かんじ" in EUC-JP and no UTF-8 at all.
   const std::string source = "\xC3\xA9 [\xB4\xC1\xBB\xFA\xA4\xAB\xA4\xF3\xA4\xB8] /m/\n";
   ImportResult euc;
-  Import(kModeEdict, source, &euc);
+  Import(kOpEdict, source, &euc);
   ASSERT_TRUE(euc.returned);
   EXPECT_EQ(euc.csv, ExpectedCsv({{u"辿 [漢字かんじ] ", u"m/"}}));
 
-  for (int mode : {int{kModeCedict}, int{kModePdic}}) {  // any mode but EDICT reads UTF-8
+  for (int mode : {int{kOpCedict}, int{kOpPdic}}) {  // any mode but EDICT reads UTF-8
     SCOPED_TRACE(mode);
     ImportResult r;
     Import(mode, source, &r);
@@ -149,7 +151,7 @@ TEST(EdictImportTest, ModeDecidesTheCharacterSet) {
 TEST(EdictImportTest, EucJpThreeByteAndHalfWidthCodesDecoded) {
   // 8F B0 A1 and 8F AB A1 are JIS X 0212 codes (丂, á); 8E B1 is half-width ｱ.
   ImportResult r;
-  Import(kModeEdict, "\x8F\xB0\xA1 [\x8E\xB1] /\x8F\xAB\xA1/\n", &r);
+  Import(kOpEdict, "\x8F\xB0\xA1 [\x8E\xB1] /\x8F\xAB\xA1/\n", &r);
   ASSERT_TRUE(r.returned);
   EXPECT_EQ(r.csv, ExpectedCsv({{u"丂 [ｱ] ", u"á/"}}));
 }
@@ -158,7 +160,7 @@ TEST(EdictImportTest, BadEucJpByteBeforeLfDoesNotJoinLines) {
   // A lead byte with its trail byte missing at the end of a line: the decoder
   // may substitute what it likes, but the next line stays a line of its own.
   ImportResult r;
-  Import(kModeEdict, "ab/c\xA4\nd/e/\n\xA4", &r);
+  Import(kOpEdict, "ab/c\xA4\nd/e/\n\xA4", &r);
   ASSERT_TRUE(r.returned);
   const std::string second = platform::Utf16LeBytes(u"\"d\",\"e/\",\"\",\"\"\r\n");
   ASSERT_GE(r.csv.size(), second.size());
@@ -184,14 +186,14 @@ TEST(EdictImportTest, LargeSourceIntactAcrossDecodingChunks) {
   }
   ASSERT_GT(source.size(), 2u << 20);
   ImportResult r;
-  Import(kModeEdict, source, &r);
+  Import(kOpEdict, source, &r);
   ASSERT_TRUE(r.returned);
   EXPECT_TRUE(r.csv == ExpectedCsv(expected)) << "CSV differs; size " << r.csv.size();
 }
 
 TEST(EdictImportTest, CancelDeletesTheCsvFileAndReturnsFalse) {
   ImportResult r;
-  Import(kModeEdict, "a/b/\nc/d/\n", &r, /*cancelFirst=*/true);
+  Import(kOpEdict, "a/b/\nc/d/\n", &r, /*cancelFirst=*/true);
   EXPECT_FALSE(r.returned);
   EXPECT_FALSE(r.csvExists);
   EXPECT_TRUE(r.messages.shown.empty());
@@ -209,7 +211,7 @@ TEST(EdictImportTest, UnreadableSourceShowsAMessageAndReturnsFalse) {
     RecordingMessageSink messages;
     Step1Context ctx{cancel, bar, messages};
     Step1Request request;
-    request.mode = kModeEdict;
+    request.mode = kOpEdict;
     request.inPath = in;
     request.csvPath = csv;
     EXPECT_FALSE(opeEDICT(ctx, request));
@@ -220,8 +222,8 @@ TEST(EdictImportTest, UnreadableSourceShowsAMessageAndReturnsFalse) {
 }
 
 TEST(EdictImportTest, BothModesReachTheImporter) {
-  EXPECT_EQ(FindStep1Operation(kModeEdict), &opeEDICT);
-  EXPECT_EQ(FindStep1Operation(kModeCedict), &opeEDICT);
+  EXPECT_EQ(FindStep1Operation(kOpEdict), &opeEDICT);
+  EXPECT_EQ(FindStep1Operation(kOpCedict), &opeEDICT);
 }
 
 }  // namespace

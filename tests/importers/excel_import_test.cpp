@@ -7,8 +7,9 @@
 
 #include "importers/sheet_choice.h"
 #include "pipeline/csv_output.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/fake_workbook.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -126,7 +127,7 @@ class ExcelStepTest : public ::testing::Test {
            Status openStatus = Status::Ok()) {
     Step1Context ctx{cancel, bar, messages};
     Step1Request request;
-    request.mode = kModeExcel;
+    request.mode = kOpExcel;
     request.inPath = folder.File("book.xlsx");
     request.csvPath = folder.Write("csv.tmp", "");
     request.sheet = choice;

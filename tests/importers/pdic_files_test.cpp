@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "importers/pdic_import.h"
-#include "importers/step1.h"
+#include "importers/step1_operations.h"
+#include "pipeline/step1.h"
 #include "platform/file_io.h"
 #include "tests/support/pdic_test_writer.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {
@@ -45,12 +47,12 @@ class PdicFilesTest : public ::testing::Test {
     RecordingMessageSink messages;
     Step1Context ctx{flag, bar, messages};
     Step1Request request;
-    request.mode = kModePdic;
+    request.mode = kOpPdic;
     request.inPath = in;
     request.csvPath = csv;
     request.wordLocale = 1033;
     request.meaningLocale = 1041;
-    Step1Operation op = FindStep1Operation(kModePdic);
+    Step1Operation op = FindStep1Operation(kOpPdic);
     EXPECT_NE(op, nullptr);
     bool ok = op(ctx, request);
     if (ok) {

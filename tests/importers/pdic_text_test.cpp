@@ -3,8 +3,10 @@
 #include "importers/pdic_text_import.h"
 #include "importers/pdic_text_record.h"
 #include "importers/pdic_text_scan.h"
-#include "platform/fake_files.h"
+#include "importers/step1_operations.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -233,14 +235,14 @@ class PdicTextStep1Test : public ::testing::Test {
 };
 
 TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
-  Step1Request one = Request(kModePdic1Line, Sjis(u"cat /// 猫\r\n"));
-  ASSERT_EQ(FindStep1Operation(kModePdic1Line), &opePDIC1Line);
+  Step1Request one = Request(kOpPdic1Line, Sjis(u"cat /// 猫\r\n"));
+  ASSERT_EQ(FindStep1Operation(kOpPdic1Line), &opePDIC1Line);
   EXPECT_TRUE(opePDIC1Line(ctx, one));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(one.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"猫", u"", u""}}));
 
-  Step1Request two = Request(kModePdic2Line, Sjis(u"cat\r\n猫\r\n"));
-  ASSERT_EQ(FindStep1Operation(kModePdic2Line), &opePDIC2Line);
+  Step1Request two = Request(kOpPdic2Line, Sjis(u"cat\r\n猫\r\n"));
+  ASSERT_EQ(FindStep1Operation(kOpPdic2Line), &opePDIC2Line);
   EXPECT_TRUE(opePDIC2Line(ctx, two));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(two.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"猫", u"", u""}}));
@@ -249,7 +251,7 @@ TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
 }
 
 TEST_F(PdicTextStep1Test, LfOnlyFileIsReadAsOneLineWithAWarning) {
-  Step1Request r = Request(kModePdic1Line, "cat /// neko\ndog /// inu\n");
+  Step1Request r = Request(kOpPdic1Line, "cat /// neko\ndog /// inu\n");
   EXPECT_TRUE(opePDIC1Line(ctx, r));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(r.csvPath)),
             (std::vector<CsvEntry>{{u"cat /// neko\ndog", u"inu\n", u"", u""}}));
@@ -261,7 +263,7 @@ TEST_F(PdicTextStep1Test, LfOnlyFileIsReadAsOneLineWithAWarning) {
 }
 
 TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {
-  Step1Request r = Request(kModePdic1Line, "cat /// neko\r\n");
+  Step1Request r = Request(kOpPdic1Line, "cat /// neko\r\n");
   r.csvPath = folder.File("no/such/folder/out.csv");
   EXPECT_FALSE(opePDIC1Line(ctx, r));
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -269,7 +271,7 @@ TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {
 }
 
 TEST_F(PdicTextStep1Test, CancelDeletesTheCsvFile) {
-  Step1Request r = Request(kModePdic1Line, "cat /// neko\r\n");
+  Step1Request r = Request(kOpPdic1Line, "cat /// neko\r\n");
   cancel.Set();
   EXPECT_FALSE(opePDIC1Line(ctx, r));
   EXPECT_FALSE(platform::FileExists(r.csvPath));
@@ -277,7 +279,7 @@ TEST_F(PdicTextStep1Test, CancelDeletesTheCsvFile) {
 }
 
 TEST_F(PdicTextStep1Test, UnreadableSourceIsReportedAndFails) {
-  Step1Request r = Request(kModePdic2Line, "");
+  Step1Request r = Request(kOpPdic2Line, "");
   r.inPath = folder.File("missing.txt");
   EXPECT_FALSE(opePDIC2Line(ctx, r));
   ASSERT_EQ(messages.shown.size(), 1u);

@@ -4,8 +4,10 @@
 
 #include "importers/edict_import.h"
 #include "importers/pdic_text_import.h"
+#include "importers/step1_operations.h"
 #include "importers/xdxf_import.h"
 #include "platform/text_codec.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/text_fixtures.h"
 #include "tests/support/text_import_support.h"
 
@@ -35,25 +37,25 @@ class RealisticSourcesTest : public ::testing::Test {
 
 TEST_F(RealisticSourcesTest, GeneTwoLineShiftJis) {
   testing::SourceFixture f = testing::GeneTwoLineFixture(400);
-  EXPECT_EQ(RunStep1(kModePdic2Line, f.bytes, 1033, 1041), f.records);
+  EXPECT_EQ(RunStep1(kOpPdic2Line, f.bytes, 1033, 1041), f.records);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(RealisticSourcesTest, PdicOneLineShiftJis) {
   testing::SourceFixture f = testing::PdicOneLineFixture(400);
-  EXPECT_EQ(RunStep1(kModePdic1Line, f.bytes, 1033, 1041), f.records);
+  EXPECT_EQ(RunStep1(kOpPdic1Line, f.bytes, 1033, 1041), f.records);
 }
 
 TEST_F(RealisticSourcesTest, VisualXdxf) {
   testing::SourceFixture f = testing::VisualXdxfFixture(300);
-  EXPECT_EQ(RunStep1(kModeXdxf, f.bytes, 1033, 1049), f.records);
+  EXPECT_EQ(RunStep1(kOpXdxf, f.bytes, 1033, 1049), f.records);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"out.csv", "source"}));
 }
 
 TEST_F(RealisticSourcesTest, LogicalXdxfTakesItsDefinitions) {
   testing::SourceFixture f = testing::LogicalXdxfFixture(300);
-  EXPECT_EQ(RunStep1(kModeXdxf, f.bytes, 1033, 1049), f.records);
+  EXPECT_EQ(RunStep1(kOpXdxf, f.bytes, 1033, 1049), f.records);
   EXPECT_EQ(messages.shown, std::vector<std::string>{});
 }
 
@@ -80,14 +82,14 @@ TEST_F(RealisticSourcesTest, SourceInTheWrongEncodingWarns) {
     std::string inWarning;  // "" for none
   };
   const Case cases[] = {
-      {"EDICT in EUC-JP", kModeEdict, eucJp, ""},
-      {"EDICT with one stray byte", kModeEdict, strayBytes, ""},
-      {"EDICT in UTF-8", kModeEdict, enc(japanese, platform::kCodePageUtf8),
+      {"EDICT in EUC-JP", kOpEdict, eucJp, ""},
+      {"EDICT with one stray byte", kOpEdict, strayBytes, ""},
+      {"EDICT in UTF-8", kOpEdict, enc(japanese, platform::kCodePageUtf8),
        "300 行のうち 300 行にEUC-JPとして読めないバイトがあります (最初は 1 行目)"},
-      {"EDICT in Shift_JIS after plain lines", kModeEdict,
+      {"EDICT in Shift_JIS after plain lines", kOpEdict,
        enc(ascii.substr(0, 10 * 15) + japanese, 932), "(最初は 11 行目)"},
-      {"CC-CEDICT in UTF-8", kModeCedict, enc(chineseText, platform::kCodePageUtf8), ""},
-      {"CC-CEDICT in Shift_JIS", kModeCedict, enc(chineseText, 932),
+      {"CC-CEDICT in UTF-8", kOpCedict, enc(chineseText, platform::kCodePageUtf8), ""},
+      {"CC-CEDICT in Shift_JIS", kOpCedict, enc(chineseText, 932),
        "50 行のうち 50 行にUTF-8として読めないバイトがあります (最初は 1 行目)"},
   };
   for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 #include "importers/xdxf_articles.h"
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_utf8.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {

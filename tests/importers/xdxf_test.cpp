@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "importers/step1_operations.h"
 #include "importers/xdxf_articles.h"
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_import.h"
 #include "importers/xdxf_utf8.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_import_support.h"
 
@@ -369,7 +371,7 @@ class XdxfStep1Test : public ::testing::Test {
 
   Step1Request Request(const std::string& source) {
     Step1Request r;
-    r.mode = kModeXdxf;
+    r.mode = kOpXdxf;
     r.inPath = folder.Write("dict.xdxf", source);
     r.csvPath = folder.Write("out.csv", "");
     return r;
@@ -378,7 +380,7 @@ class XdxfStep1Test : public ::testing::Test {
 
 TEST_F(XdxfStep1Test, ConvertsAndLeavesNoTemporaryFile) {
   Step1Request r = Request("<xdxf><ar><k>a</k>m</ar></xdxf>");
-  ASSERT_EQ(FindStep1Operation(kModeXdxf), &opeXDXF);
+  ASSERT_EQ(FindStep1Operation(kOpXdxf), &opeXDXF);
   EXPECT_TRUE(opeXDXF(ctx, r));
   EXPECT_EQ(testing::WordsAndMeanings(CsvEntries(testing::ReadFileBytes(r.csvPath))),
             (WordMeanings{{u"a", u"m"}}));

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 
 namespace mrv {
 namespace {
 
-class CountingProvider : public platform::ReadingProvider {
+class CountingProvider : public ReadingProvider {
  public:
-  class Session : public platform::ReadingSession {
+  class Session : public ReadingSession {
    public:
     explicit Session(CountingProvider* p) : p_(p) {}
     ~Session() override { ++p_->closed; }
@@ -21,7 +21,7 @@ class CountingProvider : public platform::ReadingProvider {
    private:
     CountingProvider* p_;
   };
-  std::unique_ptr<platform::ReadingSession> OpenSession() override {
+  std::unique_ptr<ReadingSession> OpenSession() override {
     ++opened;
     if (failOpen) return nullptr;
     return std::make_unique<Session>(this);
@@ -33,12 +33,10 @@ class CountingProvider : public platform::ReadingProvider {
 class IfeLangTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::OverrideReadingProviderForTesting(platform::kImeJapanese, &provider_);
-    platform::OverrideReadingProviderForTesting(platform::kImeChinese, nullptr);
+    OverrideReadingProviderForTesting(kImeJapanese, &provider_);
+    OverrideReadingProviderForTesting(kImeChinese, nullptr);
   }
-  void TearDown() override {
-    platform::OverrideReadingProviderForTesting(platform::kImeJapanese, nullptr);
-  }
+  void TearDown() override { OverrideReadingProviderForTesting(kImeJapanese, nullptr); }
   CountingProvider provider_;
 };
 

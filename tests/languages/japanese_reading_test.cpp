@@ -519,7 +519,7 @@ TEST(JapaneseReadingTest, OldSpellingsTheDictionaryHasWholeStay) {
   EXPECT_FALSE(SplitsOldSpelling(u"漢字", {Word(u"漢字", u"カンジ")}));
 }
 
-platform::KanjiReadings SomeKanji() {
+KanjiReadings SomeKanji() {
   return {
       {U'罪', {u"ざい", {u"つみ"}, {}}},
       {U'証', {u"しょう", {u"あかし"}, {}}},
@@ -561,7 +561,7 @@ platform::KanjiReadings SomeKanji() {
 }
 
 TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
-  platform::KanjiReadings kanji = SomeKanji();
+  KanjiReadings kanji = SomeKanji();
   struct Case {
     std::u16string reading, filled;
   } cases[] = {
@@ -586,7 +586,7 @@ TEST(JapaneseReadingTest, UnreadKanjiGetReadingsOfTheirOwn) {
 }
 
 TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
-  platform::KanjiReadings kanji = SomeKanji();
+  KanjiReadings kanji = SomeKanji();
   struct Case {
     std::vector<Morpheme> morphemes;
     std::u16string reading;
@@ -631,7 +631,7 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
 }
 
 TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
-  platform::KanjiReadings kanji = SomeKanji();
+  KanjiReadings kanji = SomeKanji();
   struct Case {
     std::vector<Morpheme> morphemes;
     std::u16string reading;
@@ -657,7 +657,7 @@ TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
 }
 
 TEST(JapaneseReadingTest, OldKanaSpellingsSpeltAsToday) {
-  const platform::KanjiReadings kanji = {
+  const KanjiReadings kanji = {
       {U'預', {u"よ", {u"あず.ける", u"あず.かる"}, {}}},
       {U'図', {u"ず", {u"え", u"はか.る"}, {}}},
       {U'形', {u"けい", {u"かた"}, {}}},

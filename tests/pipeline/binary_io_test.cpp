@@ -2,7 +2,7 @@
 
 #include "pipeline/buffered_output.h"
 #include "pipeline/cached_input.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 
 namespace mrv {
 namespace {

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <thread>
 
+#include "importers/step1_operations.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "tests/support/dictionary_file_check.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
 
 namespace mrv {
@@ -63,6 +65,7 @@ class ConversionRunTest : public ::testing::Test {
                             int32_t meaningLocale, bool makeYomi) {
     ConversionRequest request;
     request.mode = mode;
+    request.step1 = FindStep1Operation(mode);
     request.inPath = in;
     request.outPath = dest_;
     request.wordLocale = wordLocale;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 
 namespace mrv {
 namespace {

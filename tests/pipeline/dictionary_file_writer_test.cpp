@@ -4,8 +4,8 @@
 
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/record_split.h"
-#include "platform/fake_files.h"
 #include "tests/support/dictionary_file_check.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 #include "tests/support/scratch_folder.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "pipeline/headword_sort.h"
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/fake_files.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {

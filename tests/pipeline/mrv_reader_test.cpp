@@ -6,8 +6,8 @@
 
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {

@@ -9,11 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#include "languages/reading_provider.h"
 #include "pipeline/ime_readings.h"
 #include "pipeline/record_split.h"
-#include "platform/fake_files.h"
-#include "platform/reading_provider.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {
@@ -22,9 +22,9 @@ namespace {
 // Reads texts backwards ("" for texts starting with n, the text itself for
 // texts starting with s); safe on many threads. Records how many requests
 // each session served; creations after the first `workingCreations` fail.
-class ConcurrentFake : public platform::ReadingProvider {
+class ConcurrentFake : public ReadingProvider {
  public:
-  class Session : public platform::ReadingSession {
+  class Session : public ReadingSession {
    public:
     Session(ConcurrentFake* p, int number) : p_(p), number_(number) {}
     ~Session() override {
@@ -45,7 +45,7 @@ class ConcurrentFake : public platform::ReadingProvider {
     int number_;
     int requests_ = 0;
   };
-  std::unique_ptr<platform::ReadingSession> OpenSession() override {
+  std::unique_ptr<ReadingSession> OpenSession() override {
     int number = creations.fetch_add(1);
     if (number >= workingCreations) return nullptr;
     return std::make_unique<Session>(this, number);
@@ -94,8 +94,8 @@ std::string Csv(size_t entries) {
 
 class SplitBatchesTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::OverrideReadingProviderForTesting("MSIME.Japan", &fake_); }
-  void TearDown() override { platform::OverrideReadingProviderForTesting("MSIME.Japan", nullptr); }
+  void SetUp() override { OverrideReadingProviderForTesting("MSIME.Japan", &fake_); }
+  void TearDown() override { OverrideReadingProviderForTesting("MSIME.Japan", nullptr); }
   ConcurrentFake fake_;
 };
 
@@ -157,7 +157,7 @@ TEST(SplitReadingsRealTest, ReadingRecordsFromTheInstalledProviders) {
        {{0, u"zhong1 guo2 - 中国"}, {2, u"yin2 hang2 - 银行"}}},
   };
   for (const Case& c : cases) {
-    if (!platform::FindReadingProvider(c.progId)) continue;
+    if (!FindReadingProvider(c.progId)) continue;
     std::string h, m, r;
     platform::StringWritableFile fh(&h), fm(&m), fr(&r);
     CancelFlag cancel;
@@ -188,7 +188,7 @@ TEST(SplitReadingsRealTest, InstalledProvidersWriteTheSameFilesInBatches) {
       {"MSIME.China", 2052, {u"中国", u"银行", u"自行车", u"长大", u"abc", u"绿色"}},
   };
   for (const Case& c : cases) {
-    if (!platform::FindReadingProvider(c.progId)) continue;
+    if (!FindReadingProvider(c.progId)) continue;
     std::vector<CsvEntry> entries;
     for (size_t i = 0; i < 3 * kImeBatchSize / 2; ++i) {
       std::u16string word = c.words[i % c.words.size()];

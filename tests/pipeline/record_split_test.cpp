@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_files.h"
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
 #include "tests/support/record_files.h"
 
 namespace mrv {
@@ -79,9 +79,9 @@ TEST(RecordSplitTest, BracketReadings) {
 }
 
 // Reads every text backwards; counts sessions and requests.
-class FakeProvider : public platform::ReadingProvider {
+class FakeProvider : public ReadingProvider {
  public:
-  class Session : public platform::ReadingSession {
+  class Session : public ReadingSession {
    public:
     explicit Session(FakeProvider* p) : p_(p) {}
     std::u16string Reading(std::u16string_view text) override {
@@ -94,7 +94,7 @@ class FakeProvider : public platform::ReadingProvider {
    private:
     FakeProvider* p_;
   };
-  std::unique_ptr<platform::ReadingSession> OpenSession() override {
+  std::unique_ptr<ReadingSession> OpenSession() override {
     requestsPerSession.push_back(0);
     return std::make_unique<Session>(this);
   }
@@ -104,8 +104,8 @@ class FakeProvider : public platform::ReadingProvider {
 
 class ImeSplitTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::OverrideReadingProviderForTesting("MSIME.Japan", &fake_); }
-  void TearDown() override { platform::OverrideReadingProviderForTesting("MSIME.Japan", nullptr); }
+  void SetUp() override { OverrideReadingProviderForTesting("MSIME.Japan", &fake_); }
+  void TearDown() override { OverrideReadingProviderForTesting("MSIME.Japan", nullptr); }
   FakeProvider fake_;
 };
 
@@ -133,7 +133,7 @@ TEST_F(ImeSplitTest, ReadingsOffAndBracketModesAskNothing) {
 }
 
 TEST_F(ImeSplitTest, NoProviderMeansNoReadings) {
-  platform::OverrideReadingProviderForTesting("MSIME.China", nullptr);
+  OverrideReadingProviderForTesting("MSIME.China", nullptr);
   auto r = Split(0, {{u"ab", u"1", u"", u""}}, true, 2052);
   EXPECT_TRUE(r.readings.empty());
 }

@@ -7,6 +7,7 @@
 #include "sdcard/sd_bind.h"
 #include "tests/sdcard/card_fixtures.h"
 #include "tests/support/fake_card_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {

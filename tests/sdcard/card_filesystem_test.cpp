@@ -38,6 +38,7 @@
 #include "sdcard/sd_bind.h"
 #include "tests/sdcard/card_fixtures.h"
 #include "tests/sdcard/temp_tree.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/sdcard/card_fixtures.h"
 #include "tests/sdcard/temp_tree.h"
 #include "tests/support/fake_card_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "importers/step1.h"
+#include "pipeline/step1.h"
 #include "shell/conversion_options.h"
 #include "tests/support/text_import_support.h"
 
@@ -32,9 +32,9 @@ TEST(DispatcherRulesTest, XdxfDefaultNameComesFromTheFullName) {
   testing::TestFolder folder;
   std::string named = folder.Write("dict.xdxf", "<xdxf><full_name>My Dict 1.5</full_name>");
   std::string unnamed = folder.Write("other.xdxf", "<xdxf><ar><k>a</k>b</ar></xdxf>");
-  EXPECT_EQ(DefaultResultName(kModeXdxf, named), "My Dict 1");
-  EXPECT_EQ(DefaultResultName(kModeXdxf, unnamed), "");
-  EXPECT_EQ(DefaultResultName(kModePdic2Line, named), "dict");
+  EXPECT_EQ(DefaultResultName(kOpXdxf, named), "My Dict 1");
+  EXPECT_EQ(DefaultResultName(kOpXdxf, unnamed), "");
+  EXPECT_EQ(DefaultResultName(kOpPdic2Line, named), "dict");
 }
 
 TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
@@ -43,13 +43,13 @@ TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
                                                         "a\0 \0/\0",
                                                         8));
   std::string sjis = folder.Write("s.txt", "a /// b\r\n");
-  EXPECT_EQ(CheckTextSourceEncoding(kModePdic1Line, utf16),
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, utf16),
             "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kModePdic2Line, utf16),
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16),
             "UNICODEのPDICテキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kModePdic1Line, sjis), "");
-  EXPECT_EQ(CheckTextSourceEncoding(kModeEdict, utf16), "");
-  EXPECT_EQ(CheckTextSourceEncoding(kModeXdxf, utf16), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, sjis), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kOpEdict, utf16), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kOpXdxf, utf16), "");
 }
 
 TEST(DispatcherRulesTest, TextSourcesNeedAFormat) {
@@ -65,14 +65,14 @@ TEST(DispatcherRulesTest, XdxfLanguagesPresetTheConversion) {
   std::string ruEn = folder.Write("dict.xdxf", "<xdxf lang_from=\"RUS\" lang_to=\"ENG\">");
   std::string bare = folder.Write("bare.xdxf", "<xdxf><ar><k>a</k>b</ar></xdxf>");
   int32_t word = 0, meaning = 0;
-  PresetLocales(kModeXdxf, ruEn, word, meaning);
+  PresetLocales(kOpXdxf, ruEn, word, meaning);
   EXPECT_EQ(word, 1049);
   EXPECT_EQ(meaning, 1033);
   // Without language attributes both codes are empty and find 1111.
-  PresetLocales(kModeXdxf, bare, word, meaning);
+  PresetLocales(kOpXdxf, bare, word, meaning);
   EXPECT_EQ(word, 1111);
   EXPECT_EQ(meaning, 1111);
-  PresetLocales(kModePdic1Line, ruEn, word, meaning);
+  PresetLocales(kOpPdic1Line, ruEn, word, meaning);
   EXPECT_EQ(word, 1033);
   EXPECT_EQ(meaning, 1041);
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/path_checks.h"
 #include "sdcard/card_messages.h"
-#include "shell/path_checks.h"
 #include "shell/workbook_lock.h"
+#include "tests/support/recording_message_sink.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -61,7 +62,7 @@ DispatcherSystem TestSystem() {
   DispatcherSystem s;
   s.isUsbWriteProtected = [] { return false; };
   s.desktopFolder = [] { return std::string("/home/u/Desktop"); };
-  s.modeSupported = [](int mode) { return mode != kModeExcel; };
+  s.modeSupported = [](int mode) { return mode != kOpExcel; };
   s.deleteTempFiles = [] {};
   return s;
 }
@@ -130,7 +131,7 @@ TEST(ModeDispatcherTest, FontOptionsShareModeSevenAndGiveMvfFiles) {
   ASSERT_EQ(w.fonts.size(), 1u);
   EXPECT_EQ(w.fonts[0].second, folder.path() + "/glyphs.MVF");
   EXPECT_TRUE(w.localeCalls.empty());
-  EXPECT_EQ(ModeOfOption(ModeOption::kBdf), kModeFont);
+  EXPECT_EQ(ModeOfOption(ModeOption::kBdf), kOpFont);
 }
 
 TEST(ModeDispatcherTest, CardOptionsGoStraightToTheCardWindowsUnlessWriteProtected) {

@@ -10,8 +10,9 @@
 
 #include "importers/pdic_import.h"
 #include "pipeline/csv_output.h"
-#include "platform/fake_files.h"
 #include "platform/text_codec.h"
+#include "tests/support/fake_files.h"
+#include "tests/support/recording_message_sink.h"
 
 namespace mrv::testing {
 

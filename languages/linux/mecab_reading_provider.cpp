@@ -2,6 +2,7 @@
 // (memory-mapped) once per process; a session is a tagger and a lattice on
 // it, so making one costs next to nothing and sessions on other threads
 // parse in parallel.
+#include <mecab.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,16 +14,12 @@
 #include <string_view>
 
 #include "languages/japanese_reading.h"
-#include "platform/kanji_readings.h"
-#include "platform/mecab_dictionaries.h"
-#include "platform/reading_provider.h"
+#include "languages/kanji_readings.h"
+#include "languages/mecab_dictionaries.h"
+#include "languages/reading_provider.h"
 #include "platform/text_codec.h"
 
-#ifdef MRV_HAVE_MECAB
-#include <mecab.h>
-#endif
-
-namespace mrv::platform {
+namespace mrv {
 
 const char* MecabDictionaryName(MecabDictionaryKind kind) {
   switch (kind) {
@@ -49,7 +46,6 @@ std::vector<MecabDictionary> KnownMecabDictionaries() {
   };
 }
 
-#ifdef MRV_HAVE_MECAB
 namespace {
 
 bool HasFile(const std::string& path) {
@@ -152,7 +148,7 @@ void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
   static const std::pair<std::u16string_view, char16_t> kRows[] = {
       {u"カ", u'キ'}, {u"ガ", u'ギ'}, {u"サ", u'シ'}, {u"タ", u'チ'}, {u"ナ", u'ニ'},
       {u"バ", u'ビ'}, {u"マ", u'ミ'}, {u"ラ", u'リ'}, {u"ワ", u'イ'}};
-  std::u16string row = Utf8ToUtf16(conjugation.substr(kGodan.size()));
+  std::u16string row = platform::Utf8ToUtf16(conjugation.substr(kGodan.size()));
   for (auto [kana, ending] : kRows) {
     if (row.starts_with(kana)) {
       m.reading += ending;
@@ -170,7 +166,7 @@ class MecabSession : public ReadingSession {
   std::u16string Reading(std::u16string_view text) override {
     if (text.empty()) return std::u16string();
     if (!options_.rules) {
-      std::string sentence = Utf16ToUtf8(text);
+      std::string sentence = platform::Utf16ToUtf8(text);
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       return JoinDictionaryReadings(Morphemes());
     }
@@ -181,11 +177,11 @@ class MecabSession : public ReadingSession {
     if (std::optional<std::u16string> kana = KanaTextReading(text)) return *std::move(kana);
     // One n-best analysis: its first path is the best, the others are
     // made only when asked for.
-    std::string sentence = Utf16ToUtf8(text);
+    std::string sentence = platform::Utf16ToUtf8(text);
     if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
     std::vector<Morpheme> morphemes = Morphemes();
     if (SplitsOldSpelling(text, morphemes)) {
-      sentence = Utf16ToUtf8(KanaForOldSpellings(text));
+      sentence = platform::Utf16ToUtf8(KanaForOldSpellings(text));
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       morphemes = Morphemes();
     }
@@ -371,11 +367,11 @@ class MecabSession : public ReadingSession {
       Morpheme& m = morphemes.emplace_back();
       // MeCab skips blanks; they belong to the reading all the same.
       size_t blanks = node->rlength - node->length;
-      if (blanks) m.space = Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
-      m.surface = Utf8ToUtf16(std::string_view(node->surface, node->length));
+      if (blanks) m.space = platform::Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
+      m.surface = platform::Utf8ToUtf16(std::string_view(node->surface, node->length));
       Features f(node->feature, layout_.readingField + 1);
       std::string_view reading = f[layout_.readingField];
-      if (!reading.empty() && reading != "*") m.reading = Utf8ToUtf16(reading);
+      if (!reading.empty() && reading != "*") m.reading = platform::Utf8ToUtf16(reading);
       m.wordClass = ClassOf(f, layout_);
       if (!layout_.unidic && f[5] == "体言接続特殊２")
         stems.emplace_back(morphemes.size() - 1, f[4]);
@@ -455,20 +451,4 @@ ReadingProvider* MakeJapaneseReadingProvider() {
   return nullptr;
 }
 
-#else
-
-std::vector<MecabDictionary> InstalledMecabDictionaries(const std::vector<MecabDictionary>&) {
-  return {};
-}
-std::optional<MecabDictionary> ChooseMecabDictionary(const std::vector<MecabDictionary>&) {
-  return std::nullopt;
-}
-std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary&,
-                                                          JapaneseReadingOptions) {
-  return nullptr;
-}
-ReadingProvider* MakeJapaneseReadingProvider() { return nullptr; }
-
-#endif
-
-}  // namespace mrv::platform
+}  // namespace mrv

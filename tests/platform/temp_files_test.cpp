@@ -1,4 +1,4 @@
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "importers/step1.h"
+#include "pipeline/step1.h"
 
-#include "shell/temp_files.h"
+#include "platform/temp_files.h"
 
 namespace mrv {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/mecab_dictionaries.h"
+#include "languages/mecab_dictionaries.h"
 
 namespace mrv::platform {
 namespace {

@@ -8,6 +8,7 @@
 // the load, since its own segmentation is far too slow for a dictionary's
 // worth of headwords.
 #include <fcntl.h>
+#include <pinyin.h>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -23,64 +24,21 @@
 #include <thread>
 #include <unordered_map>
 
+#include "languages/chewing_phrases.h"
 #include "languages/pinyin_table.h"
+#include "languages/reading_provider.h"
 #include "languages/zhuyin.h"
 #include "platform/bzip2_file.h"
-#include "platform/chewing_phrases.h"
 #include "platform/cpu_count.h"
-#include "platform/reading_provider.h"
 #include "platform/text_codec.h"
 
-#ifdef MRV_HAVE_LIBPINYIN
-#include <pinyin.h>
-#endif
-
-namespace mrv::platform {
+namespace mrv {
 namespace {
-
-// The data files' UTF-8 is well-formed; a broken sequence gives U+FFFD.
-std::u32string Utf8ToUtf32(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    bool ok = true;
-    for (size_t k = 1; k < n; ++k) {
-      unsigned char t = static_cast<unsigned char>(s[i + k]);
-      ok = ok && (t >> 6) == 2;
-      c = (c << 6) | (t & 0x3F);
-    }
-    out += ok ? c : U'\uFFFD';
-    i += ok ? n : 1;
-  }
-  return out;
-}
-
-std::u32string Utf16ToUtf32(std::u16string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    }
-    out += c;
-  }
-  return out;
-}
 
 // Unihan_*.txt.bz2, or the file without .bz2 where it was unpacked.
 bool ReadUnihanFile(const std::string& name, std::string& text) {
   const std::string path = "/usr/share/unicode/" + name;
-  if (ReadBzip2File(path + ".bz2", text)) return true;
+  if (platform::ReadBzip2File(path + ".bz2", text)) return true;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::ostringstream all;
@@ -119,7 +77,7 @@ std::vector<std::string> UnihanReadings(std::string_view value) {
     while (p <= item.size()) {
       size_t comma = item.find(',', p);
       if (comma == std::string_view::npos) comma = item.size();
-      std::string numbered = NumberedPinyin(Utf8ToUtf32(item.substr(p, comma - p)));
+      std::string numbered = NumberedPinyin(platform::Utf8ToUtf32(item.substr(p, comma - p)));
       if (!numbered.empty()) readings.push_back(std::move(numbered));
       p = comma + 1;
     }
@@ -209,7 +167,6 @@ bool LoadUnihan(PinyinTable& table) {
   return !ranked.empty();
 }
 
-#ifdef MRV_HAVE_LIBPINYIN
 // libpinyin reports a missing user folder on standard error; it has no user
 // data to read here, so the report is silenced for the one call.
 pinyin_context_t* OpenPinyinContext(const char* dataDir) {
@@ -252,7 +209,7 @@ bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>& phrases) {
       guint length = 0;
       gchar* utf8 = nullptr;
       if (!pinyin_token_get_phrase(instance, token, &length, &utf8) || !utf8) break;
-      std::u32string phrase = Utf8ToUtf32(utf8);
+      std::u32string phrase = platform::Utf8ToUtf32(utf8);
       g_free(utf8);
       if (phrase.size() < 2) continue;
       guint count = 0, frequency = 0;
@@ -278,9 +235,6 @@ bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>& phrases) {
   pinyin_fini(context);
   return true;
 }
-#else
-bool LoadLibpinyinPhrases(std::vector<PinyinTable::TonelessPhrase>&) { return false; }
-#endif
 
 struct TonedPhrase {
   std::u32string text;
@@ -297,7 +251,7 @@ std::vector<TonedPhrase> ReadChewingWords() {
       ReadChewingPhrases(kChewingDataFolder, [&](std::string_view text, uint32_t frequency,
                                                  const std::vector<ChewingSyllable>& syllables) {
         if (syllables.size() < 2) return;
-        TonedPhrase p{Utf8ToUtf32(text), frequency, {}};
+        TonedPhrase p{platform::Utf8ToUtf32(text), frequency, {}};
         if (p.text.size() != syllables.size()) return;
         for (ChewingSyllable s : syllables) {
           if (!converted[s]) {
@@ -346,7 +300,7 @@ class HanLatinSource {
       t->transliterate(u);
       std::string utf8;
       u.toUTF8String(utf8);
-      numbered = NumberedPinyin(Utf8ToUtf32(utf8));
+      numbered = NumberedPinyin(platform::Utf8ToUtf32(utf8));
     }
     readings_[c] = numbered;
     return numbered;
@@ -374,9 +328,9 @@ class PinyinSession : public ReadingSession {
       : table_(table), source_(hanLatin) {}
 
   std::u16string Reading(std::u16string_view text) override {
-    std::string reading =
-        table_.Reading(Utf16ToUtf32(text), [this](char32_t c) { return source_.Read(c); });
-    return Utf8ToUtf16(reading);
+    std::string reading = table_.Reading(platform::Utf16ToUtf32(text),
+                                         [this](char32_t c) { return source_.Read(c); });
+    return platform::Utf8ToUtf16(reading);
   }
 
  private:
@@ -409,7 +363,7 @@ class PinyinProvider : public ReadingProvider {
       phrasesLoaded = LoadLibpinyinPhrases(toneless);
       tones.join();
       table_.ReservePhrases(toneless.size() + toned.size());
-      table_.AddPhrases(std::move(toneless), std::move(toned), UsableCpuCount());
+      table_.AddPhrases(std::move(toneless), std::move(toned), platform::UsableCpuCount());
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();
@@ -439,4 +393,4 @@ ReadingProvider* MakeChineseReadingProvider() {
   return provider.release();
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

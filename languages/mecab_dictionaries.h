@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 
-namespace mrv::platform {
+namespace mrv {
 
 enum class MecabDictionaryKind { kUnidic, kNaistJdic, kIpadic };
 
@@ -49,4 +49,4 @@ struct JapaneseReadingOptions {
 std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
                                                           JapaneseReadingOptions options = {});
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,4 +1,4 @@
-#include "shell/path_checks.h"
+#include "platform/path_checks.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -12,22 +12,12 @@
 #include <string>
 
 #include "pipeline/cancel_flag.h"
+#include "pipeline/operation.h"
 #include "pipeline/progress_bar.h"
 #include "platform/message_sink.h"
 #include "platform/status.h"
 
 namespace mrv {
-
-// Conversion modes.
-enum ConversionMode : int {
-  kModePdic = 0,
-  kModePdic1Line = 1,
-  kModePdic2Line = 2,
-  kModeEdict = 3,
-  kModeCedict = 4,
-  kModeXdxf = 5,
-  kModeExcel = 6,
-};
 
 class WorkbookReader;
 
@@ -61,8 +51,5 @@ using Step1Operation = bool (*)(Step1Context& ctx, const Step1Request& request);
 // result is false; on a failure its message is shown, the CSV file deleted
 // and the result false; otherwise the bar is completed and the result true.
 bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome);
-
-// The operation of a mode, or nullptr when the mode has none here.
-Step1Operation FindStep1Operation(int mode);
 
 }  // namespace mrv

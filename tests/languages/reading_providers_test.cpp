@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 
 namespace mrv::platform {
 namespace {

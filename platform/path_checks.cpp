@@ -1,4 +1,4 @@
-#include "shell/path_checks.h"
+#include "platform/path_checks.h"
 
 #include "platform/path_probe.h"
 #include "platform/system_folders.h"

@@ -1,9 +1,9 @@
-#include "platform/reading_provider.h"
+#include "languages/reading_provider.h"
 
 #include <map>
 #include <mutex>
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 std::mutex gMutex;
@@ -40,4 +40,4 @@ void OverrideReadingProviderForTesting(std::string_view progId, ReadingProvider*
   Overrides()[std::string(progId)] = provider;
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,10 +1,10 @@
-#include "platform/kanji_readings.h"
+#include "languages/kanji_readings.h"
 
 #include <unicode/utf16.h>
 
 #include "platform/text_codec.h"
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 // The text between open and close after from, and where close ends; npos
@@ -51,14 +51,15 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
     if (end == std::string_view::npos) break;
     pos = end;
     size_t at = start;
-    std::u16string literal = Utf8ToUtf16(Between(xml, "<literal>", "</literal>", at, end));
+    std::u16string literal =
+        platform::Utf8ToUtf16(Between(xml, "<literal>", "</literal>", at, end));
     KanjiReading reading;
     size_t onAt = start;
-    reading.on = Hiragana(Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
+    reading.on = Hiragana(platform::Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
     for (size_t kunAt = start;;) {
       std::string_view kun = Between(xml, kKun, "</reading>", kunAt, end);
       if (kun.empty()) break;
-      reading.kun.push_back(Hiragana(Utf8ToUtf16(kun)));
+      reading.kun.push_back(Hiragana(platform::Utf8ToUtf16(kun)));
       if (kun.starts_with('-')) reading.kunAfterAWord.push_back(reading.kun.back());
     }
     char32_t c = FirstCodePoint(literal);
@@ -67,4 +68,4 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
   return out;
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

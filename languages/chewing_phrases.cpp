@@ -1,8 +1,8 @@
-#include "platform/chewing_phrases.h"
+#include "languages/chewing_phrases.h"
 
 #include "platform/file_io.h"
 
-namespace mrv::platform {
+namespace mrv {
 namespace {
 
 // The phrase tree is an array of 8-byte nodes: a 16-bit syllable, then two
@@ -38,9 +38,9 @@ std::u32string ChewingZhuyin(ChewingSyllable syllable) {
 bool ReadChewingPhrases(const std::string& folder,
                         const std::function<void(std::string_view, uint32_t,
                                                  const std::vector<ChewingSyllable>&)>& phrase) {
-  FileBytes treeBytes, wordBytes;
-  if (!ReadWholeFile(folder + "/index_tree.dat", &treeBytes).ok() ||
-      !ReadWholeFile(folder + "/dictionary.dat", &wordBytes).ok())
+  platform::FileBytes treeBytes, wordBytes;
+  if (!platform::ReadWholeFile(folder + "/index_tree.dat", &treeBytes).ok() ||
+      !platform::ReadWholeFile(folder + "/dictionary.dat", &wordBytes).ok())
     return false;
   const std::string_view tree = treeBytes.view(), words = wordBytes.view();
   const size_t nodes = tree.size() / kNodeSize;
@@ -87,4 +87,4 @@ bool ReadChewingPhrases(const std::string& folder,
   return true;
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace mrv::platform {
+namespace mrv {
 
 class ReadingSession {
  public:
@@ -41,4 +41,4 @@ ReadingProvider* FindReadingProvider(std::string_view progId);
 // provider is returned to them.
 void OverrideReadingProviderForTesting(std::string_view progId, ReadingProvider* provider);
 
-}  // namespace mrv::platform
+}  // namespace mrv

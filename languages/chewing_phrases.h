@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mrv::platform {
+namespace mrv {
 
 // Where Debian installs the dictionary.
 inline constexpr const char* kChewingDataFolder = "/usr/share/libchewing";
@@ -32,4 +32,4 @@ bool ReadChewingPhrases(
     const std::function<void(std::string_view text, uint32_t frequency,
                              const std::vector<ChewingSyllable>& syllables)>& phrase);
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,22 +1,19 @@
 // kanjidic2 as Debian's kanjidic-xml installs it, gzip-compressed.
+#include <zlib.h>
+
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "platform/kanji_readings.h"
+#include "languages/kanji_readings.h"
 
-#ifdef MRV_HAVE_ZLIB
-#include <zlib.h>
-#endif
-
-namespace mrv::platform {
+namespace mrv {
 
 namespace {
 
 constexpr const char* kKanjidic2Path = "/usr/share/edict/kanjidic2.xml.gz";
 
 bool ReadGzipFile(const char* path, std::string& out) {
-#ifdef MRV_HAVE_ZLIB
   gzFile file = gzopen(path, "rb");
   if (!file) return false;
   char buffer[1 << 16];
@@ -25,11 +22,6 @@ bool ReadGzipFile(const char* path, std::string& out) {
   bool ok = n == 0;
   gzclose(file);
   return ok;
-#else
-  (void)path;
-  (void)out;
-  return false;
-#endif
 }
 
 }  // namespace
@@ -46,4 +38,4 @@ const KanjiReadings* InstalledKanjiReadings() {
   return readings.get();
 }
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,4 +1,4 @@
-#include "platform/kanji_readings.h"
+#include "languages/kanji_readings.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace mrv::platform {
+namespace mrv {
 
 // One kanji's readings, in hiragana: its first on reading ("" when it has
 // none), and its kun readings with the okurigana after a dot (はか.る) and
@@ -33,4 +33,4 @@ KanjiReadings ParseKanjidic2(std::string_view xml);
 // Thread-safe.
 const KanjiReadings* InstalledKanjiReadings();
 
-}  // namespace mrv::platform
+}  // namespace mrv

@@ -1,4 +1,4 @@
-#include "platform/chewing_phrases.h"
+#include "languages/chewing_phrases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,26 +1,27 @@
+#include "importers/step1_operations.h"
+
 #include "importers/edict_import.h"
 #include "importers/excel_import.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
-#include "importers/step1.h"
 #include "importers/xdxf_import.h"
 
 namespace mrv {
 
 Step1Operation FindStep1Operation(int mode) {
   switch (mode) {
-    case kModePdic:
+    case kOpPdic:
       return &opePDIC;
-    case kModeEdict:
-    case kModeCedict:
+    case kOpEdict:
+    case kOpCedict:
       return &opeEDICT;
-    case kModePdic1Line:
+    case kOpPdic1Line:
       return &opePDIC1Line;
-    case kModePdic2Line:
+    case kOpPdic2Line:
       return &opePDIC2Line;
-    case kModeXdxf:
+    case kOpXdxf:
       return &opeXDXF;
-    case kModeExcel:
+    case kOpExcel:
       return &opeXLS;
     default:
       return nullptr;
