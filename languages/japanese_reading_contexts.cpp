@@ -198,7 +198,7 @@ Place PlaceOf(RuleContext context) {
 }
 
 // The rows of one place in the table's order, and the characters their
-// texts begin with; sorted out once, as every morpheme and every character
+// texts begin with; gathered once, as every morpheme and every character
 // of a reading is looked up, and most begin no row.
 struct PlaceRows {
   std::vector<const ReadingRule*> rows;
