@@ -7,10 +7,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "languages/japanese_reading_rules.h"
+#include "languages/japanese_word_shapes.h"
+
 namespace mrv {
 namespace {
 
-bool IsNumeral(const Morpheme& m) { return m.wordClass == WordClass::kNumeral; }
+using japanese::AllKanji;
+using japanese::IsGrammatical;
+using japanese::IsHiragana;
+using japanese::IsKanji;
+using japanese::IsNumeral;
+using japanese::ReadingRule;
 
 // 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
 // 10, 100, 1000 for 十 百 千.
@@ -412,33 +420,12 @@ std::u16string HalfVoiced(std::u16string katakana) {
   return katakana;
 }
 
-// The ideographs, and 々 which stands for one.
-bool IsKanji(char32_t c) {
-  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x3FFFF) || c == U'々';
-}
-
-bool IsHiragana(char16_t c) { return c >= 0x3041 && c <= 0x3096; }
-bool IsKatakana(char16_t c) { return c >= u'ァ' && c <= u'ヶ'; }
-
 std::u16string KatakanaOf(std::u16string_view hiragana) {
   std::u16string out(hiragana);
   for (char16_t& c : out) {
     if (IsHiragana(c)) c = static_cast<char16_t>(c + 0x60);
   }
   return out;
-}
-
-bool IsGrammatical(WordClass c) {
-  return c == WordClass::kParticle || c == WordClass::kAuxiliary || c == WordClass::kOldAuxiliary;
-}
-
-// A word that begins with hiragana, or a kanji followed by hiragana: a
-// native word with okurigana (休み, 握り, きわ).
-bool IsNativeWord(std::u16string_view surface) {
-  if (surface.empty()) return false;
-  if (IsHiragana(surface[0])) return true;
-  return surface.size() >= 2 && IsKanji(surface[0]) && IsHiragana(surface[1]);
 }
 
 bool IsLatinWord(std::u16string_view surface) {
@@ -480,253 +467,14 @@ bool TakeIsDake(std::u16string_view text, size_t i) {
   return text[i - 1] != u'の' && text[i - 1] != u'っ';
 }
 
-// The voiced kana of t, d and n rows: what makes 何 なん.
-bool StartsWithTDN(std::u16string_view katakana) {
-  if (katakana.empty()) return false;
-  char16_t c = katakana[0];
-  return (c >= u'タ' && c <= u'ド') || (c >= u'ナ' && c <= u'ノ');
-}
-
-bool EndsInKana(std::u16string_view surface) {
-  return !surface.empty() && ((surface.back() >= 0x3041 && surface.back() <= 0x3096) ||
-                              (surface.back() >= 0x30A1 && surface.back() <= 0x30FC));
-}
-
-bool IsKanaWord(std::u16string_view surface) {
-  for (char16_t c : surface) {
-    if (!IsHiragana(c) && !(c >= u'ァ' && c <= u'ヶ') && c != u'ー') return false;
-  }
-  return !surface.empty();
-}
-
-bool IsPronoun(const Morpheme& m) { return m.wordClass == WordClass::kPronoun; }
-bool IsDemonstrative(const Morpheme& m) {
-  return m.surface == u"この" || m.surface == u"その" || m.surface == u"あの" ||
-         m.surface == u"どの" || m.surface == u"そこら" || m.surface == u"ここら";
-}
-
-// Text of kanji only (々 aside).
-bool AllKanji(std::u16string_view s) {
-  for (char16_t c : s) {
-    if (!IsKanji(c) || c == u'々') return false;
-  }
-  return !s.empty();
-}
-
-// Kanji read in kun after native words and in on after Sino-Japanese ones
-// (随意筋 ずいいきん, 硫酸塩 りゅうさんえん, 近視眼 きんしがん, 虚血 きょけつ,
-// 菌根 きんこん, 動脈輪 どうみゃくりん, 感嘆詞 かんたんし, 一等星; 川筋
-// かわすじ); after names they stay (義太夫節 ぎだゆうぶし).
-constexpr std::u16string_view kOnAfterSinoWords[][3] = {
-    {u"筋", u"スジ", u"キン"}, {u"塩", u"シオ", u"エン"}, {u"節", u"ブシ", u"セツ"},
-    {u"眼", u"メ", u"ガン"},   {u"毛", u"ゲ", u"モウ"},   {u"血", u"チ", u"ケツ"},
-    {u"根", u"ネ", u"コン"},   {u"輪", u"ワ", u"リン"},   {u"詞", u"コトバ", u"シ"},
-    {u"華", u"ハナ", u"カ"},   {u"葉", u"バ", u"ヨウ"},   {u"星", u"ボシ", u"セイ"},
-    {u"基", u"モト", u"キ"}};
-
-// A Sino-Japanese noun of two kanji or more, what 何 asks the number of
-// (何種類 なんしゅるい, 何回転; 何者 なにもの and 何事 are native).
-bool IsHowManyOf(const Morpheme& m) {
-  return m.surface.size() >= 2 && IsNounClass(m.wordClass) && m.wordClass != WordClass::kPronoun &&
-         AllKanji(m.surface) && HasOnReadingShape(m.reading, m.surface);
-}
-
-// A word of kanji only, read in a native reading (偉方 えらがた, 色 いろ).
-bool IsKunReadKanji(const Morpheme& m) {
-  return !m.reading.empty() && !IsGrammatical(m.wordClass) && AllKanji(m.surface) &&
-         !HasOnReadingShape(m.reading, m.surface);
-}
-
-// A native verb's noun form: a native word whose reading ends in the i row
-// (引き取り ひきとり, 取扱 とりあつかい, 遊び).
-bool IsVerbNounForm(const Morpheme& m) {
-  return !m.reading.empty() && (IsHiragana(m.surface.back()) || IsKunReadKanji(m)) &&
-         std::u16string_view(u"イキギシジチニヒビミリ").find(m.reading.back()) !=
-             std::u16string_view::npos;
-}
-
-// Prefixes read in on before Sino-Japanese words and in kun before native
-// ones (女言葉 おんなことば, 前かご まえかご, 内ポケット うちぽけっと, 真烏賊
-// まいか, 悪ガキ わるがき). 中 and 後 are read either way (中かっこ ちゅう,
-// 中とろ なか).
-constexpr std::u16string_view kNativePrefixes[][3] = {{u"女", u"ジョ", u"オンナ"},
-                                                      {u"前", u"ゼン", u"マエ"},
-                                                      {u"内", u"ナイ", u"ウチ"},
-                                                      {u"真", u"シン", u"マ"},
-                                                      {u"悪", u"アク", u"ワル"}};
-
-// Kanji read in on after Sino-Japanese words and loanwords and in kun after
-// native words (あずき色 あずきいろ, 浅葱色, 暗紅色 あんこうしょく, アクリル板
-// あくりるばん), voiced where they begin with k, s, t or h, as the end of a
-// native compound mostly is (ちり紙 ちりがみ, 泣き事 なきごと).
-struct KunAfterNativeWord {
-  std::u16string_view surface, on, kun;
-  bool afterLoanwords;  // オレンジ色 おれんじいろ
-};
-constexpr KunAfterNativeWord kKunAfterNativeWords[] = {
-    {u"色", u"ショク", u"イロ", true},  {u"虫", u"チュウ", u"ムシ", false},
-    {u"魚", u"ギョ", u"ウオ", false},   {u"石", u"セキ", u"イシ", false},
-    {u"板", u"バン", u"イタ", false},   {u"馬", u"バ", u"ウマ", false},
-    {u"場", u"ジョウ", u"バ", false},   {u"手", u"シュ", u"テ", false},
-    {u"紙", u"シ", u"ガミ", false},     {u"船", u"セン", u"ブネ", false},
-    {u"酒", u"シュ", u"ザケ", false},   {u"事", u"ジ", u"ゴト", false},
-    {u"心", u"シン", u"ゴコロ", false}, {u"歌", u"カ", u"ウタ", false},
-    {u"札", u"サツ", u"フダ", false},   {u"菜", u"サイ", u"ナ", false},
-    {u"薬", u"ヤク", u"グスリ", false}, {u"時", u"ジ", u"ドキ", false},
-    {u"年", u"ネン", u"ドシ", false},   {u"水", u"スイ", u"ミズ", false},
-    {u"下", u"カ", u"シタ", false},     {u"道", u"ドウ", u"ミチ", false},
-};
-
-// The reading of morpheme i as its neighbours make it, in katakana.
+// The reading of morpheme i as its neighbours make it: the dictionary's in
+// katakana, or a rule's in hiragana.
 std::u16string ReadingInContext(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
-  const Morpheme* before = i > 0 && m.space.empty() ? &ms[i - 1] : nullptr;
-  const Morpheme* after = i + 1 < ms.size() && ms[i + 1].space.empty() ? &ms[i + 1] : nullptr;
-  if (m.surface == u"々" && before) return MorphemeReading(*before);
-  // A small ヶ the dictionary does not read is the particle が between words
-  // (関ヶ原 せきがはら, 逢魔ヶ時), か after a number (三ヶ国).
-  if ((m.surface == u"ヶ" || m.surface == u"ヵ") && m.reading.empty())
-    return before && IsNumeral(*before) ? u"カ" : u"ガ";
-  // 大 and 小 before a native word are おお and こ (大食い, 小じゃれた, 大山猫).
-  if (after &&
-      ((after->surface.size() >= 2 && IsNativeWord(after->surface)) || IsKunReadKanji(*after))) {
-    if (m.surface == u"大" && m.reading == u"ダイ") return u"オオ";
-    if (m.surface == u"小" && m.reading == u"ショウ") return u"コ";
-  }
-  if (m.wordClass == WordClass::kOther && after && !after->surface.empty() &&
-      !IsGrammatical(after->wordClass)) {
-    for (const auto& [surface, on, kun] : kNativePrefixes) {
-      if (m.surface != surface || m.reading != on) continue;
-      if (IsNativeWord(after->surface) || IsKatakana(after->surface[0]) || IsKunReadKanji(*after))
-        return std::u16string(kun);
-      break;
-    }
-  }
-  // 訳 as a word of its own before a particle or a verb written in kana is
-  // the reason, わけ (訳がない, 訳あり, 訳の分からない); a translation is mostly
-  // part of a compound (英訳, 訳者).
-  const bool afterKanji = before && !before->surface.empty() && IsKanji(before->surface.back());
-  if (m.surface == u"訳" && m.reading == u"ヤク" && !afterKanji && after &&
-      !after->surface.empty() && IsHiragana(after->surface[0]))
-    return u"ワケ";
-  // 金 as a word of its own before a case particle is money, かね (金がない,
-  // 金を使う, 金に目がくらむ); before の it is as often gold (金の卵).
-  if (m.surface == u"金" && m.reading == u"キン" && !afterKanji && after &&
-      after->wordClass == WordClass::kParticle && after->surface != u"の")
-    return u"カネ";
-  // 後 as a word of its own before a particle is あと (後がない, 後にする,
-  // 後から後から), never the prefix ご.
-  if (m.surface == u"後" && m.reading == u"ゴ" && !afterKanji && after &&
-      after->wordClass == WordClass::kParticle)
-    return u"アト";
-  // 言 before a native word begins a verb of saying without its okurigana
-  // (言違い いいちがい, 言回す), or with them after it (言 + いっこ いいっこ).
-  if (m.surface == u"言" && m.reading == u"ゲン" && after && !after->surface.empty() &&
-      !IsGrammatical(after->wordClass) && (IsNativeWord(after->surface) || IsKunReadKanji(*after)))
-    return after->surface[0] == u'い' ? u"イ" : u"イイ";
-  // 御 before a native word or katakana is お (御握り, 御ひたし, 御ニュー);
-  // before other kanji the dictionary's ご or お stands.
-  if (m.surface == u"御" && m.reading == u"ゴ" && after && !after->surface.empty() &&
-      (IsNativeWord(after->surface) || (after->surface[0] >= u'ァ' && after->surface[0] <= u'ヶ') ||
-       IsKunReadKanji(*after)))
-    return u"オ";
+  if (m.surface == u"々" && i > 0 && m.space.empty()) return MorphemeReading(ms[i - 1]);
+  if (const ReadingRule* rule = japanese::WordRule(ms, i)) return std::u16string(rule->reading);
   // The letters A and K are said エー and ケー (ＡＢＣ えーびーしー).
   if (IsLatinWord(m.surface) && !m.reading.empty()) return LettersSaidLong(m.reading);
-  // 何 is なん before t, d and n sounds, before a number (何十, 何億) and
-  // before a Sino-Japanese word of two kanji or more (何時間, 何種類).
-  if (m.surface == u"何" && m.reading == u"ナニ" && after &&
-      (StartsWithTDN(after->reading) || IsNumeral(*after) || IsHowManyOf(*after))) {
-    return u"ナン";
-  }
-  // The rules below look at words of one or two characters after another.
-  if (before && m.surface.size() <= 2) {
-    // 人 after a verbal noun or a native verb's noun form is who does it
-    // (管理人 かんりにん, 引き取り人 ひきとりにん, 取扱人, 遊び人).
-    if (m.surface == u"人" && m.reading == u"ジン" &&
-        (before->wordClass == WordClass::kVerbalNoun || IsVerbNounForm(*before)))
-      return u"ニン";
-    // 気 after っ is け (しゃれっ気, 男っ気), after an adjective's stem in し
-    // the suffix げ (悲し気 かなしげ, 惜し気).
-    if (m.surface == u"気" && m.reading == u"キ" && !before->surface.empty()) {
-      char16_t last = before->surface.back();
-      if (last == u'っ' || last == u'ッ') return u"ケ";
-      if (last == u'し' && before->surface.size() >= 2 && IsKanji(before->surface[0])) return u"ゲ";
-    }
-    // 上 after の is the noun うえ (身の上, 承知の上で, その上), not the suffix
-    // じょう of 教育上; 方 after の a person, かた (あの方, ご用の方), not the
-    // direction ほう of した方がいい.
-    if (before->surface.ends_with(u"の")) {
-      if (m.surface == u"上" && m.reading == u"ジョウ") return u"ウエ";
-      if (m.surface == u"方" && m.reading == u"ホウ") return u"カタ";
-    }
-    // 相 after a single kanji is mostly a phase or an aspect (液相 えきそう,
-    // 気相); the dictionary has most ministers whole (外相, 蔵相).
-    if (m.surface == u"相" && m.reading == u"ショウ" && before->surface.size() == 1 &&
-        IsKanji(before->surface[0]))
-      return u"ソウ";
-    // 物 and 者 after a word that ends in kana are もの (据え物, 嫌われ者,
-    // セット物, 剛の者); after kanji the dictionary's ぶつ and しゃ mostly
-    // stand (印刷物, 研究者; after words that take な as often as not:
-    // 正直者 but 異常者).
-    if (((m.surface == u"物" && m.reading == u"ブツ") ||
-         (m.surface == u"者" && m.reading == u"シャ")) &&
-        EndsInKana(before->surface))
-      return u"モノ";
-    for (const KunAfterNativeWord& k : kKunAfterNativeWords) {
-      if (m.surface != k.surface || m.reading != k.on) continue;
-      if (IsNumeral(*before) || before->surface.empty()) break;
-      bool native = IsHiragana(before->surface.back()) || IsKunReadKanji(*before);
-      bool loanword = IsKatakana(before->surface.back()) || before->surface.back() == u'ー';
-      if (native || (loanword && k.afterLoanwords)) return std::u16string(k.kun);
-      break;
-    }
-    // 目 after a loanword is the order of a taxonomy (ウサギ目 うさぎもく,
-    // イヌ亜目 いぬあもく).
-    if (m.surface == u"目" && m.reading == u"メ" && !before->surface.empty() &&
-        (IsKatakana(before->surface.back()) ||
-         (before->surface == u"亜" && i >= 2 && !ms[i - 2].surface.empty() &&
-          IsKatakana(ms[i - 2].surface.back()))))
-      return u"モク";
-    // 子 after a verbal noun is what does it (演算子 えんざんし, 記述子), after
-    // another Sino-Japanese word but a name mostly a thing too (核子 かくし).
-    if (m.surface == u"子" && m.reading == u"コ" &&
-        (before->wordClass == WordClass::kVerbalNoun ||
-         (AllKanji(before->surface) && before->wordClass != WordClass::kPersonName &&
-          HasOnReadingShape(before->reading, before->surface))))
-      return u"シ";
-    // 焼 after a word is a dish or a ware (たこ焼 たこやき, 今川焼), 行 after
-    // kana a row of the syllabary or a line (カ行 かぎょう, コマンド行), 項 a
-    // term (記述項 きじゅつこう), never うなじ.
-    if (m.surface == u"焼" && m.reading == u"ショウ") return u"ヤキ";
-    if (m.surface == u"行" && m.reading == u"イキ" && IsKanaWord(before->surface)) return u"ギョウ";
-    if (m.surface == u"項" && m.reading == u"ウナジ") return u"コウ";
-    // The names of mushrooms end in たけ, never voiced (えのき茸, 舞茸,
-    // 天狗茸); 立て after a verb is "freshly done" (搾り立て しぼりたて, 出来
-    // 立て), unvoiced too.
-    if (m.surface == u"茸" && m.reading == u"ダケ") return u"タケ";
-    if (m.surface == u"立て" && m.reading == u"ダテ" && !before->surface.empty() &&
-        IsHiragana(before->surface.back()) && !IsGrammatical(before->wordClass))
-      return u"タテ";
-    // The groups of chemistry follow their names in katakana too (アミノ基).
-    if (m.surface == u"基" && m.reading == u"モト" && !before->surface.empty() &&
-        IsKatakana(before->surface.back()))
-      return u"キ";
-    for (const auto& [surface, kun, on] : kOnAfterSinoWords) {
-      if (m.surface != surface || m.reading != kun) continue;
-      if (!IsNumeral(*before) && before->wordClass != WordClass::kProperNoun &&
-          before->wordClass != WordClass::kPersonName && AllKanji(before->surface) &&
-          HasOnReadingShape(before->reading, before->surface))
-        return std::u16string(on);
-      break;
-    }
-    // 形 after a Sino-Japanese word is けい (活用形, 楕円形).
-    if (m.surface == u"形" && m.reading == u"ガタ" && !IsNumeral(*before) &&
-        AllKanji(before->surface) && HasOnReadingShape(before->reading, before->surface))
-      return u"ケイ";
-    if (m.surface == u"等" && IsPronoun(*before)) return u"ラ";
-    if (m.surface == u"辺" && IsDemonstrative(*before)) return u"ヘン";
-    if (m.surface == u"外" && IsDemonstrative(*before)) return u"ホカ";
-  }
   return MorphemeReading(m);
 }
 
@@ -1056,12 +804,9 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
       if (repeated) reading.erase(0, repeated);
       if (TakesRendaku(morphemes, i) || VoicedAtTheEnd(morphemes, i))
         reading[0] = static_cast<char16_t>(reading[0] + 1);
-      // The dictionary reads 日本 にっぽん (日本一 にっぽんいち); にほん is the
-      // everyday reading. Names are read either way (日本銀行), and keeping
-      // にっぽん for those the dictionary has whole lost as many as it won.
-      if (m.surface.starts_with(u"日本") && reading.starts_with(u"にっぽん")) {
-        reading.replace(0, 4, u"にほん");
-      }
+      // After the sound changes, which look at the dictionary's reading.
+      if (const ReadingRule* rule = japanese::WordStartRule(m.surface, reading))
+        reading.replace(0, rule->given->size(), rule->reading);
       // Nor inside a word the dictionary does not know (アーツ・アンド).
       std::erase(reading, u'・');
       out += reading;
@@ -1114,20 +859,15 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
         i = end;
         continue;
       }
+      const Morpheme& next = morphemes[end];
+      if (const ReadingRule* rule = japanese::NumberRule(written, next)) {
+        out += rule->reading;
+        continue;
+      }
       // Counters and words the table lacks: いち ろく はち じゅう ひゃく lose
       // their last sound before a Sino-Japanese syllable in k s t h (一失
       // いっしつ, 一手 いって); for words other than counters only after 一.
-      const Morpheme& next = morphemes[end];
       bool onlyOne = written == u"一" || written == u"１" || written == u"1";
-      // Before a native word, written with okurigana or in kana (一休み,
-      // 一握り, 一きわ), or a noun of kanji read in kun (一筋), 一 is ひと;
-      // counters so read stay (一割 いちわり).
-      if (onlyOne && !IsGrammatical(next.wordClass) &&
-          (IsNativeWord(next.surface) ||
-           (IsKunReadKanji(next) && next.wordClass == WordClass::kNoun))) {
-        out += u"ひと";
-        continue;
-      }
       char row = UnvoicedRow(next.reading);
       bool isCounter = next.wordClass == WordClass::kCounter;
       if (row && IsNounClass(next.wordClass) && IsOneSinoSyllable(next.reading) &&
@@ -1340,9 +1080,9 @@ std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings*
     UChar32 code;
     U16_NEXT(reading.data(), i, reading.size(), code);
     const char32_t c = static_cast<char32_t>(code);
-    // 〆, the sign of 締め, is read so; kanjidic2 has no entry for it.
-    if (c == U'〆') {
-      out += u"しめ";
+    // Signs kanjidic2 has no entry for (〆).
+    if (const ReadingRule* rule = japanese::UnreadCharacterRule(reading.substr(start, i - start))) {
+      out += rule->reading;
       previous.clear();
       continue;
     }

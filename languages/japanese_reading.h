@@ -88,6 +88,8 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 //   loanword もく; prefixes in kun before native words (女言葉 おんな, 御手紙
 //   お), 何 before a number or a word it counts なん (何百 なんびゃく);
 // - 日本 にほん, the letters A and K as エー and ケー, and no middle dot.
+// The readings of one word in one context are the rows of
+// japanese_reading_rules.h.
 std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes);
 
 // The readings joined as the dictionary gives them (the surface text where
