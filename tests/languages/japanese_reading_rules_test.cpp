@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/mecab_dictionaries.h"
+#include "languages/mecab_dictionaries.h"
 #include "platform/text_codec.h"
 
 namespace mrv::japanese {
@@ -54,16 +54,15 @@ TEST(JapaneseReadingRulesTest, NoRowIsHiddenByAnEarlierOne) {
 // The examples are NAIST-jdic's analyses, the dictionary the readings are
 // made with here; other dictionaries cut some of them otherwise.
 TEST(JapaneseReadingRulesTest, EveryExampleReadsAsItsRowSays) {
-  using platform::MecabDictionary;
   std::optional<MecabDictionary> naist;
   for (const MecabDictionary& d :
-       platform::InstalledMecabDictionaries(platform::KnownMecabDictionaries())) {
-    if (!naist && d.kind == platform::MecabDictionaryKind::kNaistJdic) naist = d;
+       InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (!naist && d.kind == MecabDictionaryKind::kNaistJdic) naist = d;
   }
   if (!naist) GTEST_SKIP() << "NAIST-jdic (mecab-naist-jdic) is not installed";
-  std::unique_ptr<platform::ReadingProvider> provider = platform::MakeMecabReadingProvider(*naist);
+  std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(*naist);
   ASSERT_TRUE(provider);
-  std::unique_ptr<platform::ReadingSession> session = provider->OpenSession();
+  std::unique_ptr<ReadingSession> session = provider->OpenSession();
   ASSERT_TRUE(session);
   std::span<const ReadingRule> rules = ReadingRules();
   for (size_t i = 0; i < rules.size(); ++i) {
