@@ -45,8 +45,8 @@ constexpr const char* kUsage =
 // would take them. Returns an exit code, or -1 to go on with *choice.
 int ChooseSheet(const Args& args, const std::string& source, MessageSink& messages,
                 SheetChoice* choice) {
-  if (std::string message = CheckWorkbookNotHeldOpen(source); !message.empty()) {
-    messages.Show(message);
+  if (Status held = CheckWorkbookNotHeldOpen(source); !held.ok()) {
+    ShowStatus(messages, held, MessageIcon::kNone);
     return kExitFailure;
   }
   SheetChooser chooser;
@@ -132,14 +132,10 @@ int Run(const std::vector<std::string>& argv) {
   }
 
   TerminalMessages messages;
-  std::string check = CheckPathForCommandLine(source, true);
-  if (!check.empty()) {
-    messages.Show(check);
-    return kExitFailure;
-  }
-  check = CheckTextSourceEncoding(*mode, source);
-  if (!check.empty()) {
-    messages.Show(check);
+  Status check = CheckPathForCommandLine(source, true);
+  if (check.ok()) check = CheckTextSourceEncoding(*mode, source);
+  if (!check.ok()) {
+    ShowStatus(messages, check, MessageIcon::kNone);
     return kExitFailure;
   }
   SheetChoice sheet;
@@ -162,8 +158,8 @@ int Run(const std::vector<std::string>& argv) {
   }
   dest = WithExtension(dest, ".mrv");
   check = CheckPathForCommandLine(dest, false);
-  if (!check.empty()) {
-    messages.Show(check);
+  if (!check.ok()) {
+    ShowStatus(messages, check, MessageIcon::kNone);
     return kExitFailure;
   }
 

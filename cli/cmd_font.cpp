@@ -47,9 +47,9 @@ int Run(const std::vector<std::string>& argv) {
 
   FontMessages messages;
   for (auto [path, input] : {std::pair{&source, true}, std::pair{&dest, false}}) {
-    std::string check = CheckPathForCommandLine(*path, input);
-    if (!check.empty()) {
-      messages.Show(check, MessageIcon::kStop);
+    Status check = CheckPathForCommandLine(*path, input);
+    if (!check.ok()) {
+      ShowStatus(messages, check);
       return kExitFailure;
     }
   }

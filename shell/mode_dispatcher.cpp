@@ -151,14 +151,14 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
 
   std::optional<std::string> source = windows.ShowOpenDialog(OpenDialogFor(option));
   if (!source) return Cancelled(messages, system);
-  std::string check = CheckFilePath(*source, true);
-  if (check.empty()) check = CheckTextSourceEncoding(op, *source);
+  Status check = CheckFilePath(*source, true);
+  if (check.ok()) check = CheckTextSourceEncoding(op, *source);
   // A workbook that a spreadsheet application holds open may differ from
   // what is on disk; it takes its path to tell, so this comes after the
   // open dialog.
-  if (check.empty() && op == kOpExcel) check = CheckWorkbookNotHeldOpen(*source);
-  if (!check.empty()) {
-    messages.Show(check);
+  if (check.ok() && op == kOpExcel) check = CheckWorkbookNotHeldOpen(*source);
+  if (!check.ok()) {
+    ShowStatus(messages, check, MessageIcon::kNone);
     return DispatchOutcome::kRefused;
   }
 
@@ -171,8 +171,8 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
     if (!chosen) return Cancelled(messages, system);
     result = WithExtension(*chosen, ResultExtension(op));
     check = CheckFilePath(result, false);
-    if (check.empty()) break;
-    messages.Show(check);
+    if (check.ok()) break;
+    ShowStatus(messages, check, MessageIcon::kNone);
   }
 
   if (op == kOpFont) {
