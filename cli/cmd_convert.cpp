@@ -101,7 +101,8 @@ Status Usage(const std::string& message) {
 // options, and the run shows its progress on the terminal.
 class CommandLineAnswers : public ConversionAnswers {
  public:
-  CommandLineAnswers(const Args& args, MessageSink& messages) : args_(args), messages_(messages) {}
+  CommandLineAnswers(int mode, const Args& args, MessageSink& messages)
+      : mode_(mode), args_(args), messages_(messages) {}
 
   Status ChooseSource(const FileDialogRequest&, std::string* path) override {
     *path = Source();
@@ -111,6 +112,7 @@ class CommandLineAnswers : public ConversionAnswers {
                       std::string* path) override {
     // DEST is given once: a refusal of it ends the command.
     if (!refused.ok()) return refused;
+    if (Status s = JudgeSourceOptions(); !s.ok()) return s;
     if (args_.positionals().size() == 2) {
       *path = args_.positionals()[1];
     } else if (dialog.defaultName.empty()) {
@@ -139,9 +141,9 @@ class CommandLineAnswers : public ConversionAnswers {
     if (args_.Has("no-readings")) request.makeYomi = false;
     return Status::Ok();
   }
-  Status SelectSheet(const std::string& inPath, SheetChoice* sheet) override {
-    SheetChooser chooser;
-    return ChooseColumns(args_, inPath, messages_, chooser, sheet);
+  Status SelectSheet(const std::string&, SheetChoice* sheet) override {
+    *sheet = sheet_;
+    return Status::Ok();
   }
   Status RunConversion(const ConversionRequest& request) override;
   Status ConvertFont(const std::string&, const std::string&) override {
@@ -150,8 +152,25 @@ class CommandLineAnswers : public ConversionAnswers {
 
  private:
   const std::string& Source() const { return args_.positionals()[0]; }
+
+  // The options that belong to the source's kind are judged once the
+  // source has passed its checks and before DEST, the order in which the
+  // command has always named the faults: the sheet options of a workbook
+  // (the sheet window's answer, kept for SelectSheet), or their misuse.
+  Status JudgeSourceOptions() {
+    if (mode_ == kOpExcel) {
+      SheetChooser chooser;
+      return ChooseColumns(args_, Source(), messages_, chooser, &sheet_);
+    }
+    for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
+      if (args_.Has(option)) return Usage(std::string("--") + option + " is for workbooks only");
+    return Status::Ok();
+  }
+
+  const int mode_;
   const Args& args_;
   MessageSink& messages_;
+  SheetChoice sheet_;
 };
 
 Status CommandLineAnswers::RunConversion(const ConversionRequest& request) {
@@ -231,17 +250,11 @@ int Run(const std::vector<std::string>& argv) {
                                        "'; give --format (" + kFormatNames + ")");
     }
   }
-  if (*mode != kOpExcel) {
-    for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
-      if (args.Has(option))
-        return UsageError("convert", std::string("--") + option + " is for workbooks only");
-  }
-
   TerminalMessages messages;
-  if (args.Has("preview")) return Preview(args, messages);
+  if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
   DispatcherSystem system = SystemDispatcherServices();
   system.checkPath = CheckPathForCommandLine;
-  CommandLineAnswers answers(args, messages);
+  CommandLineAnswers answers(*mode, args, messages);
   return ExitCodeOf(RunConversionChain(*mode, FileDialogRequest(), answers, messages, system));
 }
 
