@@ -13,16 +13,12 @@
 #include "cli/path_messages.h"
 #include "cli/sheet_options.h"
 #include "cli/terminal_messages.h"
-#include "importers/step1_operations.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
-#include "pipeline/step1.h"
-#include "platform/path_checks.h"
-#include "platform/temp_files.h"
+#include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
 #include "shell/printable_text.h"
-#include "shell/workbook_lock.h"
 
 namespace mrv::cli {
 namespace {
@@ -41,31 +37,22 @@ constexpr const char* kUsage =
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
     "    and the one after it); --preview prints what row 2 gives and converts nothing.";
 
-// The sheet and columns of a workbook conversion, as the choosing window
-// would take them. Returns an exit code, or -1 to go on with *choice.
-int ChooseSheet(const Args& args, const std::string& source, MessageSink& messages,
-                SheetChoice* choice) {
-  if (std::string message = CheckWorkbookNotHeldOpen(source); !message.empty()) {
-    messages.Show(message);
-    return kExitFailure;
-  }
-  SheetChooser chooser;
+// The sheet and columns of a workbook, as the choosing window would take
+// them from the sheet options; a wrong choice is a usage error.
+Status ChooseColumns(const Args& args, const std::string& source, MessageSink& messages,
+                     SheetChooser& chooser, SheetChoice* choice) {
   if (std::string message = chooser.Open(source); !message.empty()) {
     messages.Show(message);
-    return kExitFailure;
+    return Status::Error(StatusCode::kIo, message);
   }
   ApplySheetOptions(args, chooser);
   ColumnCheck check = chooser.Check();
   if (!check.message.empty()) {
     messages.Show(check.message);
-    return kExitUsage;
+    return Status::Error(StatusCode::kInvalidArgument, check.message);
   }
-  if (args.Has("preview")) {
-    std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
-    return kExitOk;
-  }
-  *choice = check.choice;
-  return -1;
+  if (choice) *choice = check.choice;
+  return Status::Ok();
 }
 
 CancelFlag* gCancel = nullptr;
@@ -104,6 +91,139 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   std::cerr << text << "\n";
 }
 
+Status Usage(const std::string& message) {
+  UsageError("convert", message);
+  return Status::Error(StatusCode::kInvalidArgument, message);
+}
+
+// The conversion chain's questions, answered from the command line: SOURCE
+// and DEST are given once, the languages and the sheet come from the
+// options, and the run shows its progress on the terminal.
+class CommandLineAnswers : public ConversionAnswers {
+ public:
+  CommandLineAnswers(int mode, const Args& args, MessageSink& messages)
+      : mode_(mode), args_(args), messages_(messages) {}
+
+  Status ChooseSource(const FileDialogRequest&, std::string* path) override {
+    *path = Source();
+    return Status::Ok();
+  }
+  Status ChooseResult(const FileDialogRequest& dialog, const Status& refused,
+                      std::string* path) override {
+    // DEST is given once: a refusal of it ends the command.
+    if (!refused.ok()) return refused;
+    if (Status s = JudgeSourceOptions(); !s.ok()) return s;
+    if (args_.positionals().size() == 2) {
+      *path = args_.positionals()[1];
+    } else if (dialog.defaultName.empty()) {
+      return Usage("no default name for the result can be made from '" + Source() + "'; give DEST");
+    } else {
+      *path = dialog.defaultName;
+    }
+    return Status::Ok();
+  }
+  Status SelectLocale(ConversionRequest& request,
+                      const std::optional<XDXFLanguageCodes>& declared) override {
+    for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
+                                  std::pair{"meaning-lang", &request.meaningLocale}}) {
+      if (auto v = args_.Value(option)) {
+        int32_t lcid = LocaleFromArgument(*v);
+        if (!lcid) return Usage("unknown language '" + *v + "' for --" + option);
+        *target = lcid;
+      }
+    }
+    if (declared) {
+      WarnOfUndeclaredLanguages(Source(), *declared, args_, request.wordLocale,
+                                request.meaningLocale);
+    }
+    request.makeYomi = ReadingsDefaultFor(request.wordLocale);
+    if (args_.Has("readings")) request.makeYomi = true;
+    if (args_.Has("no-readings")) request.makeYomi = false;
+    return Status::Ok();
+  }
+  Status SelectSheet(const std::string&, SheetChoice* sheet) override {
+    *sheet = sheet_;
+    return Status::Ok();
+  }
+  Status RunConversion(const ConversionRequest& request) override;
+  Status ConvertFont(const std::string&, const std::string&) override {
+    return Status::Error(StatusCode::kUnsupported, "");
+  }
+
+ private:
+  const std::string& Source() const { return args_.positionals()[0]; }
+
+  // The options that belong to the source's kind are judged once the
+  // source has passed its checks and before DEST, the order in which the
+  // command has always named the faults: the sheet options of a workbook
+  // (the sheet window's answer, kept for SelectSheet), or their misuse.
+  Status JudgeSourceOptions() {
+    if (mode_ == kOpExcel) {
+      SheetChooser chooser;
+      return ChooseColumns(args_, Source(), messages_, chooser, &sheet_);
+    }
+    for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
+      if (args_.Has(option)) return Usage(std::string("--") + option + " is for workbooks only");
+    return Status::Ok();
+  }
+
+  const int mode_;
+  const Args& args_;
+  MessageSink& messages_;
+  SheetChoice sheet_;
+};
+
+Status CommandLineAnswers::RunConversion(const ConversionRequest& request) {
+  const bool quiet = args_.Has("quiet");
+  const bool showProgress = !quiet && ::isatty(2);
+  RunState state;
+  gCancel = &state.cancel;
+  struct sigaction sa {};
+  sa.sa_handler = OnInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+
+  ProgressLineMessages sink(messages_, showProgress, quiet);
+
+  // The progress line is redrawn every 100 ms; the end of the run is seen at
+  // once, not at the next redraw.
+  std::future<RunOutcome> run =
+      std::async(std::launch::async, [&] { return mrv::RunConversion(request, state, sink); });
+  while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+    if (showProgress) ShowProgress(state);
+  }
+  if (showProgress) std::cerr << "\r\033[K" << std::flush;
+  const RunOutcome outcome = run.get();
+  gCancel = nullptr;
+  switch (outcome) {
+    case RunOutcome::kCompleted:
+      return Status::Ok();
+    case RunOutcome::kCancelled:
+      return Status::Error(StatusCode::kCancelled, "");
+    default:
+      // The failing step has shown its message.
+      return Status::Error(StatusCode::kIo, "");
+  }
+}
+
+// --preview: the workbook's row 2 as the chosen columns give it, after the
+// checks of the source; nothing is converted.
+int Preview(const Args& args, TerminalMessages& messages) {
+  const std::string& source = args.positionals()[0];
+  DispatcherSystem system = SystemDispatcherServices();
+  system.checkPath = CheckPathForCommandLine;
+  if (Status s = CheckConversionSource(kOpExcel, source, system); !s.ok()) {
+    ShowStatus(messages, s, MessageIcon::kNone);
+    return ExitCodeOf(s);
+  }
+  SheetChooser chooser;
+  if (Status s = ChooseColumns(args, source, messages, chooser, nullptr); !s.ok())
+    return ExitCodeOf(s);
+  std::cout << ToTerminalLines(chooser.SampleText()) << "\n";
+  return kExitOk;
+}
+
 int Run(const std::vector<std::string>& argv) {
   Args args(argv,
             {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
@@ -130,97 +250,12 @@ int Run(const std::vector<std::string>& argv) {
                                        "'; give --format (" + kFormatNames + ")");
     }
   }
-
   TerminalMessages messages;
-  std::string check = CheckPathForCommandLine(source, true);
-  if (!check.empty()) {
-    messages.Show(check);
-    return kExitFailure;
-  }
-  check = CheckTextSourceEncoding(*mode, source);
-  if (!check.empty()) {
-    messages.Show(check);
-    return kExitFailure;
-  }
-  SheetChoice sheet;
-  if (*mode == kOpExcel) {
-    if (int rc = ChooseSheet(args, source, messages, &sheet); rc >= 0) return rc;
-  } else {
-    for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
-      if (args.Has(option))
-        return UsageError("convert", std::string("--") + option + " is for workbooks only");
-  }
-  std::string dest;
-  if (args.positionals().size() == 2) {
-    dest = args.positionals()[1];
-  } else {
-    dest = DefaultResultName(*mode, source);
-    if (dest.empty()) {
-      return UsageError(
-          "convert", "no default name for the result can be made from '" + source + "'; give DEST");
-    }
-  }
-  dest = WithExtension(dest, ".mrv");
-  check = CheckPathForCommandLine(dest, false);
-  if (!check.empty()) {
-    messages.Show(check);
-    return kExitFailure;
-  }
-
-  ConversionRequest request;
-  request.mode = *mode;
-  request.step1 = FindStep1Operation(*mode);
-  request.inPath = source;
-  request.outPath = dest;
-  request.sheet = sheet;
-  std::optional<XDXFLanguageCodes> xdxfCodes;
-  PresetLocales(*mode, source, request.wordLocale, request.meaningLocale, &xdxfCodes);
-  for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
-                                std::pair{"meaning-lang", &request.meaningLocale}}) {
-    if (auto v = args.Value(option)) {
-      int32_t lcid = LocaleFromArgument(*v);
-      if (!lcid) return UsageError("convert", "unknown language '" + *v + "' for --" + option);
-      *target = lcid;
-    }
-  }
-  if (xdxfCodes) {
-    WarnOfUndeclaredLanguages(source, *xdxfCodes, args, request.wordLocale, request.meaningLocale);
-  }
-  request.makeYomi = ReadingsDefaultFor(request.wordLocale);
-  if (args.Has("readings")) request.makeYomi = true;
-  if (args.Has("no-readings")) request.makeYomi = false;
-
-  const bool quiet = args.Has("quiet");
-  const bool showProgress = !quiet && ::isatty(2);
-  RunState state;
-  gCancel = &state.cancel;
-  struct sigaction sa {};
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-
-  ProgressLineMessages sink(messages, showProgress, quiet);
-
-  // The progress line is redrawn every 100 ms; the end of the run is seen at
-  // once, not at the next redraw.
-  std::future<RunOutcome> run =
-      std::async(std::launch::async, [&] { return RunConversion(request, state, sink); });
-  while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (showProgress) ShowProgress(state);
-  }
-  if (showProgress) std::cerr << "\r\033[K" << std::flush;
-  const RunOutcome outcome = run.get();
-  gCancel = nullptr;
-  DeleteTempFiles();
-  switch (outcome) {
-    case RunOutcome::kCompleted:
-      return kExitOk;
-    case RunOutcome::kCancelled:
-      return kExitCancelled;
-    default:
-      return kExitFailure;
-  }
+  if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
+  DispatcherSystem system = SystemDispatcherServices();
+  system.checkPath = CheckPathForCommandLine;
+  CommandLineAnswers answers(*mode, args, messages);
+  return ExitCodeOf(RunConversionChain(*mode, FileDialogRequest(), answers, messages, system));
 }
 
 const CommandRegistration kRegistration({"convert", kUsage, &Run});

@@ -10,8 +10,7 @@
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
-#include "platform/path_checks.h"
-#include "shell/conversion_options.h"
+#include "shell/conversion_chain.h"
 
 namespace mrv::cli {
 namespace {
@@ -38,33 +37,60 @@ class FontMessages : public MessageSink {
   TerminalMessages errors_;
 };
 
+// The font chain's questions, answered by SOURCE and DEST.
+class FontAnswers : public ConversionAnswers {
+ public:
+  FontAnswers(std::string source, std::string dest, MessageSink& messages)
+      : source_(std::move(source)), dest_(std::move(dest)), messages_(messages) {}
+
+  Status ChooseSource(const FileDialogRequest&, std::string* path) override {
+    *path = source_;
+    return Status::Ok();
+  }
+  Status ChooseResult(const FileDialogRequest&, const Status& refused, std::string* path) override {
+    if (!refused.ok()) return refused;  // DEST is given once
+    *path = dest_;
+    return Status::Ok();
+  }
+  Status SelectLocale(ConversionRequest&, const std::optional<XDXFLanguageCodes>&) override {
+    return Unasked();
+  }
+  Status SelectSheet(const std::string&, SheetChoice*) override { return Unasked(); }
+  Status RunConversion(const ConversionRequest&) override { return Unasked(); }
+
+  Status ConvertFont(const std::string& inPath, const std::string& outPath) override {
+    // A font conversion has no cancel and takes a moment: Ctrl-C waits for
+    // its end, so that no temporary file beside DEST is left behind.
+    sigset_t stop, previous;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stop, &previous);
+    ProgressBar bar;
+    bool ok = ConvertFontFile(inPath, outPath, bar, messages_);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    // A failure has been shown by the conversion.
+    return ok ? Status::Ok() : Status::Error(StatusCode::kIo, "");
+  }
+
+ private:
+  // The font chain asks none of the dictionary questions.
+  static Status Unasked() { return Status::Error(StatusCode::kUnsupported, ""); }
+  std::string source_, dest_;
+  MessageSink& messages_;
+};
+
 int Run(const std::vector<std::string>& argv) {
   Args args(argv, {}, {});
   if (!args.ok()) return UsageError("font", args.error());
   if (args.positionals().size() != 2) return UsageError("font", "SOURCE and DEST are needed");
-  const std::string source = args.positionals()[0];
-  const std::string dest = WithExtension(args.positionals()[1], ".mvf");
 
   FontMessages messages;
-  for (auto [path, input] : {std::pair{&source, true}, std::pair{&dest, false}}) {
-    std::string check = CheckPathForCommandLine(*path, input);
-    if (!check.empty()) {
-      messages.Show(check, MessageIcon::kStop);
-      return kExitFailure;
-    }
-  }
-  // A font conversion has no cancel and takes a moment: Ctrl-C waits for its
-  // end, so that no temporary file beside DEST is left behind.
-  sigset_t stop, previous;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGINT);
-  sigaddset(&stop, SIGTERM);
-  sigaddset(&stop, SIGHUP);
-  sigprocmask(SIG_BLOCK, &stop, &previous);
-  ProgressBar bar;
-  bool ok = ConvertFontFile(source, dest, bar, messages);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return ok ? kExitOk : kExitFailure;
+  FontAnswers answers(args.positionals()[0], args.positionals()[1], messages);
+  DispatcherSystem system = SystemDispatcherServices();
+  system.checkPath = CheckPathForCommandLine;
+  return ExitCodeOf(RunConversionChain(kOpFont, FileDialogRequest(), answers, messages, system));
 }
 
 const CommandRegistration kRegistration({"font", kUsage, &Run});

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace mrv::cli {
 
 // Exit codes.
@@ -12,6 +14,21 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitCancelled = 130;
+
+// The exit code of an outcome: a usage error is an invalid argument, every
+// other failure but a cancel is kExitFailure.
+inline int ExitCodeOf(const Status& outcome) {
+  switch (outcome.code()) {
+    case StatusCode::kOk:
+      return kExitOk;
+    case StatusCode::kCancelled:
+      return kExitCancelled;
+    case StatusCode::kInvalidArgument:
+      return kExitUsage;
+    default:
+      return kExitFailure;
+  }
+}
 
 struct Command {
   const char* name;

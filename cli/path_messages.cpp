@@ -27,9 +27,10 @@ std::string WithCheckedPath(const std::string& message, const std::string& path)
   return message + "\r\n" + line;
 }
 
-std::string CheckPathForCommandLine(const std::string& path, bool input) {
-  std::string check = CheckFilePath(path, input);
-  return check.empty() ? check : WithCheckedPath(check, path);
+Status CheckPathForCommandLine(const std::string& path, bool input) {
+  Status check = CheckFilePath(path, input);
+  if (check.ok()) return check;
+  return Status::Error(check.code(), WithCheckedPath(check.message(), path));
 }
 
 }  // namespace mrv::cli

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace mrv::cli {
 
 // message (a refusal of CheckFilePath) followed by a line naming path and,
@@ -12,8 +14,8 @@ namespace mrv::cli {
 // be read.
 std::string WithCheckedPath(const std::string& message, const std::string& path);
 
-// CheckFilePath with WithCheckedPath applied to a refusal; "" when the path
-// may be used.
-std::string CheckPathForCommandLine(const std::string& path, bool input);
+// CheckFilePath with WithCheckedPath applied to a refusal's message; the code
+// stays.
+Status CheckPathForCommandLine(const std::string& path, bool input);
 
 }  // namespace mrv::cli

@@ -30,7 +30,7 @@ Status WriteFontBytes(const GlyphTable& table, ProgressBar& bar, platform::Writa
   const int h = table.HalfWidthCount();
   const int f = table.FullWidthCount();
   if (h > kMaxGlyphsPerSection || f > kMaxGlyphsPerSection)
-    return Status::Error(font_messages::kTooManyGlyphs);
+    return Status::Error(StatusCode::kUnsupported, font_messages::kTooManyGlyphs);
 
   const size_t size = 5 + 18 * static_cast<size_t>(h) + 34 * static_cast<size_t>(f);
   bufferedOutput w(out, size < kOutputBufferSize ? size : kOutputBufferSize);
@@ -67,7 +67,7 @@ bool WriteFontFile(const GlyphTable& table, const std::string& OutFilePath, Prog
   };
   if (table.HalfWidthCount() > kMaxGlyphsPerSection ||
       table.FullWidthCount() > kMaxGlyphsPerSection)
-    return fail(Status::Error(font_messages::kTooManyGlyphs));
+    return fail(Status::Error(StatusCode::kUnsupported, font_messages::kTooManyGlyphs));
 
   platform::NewFileTransaction destination;
   Status s = destination.Begin(OutFilePath);

@@ -125,7 +125,7 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
   int64_t position = 1;
   std::string_view cell = TrimSpaces(ExtractBetween(text, "BOUNDINGBOX", "\n", position));
   if (position == 0 || !(cell.starts_with("8 16 ") || cell.starts_with("16 16 ")))
-    return Status::Error(font_messages::kWrongCellSize);
+    return Status::Error(StatusCode::kUnsupported, font_messages::kWrongCellSize);
 
   // Reading fills at most the first half of the bar.
   const int64_t total = 2 * static_cast<int64_t>(text.size());
@@ -151,7 +151,7 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
     std::string bits = JoinBitmapRows(ExtractBetween(text, "BITMAP", "ENDCHAR", position));
     table->Store(codePoint, bits);
   }
-  if (table->empty()) return Status::Error(font_messages::kNoGlyphs);
+  if (table->empty()) return Status::Error(StatusCode::kCorrupt, font_messages::kNoGlyphs);
   return Status::Ok();
 }
 
@@ -177,7 +177,7 @@ Status ReadUnifontHexText(std::string_view text, ProgressBar& bar, GlyphTable* t
     }
     lineStart = lineEnd + 1;
   }
-  if (table->empty()) return Status::Error(font_messages::kNoGlyphs);
+  if (table->empty()) return Status::Error(StatusCode::kCorrupt, font_messages::kNoGlyphs);
   return Status::Ok();
 }
 

@@ -26,7 +26,8 @@ Status BiffFault(const CompoundStream& stream, const std::string& what, const Bi
     add("Workbook ストリームの位置 " + std::to_string(place.offset));
     filePosition = stream.FilePosition(place.offset);
   }
-  return Status::Error(where.empty() ? what : what + "（" + where + "）", filePosition);
+  return Status::Error(StatusCode::kCorrupt, where.empty() ? what : what + "（" + where + "）",
+                       filePosition);
 }
 
 bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {

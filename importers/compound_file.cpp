@@ -17,7 +17,8 @@ constexpr uint64_t kMiniStreamCutoff = 4096;
 constexpr uint32_t kMaxRegularSector = 0xFFFFFFF9u;
 
 Status Fault(std::string what, int64_t position) {
-  return Status::Error(std::move(what) + "（複合ファイルの位置 " + std::to_string(position) + "）",
+  return Status::Error(StatusCode::kCorrupt,
+                       std::move(what) + "（複合ファイルの位置 " + std::to_string(position) + "）",
                        position);
 }
 
@@ -357,7 +358,7 @@ bool CompoundFile::HasRootStream(std::u16string_view name) const {
 Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* out) const {
   const std::string label = "ストリーム「" + platform::Utf16ToUtf8(name) + "」";
   const Entry* e = FindRootStream(name);
-  if (!e) return Status::Error("複合ファイルに" + label + "がありません");
+  if (!e) return Status::Error(StatusCode::kNotFound, "複合ファイルに" + label + "がありません");
   const bool mini = e->size < kMiniStreamCutoff;
   const uint64_t limit = mini ? miniStreamSize_ : static_cast<uint64_t>(bytes_.size());
   if (e->size > limit)

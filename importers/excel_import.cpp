@@ -75,21 +75,22 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
                    const WorkbookOpener& open) {
   using sheet_texts::kSheetUnreadable;
   std::string check = CheckColumnOrder(request.sheet);
-  if (!check.empty()) return Status::Error(check);
+  if (!check.empty()) return Status::Error(StatusCode::kInvalidArgument, check);
   std::shared_ptr<WorkbookReader> book = request.sheet.workbook;
   Status s;
   if (!book) {
     std::unique_ptr<WorkbookReader> opened;
     s = open(request.inPath, &opened);
     if (!s.ok())
-      return Status::Error(std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" +
-                           s.message());
+      return Status::Error(
+          s.code(), std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" + s.message());
     book = std::move(opened);
   }
   int index = FindSheet(book->Sheets(), request.sheet.sheetName);
   if (index < 0)
-    return Status::Error(std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n「" +
-                         request.sheet.sheetName + "」");
+    return Status::Error(StatusCode::kNotFound, std::string(kSheetUnreadable) + "\r\n" +
+                                                    request.inPath + "\r\n「" +
+                                                    request.sheet.sheetName + "」");
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
@@ -97,8 +98,8 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
                         csv.out());
   Status closed = csv.Close();
   if (!s.ok())
-    return Status::Error(std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n" +
-                         s.message());
+    return Status::Error(
+        s.code(), std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n" + s.message());
   return closed;
 }
 

@@ -30,7 +30,8 @@ class OdsReader : public WorkbookReader {
   // All sheets share content.xml: reading one parses up to its end.
   Status ReadCells(size_t index, const CellVisitor& visit) override {
     if (index >= scan_.sheets.size())
-      return Status::Error("シート番号 " + std::to_string(index + 1) + " のシートはありません");
+      return Status::Error(StatusCode::kNotFound,
+                           "シート番号 " + std::to_string(index + 1) + " のシートはありません");
     OdsScan ignored;
     return ParseContent(*zip_, &ignored, index, &visit);
   }
@@ -51,7 +52,8 @@ bool IsOdsPackage(const ZipArchive& zip) {
 Status OpenOdsFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookReader>* out) {
   out->reset();
   if (!zip->Has(kContent))
-    return Status::Error("OpenDocument の表計算文書の本体（content.xml）がありません");
+    return Status::Error(StatusCode::kCorrupt,
+                         "OpenDocument の表計算文書の本体（content.xml）がありません");
   OdsScan scan;
   Status status = ParseContent(*zip, &scan, 0, nullptr);
   if (!status) return status;

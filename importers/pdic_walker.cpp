@@ -12,7 +12,7 @@ namespace {
 constexpr uint16_t kWideBlockBit = 0x8000;
 
 Status Fault(std::string what, int64_t position) {
-  return Status::Error(std::move(what), position);
+  return Status::Error(StatusCode::kCorrupt, std::move(what), position);
 }
 
 const char* BodyFaultText(PdicBodyFault f) {

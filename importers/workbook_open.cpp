@@ -21,18 +21,19 @@ Status OpenZipWorkbookFile(const std::string& path, ZipWorkbookOpener open,
 Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
   out->reset();
   std::ifstream file(path, std::ios::binary);
-  if (!file) return Status::Error("ファイルを開けませんでした");
+  if (!file) return Status::Error(StatusCode::kIo, "ファイルを開けませんでした");
   char magic[8] = {};
   file.read(magic, sizeof magic);
   std::streamsize got = file.gcount();
   file.close();
-  if (got == 0) return Status::Error("ファイルが空です");
+  if (got == 0) return Status::Error(StatusCode::kUnsupported, "ファイルが空です");
   // Workbooks of the formats before BIFF5 go to the .xls reader too, which
   // refuses them with its own message.
   const std::string_view start(magic, static_cast<size_t>(got));
   if (start == kCompoundSignature || StartsWithOldBof(start)) return OpenXlsWorkbook(path, out);
   if (got < 4 || magic[0] != 'P' || magic[1] != 'K')
     return Status::Error(
+        StatusCode::kUnsupported,
         "Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument の表計算文書（.ods）でもありません");
 
   std::unique_ptr<ZipArchive> zip;
@@ -42,6 +43,7 @@ Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* ou
     return OpenXlsxFromZip(std::move(zip), std::move(part), out);
   if (IsOdsPackage(*zip)) return OpenOdsFromZip(std::move(zip), out);
   return Status::Error(
+      StatusCode::kUnsupported,
       "zip ファイルですが、Excel のブック（xl/workbook.xml）も OpenDocument の表計算文書"
       "（content.xml）も入っていません");
 }

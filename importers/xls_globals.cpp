@@ -80,10 +80,11 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
     return BiffFault(stream, "Workbook ストリームが空です", {});
   }
   if (r.type == biff::kBofBiff2 || r.type == biff::kBofBiff3 || r.type == biff::kBofBiff4)
-    return Status::Error(kXlsTooOldMessage);
+    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
   if (r.type != biff::kBof) return Fault(stream, "ブックの始まりに BOF レコードがありません", r);
   if (r.body.size() < 4) return TooShort(stream, r);
-  if (r.U16(0) != biff::kVersionBiff8) return Status::Error(kXlsTooOldMessage);
+  if (r.U16(0) != biff::kVersionBiff8)
+    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
   if (r.U16(2) != biff::kGlobals)
     return Fault(stream, "ブックの始まりの BOF レコードがブック全体の情報のものではありません", r);
 
@@ -91,7 +92,7 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   while (!ended && cursor.Next(&r)) {
     switch (r.type) {
       case biff::kFilePass:
-        return Status::Error(kXlsEncryptedMessage);
+        return Status::Error(StatusCode::kUnsupported, kXlsEncryptedMessage);
       case biff::kDateMode:
         if (r.body.size() < 2) return TooShort(stream, r);
         out->date1904 = r.U16(0) != 0;

@@ -39,17 +39,19 @@ class XlsWorkbook final : public WorkbookReader {
 
 Status XlsWorkbook::Open(platform::FileBytes bytes) {
   if (!bytes.view().starts_with(kCompoundSignature) && StartsWithOldBof(bytes.view()))
-    return Status::Error(kXlsTooOldMessage);
+    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
   CompoundFile file;
   Status s = file.Open(std::move(bytes));
   if (!s.ok()) return s;
   // An encrypted .xlsx is a compound file too, around the encrypted package.
-  if (file.HasRootStream(u"EncryptedPackage")) return Status::Error(kXlsEncryptedMessage);
+  if (file.HasRootStream(u"EncryptedPackage"))
+    return Status::Error(StatusCode::kUnsupported, kXlsEncryptedMessage);
   // Excel 5.0 and 95 named the stream Book; the BOF inside says which
   // format it really holds (a few writers put BIFF8 there too).
   const std::u16string_view name = file.HasRootStream(u"Workbook") ? u"Workbook" : u"Book";
   if (!file.HasRootStream(name))
-    return Status::Error("複合ファイルに Excel のブック (Workbook ストリーム) がありません");
+    return Status::Error(StatusCode::kUnsupported,
+                         "複合ファイルに Excel のブック (Workbook ストリーム) がありません");
   s = file.ReadRootStream(name, &stream_);
   if (s.ok()) s = ReadXlsGlobals(stream_, &globals_);
   if (!s.ok()) return s;
@@ -140,7 +142,8 @@ Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo*
 
 Status XlsWorkbook::ReadCells(size_t index, const CellVisitor& visit) {
   if (index >= sheets_.size())
-    return Status::Error("シートの番号 " + std::to_string(index) + " が範囲外です");
+    return Status::Error(StatusCode::kNotFound,
+                         "シートの番号 " + std::to_string(index) + " が範囲外です");
   const Sheet& sheet = sheets_[index];
   if (!sheet.ordered) return ReadUnordered(sheet, visit);
   XlsCellWalk walk(stream_, sheet.bofOffset, sheet.name);

@@ -127,9 +127,10 @@ Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPack
   *out = XlsxPackage();
   out->workbookPart = std::move(workbookPart);
   if (out->workbookPart.empty())
-    return Status::Error("ブックの部品（xl/workbook.xml）がありません");
+    return Status::Error(StatusCode::kCorrupt, "ブックの部品（xl/workbook.xml）がありません");
   if (out->workbookPart.ends_with(".bin"))
-    return Status::Error("Excel バイナリブック（.xlsb）には対応していません");
+    return Status::Error(StatusCode::kUnsupported,
+                         "Excel バイナリブック（.xlsb）には対応していません");
   WorkbookHandler workbook(out);
   Status status =
       ParseZipXml(zip, out->workbookPart, "部品「" + out->workbookPart + "」", &workbook, false);
@@ -146,13 +147,14 @@ Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPack
   for (const auto& [name, id] : workbook.sheets) {
     auto rel = rels.find(id);
     if (rel == rels.end())
-      return Status::Error("シート「" + name + "」の参照 " + id + " が部品「" +
-                           RelationshipsPartOf(out->workbookPart) + "」にありません");
+      return Status::Error(StatusCode::kCorrupt,
+                           "シート「" + name + "」の参照 " + id + " が部品「" +
+                               RelationshipsPartOf(out->workbookPart) + "」にありません");
     // Chart sheets, dialog sheets and macro sheets hold no cells to import.
     if (!rel->second.type.ends_with("/worksheet")) continue;
     if (!zip.Has(rel->second.target))
-      return Status::Error("シート「" + name + "」の部品「" + rel->second.target +
-                           "」がありません");
+      return Status::Error(StatusCode::kCorrupt, "シート「" + name + "」の部品「" +
+                                                     rel->second.target + "」がありません");
     out->sheets.push_back({name, rel->second.target});
   }
   return Status::Ok();

@@ -35,7 +35,8 @@ class XlsxReader : public WorkbookReader {
 
   Status ReadCells(size_t index, const CellVisitor& visit) override {
     if (index >= package_.sheets.size())
-      return Status::Error("シート番号 " + std::to_string(index + 1) + " のシートはありません");
+      return Status::Error(StatusCode::kNotFound,
+                           "シート番号 " + std::to_string(index + 1) + " のシートはありません");
     Status status = LoadStyles();
     if (!status) return status;
     WorksheetContext context{&strings_, &formats_, package_.date1904};

@@ -88,16 +88,16 @@ void XmlStream::Finish() {
 }
 
 Status XmlStream::Feed(std::string_view piece, bool last) {
-  if (failed_) return Status::Error(failure_);
+  if (failed_) return Status::Error(StatusCode::kCorrupt, failure_);
   if (finished_) return Status::Ok();
   XML_Status result =
       XML_Parse(P(parser_), piece.data(), static_cast<int>(piece.size()), last ? 1 : 0);
-  if (failed_) return Status::Error(failure_);
+  if (failed_) return Status::Error(StatusCode::kCorrupt, failure_);
   if (finished_) return Status::Ok();
   if (result == XML_STATUS_ERROR) {
     failed_ = true;
     failure_ = std::to_string(Line()) + " 行目: " + ExpatFault(XML_GetErrorCode(P(parser_)));
-    return Status::Error(failure_);
+    return Status::Error(StatusCode::kCorrupt, failure_);
   }
   return Status::Ok();
 }

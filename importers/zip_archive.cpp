@@ -12,6 +12,26 @@
 namespace mrv {
 namespace {
 
+// The kind of a libzip failure: what it cannot read is unsupported, what the
+// system refused is the system's, the rest is a broken archive.
+StatusCode CodeOfZipError(int code) {
+  switch (code) {
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_NOZIP:
+      return StatusCode::kUnsupported;
+    case ZIP_ER_NOENT:
+      return StatusCode::kNotFound;
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_MEMORY:
+      return StatusCode::kIo;
+    default:
+      return StatusCode::kCorrupt;
+  }
+}
+
 std::string OpenFailure(zip_error_t* error) {
   switch (zip_error_code_zip(error)) {
     case ZIP_ER_NOZIP:
@@ -67,6 +87,11 @@ std::string PartFailure(const std::string& name, zip_error_t* error, bool openin
   }
 }
 
+Status PartError(const std::string& name, zip_error_t* error, bool opening = false) {
+  return Status::Error(CodeOfZipError(zip_error_code_zip(error)),
+                       PartFailure(name, error, opening));
+}
+
 constexpr size_t kPieceBytes = 64 * 1024;
 // A part at least this large (as the archive claims) is inflated on a
 // thread of its own while the caller works through the pieces before.
@@ -83,10 +108,10 @@ Status StreamHere(const std::string& name, zip_file_t* file, int64_t limit,
   int64_t total = 0;
   for (;;) {
     zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-    if (n < 0) return Status::Error(PartFailure(name, zip_file_get_error(file)));
+    if (n < 0) return PartError(name, zip_file_get_error(file));
     if (n == 0) return Status::Ok();
     total += n;
-    if (total > limit) return Status::Error(TooLarge(name, limit));
+    if (total > limit) return Status::Error(StatusCode::kUnsupported, TooLarge(name, limit));
     Status status = piece(std::string_view(buffer.data(), static_cast<size_t>(n)));
     if (!status) return status;
   }
@@ -107,13 +132,13 @@ Status StreamAhead(const std::string& name, zip_file_t* file, int64_t limit,
       std::vector<char>& buffer = buffers[k % ring.slots()];
       zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
       if (n < 0) {
-        status = Status::Error(PartFailure(name, zip_file_get_error(file)));
+        status = PartError(name, zip_file_get_error(file));
         break;
       }
       if (n == 0) break;
       total += n;
       if (total > limit) {
-        status = Status::Error(TooLarge(name, limit));
+        status = Status::Error(StatusCode::kUnsupported, TooLarge(name, limit));
         break;
       }
       sizes[k % ring.slots()] = static_cast<size_t>(n);
@@ -146,7 +171,11 @@ Status ZipArchive::OpenFile(const std::string& path, std::unique_ptr<ZipArchive>
   if (!archive) {
     char start[4] = {};
     std::ifstream(path, std::ios::binary).read(start, sizeof start);
-    return Status::Error(OpenFailure(code, std::string_view(start, sizeof start)));
+    // A file cut short after its first bytes is a broken zip, not another format.
+    StatusCode kind = CodeOfZipError(code);
+    if (code == ZIP_ER_NOZIP && std::string_view(start, 4) == std::string_view("PK\x03\x04", 4))
+      kind = StatusCode::kCorrupt;
+    return Status::Error(kind, OpenFailure(code, std::string_view(start, sizeof start)));
   }
   out->reset(new ZipArchive(archive, {}));
   return Status::Ok();
@@ -162,15 +191,20 @@ Status ZipArchive::OpenBytes(std::string bytes, std::unique_ptr<ZipArchive>* out
       zip_source_buffer_create(holder->bytes_.data(), holder->bytes_.size(), 0, &error);
   if (!source) {
     std::string message = OpenFailure(&error);
+    const StatusCode kind = CodeOfZipError(zip_error_code_zip(&error));
     zip_error_fini(&error);
-    return Status::Error(message);
+    return Status::Error(kind, message);
   }
   zip* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) {
     zip_source_free(source);
-    std::string message = OpenFailure(zip_error_code_zip(&error), holder->bytes_);
+    const int code = zip_error_code_zip(&error);
+    std::string message = OpenFailure(code, holder->bytes_);
     zip_error_fini(&error);
-    return Status::Error(message);
+    StatusCode kind = CodeOfZipError(code);
+    if (code == ZIP_ER_NOZIP && holder->bytes_.starts_with(std::string_view("PK\x03\x04", 4)))
+      kind = StatusCode::kCorrupt;
+    return Status::Error(kind, message);
   }
   zip_error_fini(&error);
   holder->archive_ = archive;
@@ -186,9 +220,9 @@ Status ZipArchive::Stream(const std::string& name,
                           const std::function<Status(std::string_view)>& piece,
                           int64_t limit) const {
   zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) return Status::Error("部品「" + name + "」がありません");
+  if (index < 0) return Status::Error(StatusCode::kNotFound, "部品「" + name + "」がありません");
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (!file) return Status::Error(PartFailure(name, zip_get_error(archive_), /*opening=*/true));
+  if (!file) return PartError(name, zip_get_error(archive_), /*opening=*/true);
   if (limit < 0) limit = partLimit_;
   zip_stat_t stat;
   zip_stat_init(&stat);

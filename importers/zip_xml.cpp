@@ -12,8 +12,8 @@ Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::st
   Status status = zip.Stream(part, [&](std::string_view piece) {
     Status fed = stream.Feed(piece, false);
     if (!fed) xmlFault = true;
-    // An empty message only tells the archive walk to stop early.
-    if (fed && stream.finished()) return Status::Error("");
+    // Tells the archive walk to stop early; no failure.
+    if (fed && stream.finished()) return Status::Error(StatusCode::kCancelled, "");
     return fed;
   });
   if (status && !stream.finished()) {
@@ -21,8 +21,8 @@ Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::st
     xmlFault = !status;
   }
   handler->stream = nullptr;
-  if (!status && status.message().empty()) return Status::Ok();
-  if (!status && xmlFault) return Status::Error(where + "の " + status.message());
+  if (status.code() == StatusCode::kCancelled) return Status::Ok();
+  if (!status && xmlFault) return Status::Error(status.code(), where + "の " + status.message());
   return status;
 }
 
@@ -32,9 +32,11 @@ Status ScanZipXml(const ZipArchive& zip, const std::string& part, const std::str
     std::unique_ptr<XmlHandler> handler = make();
     XmlTagScanner scanner(handler.get(), wantText);
     Status status = zip.Stream(part, [&](std::string_view piece) {
-      return scanner.Feed(piece, false) == XmlTagScanner::kGoing ? Status::Ok() : Status::Error("");
+      return scanner.Feed(piece, false) == XmlTagScanner::kGoing
+                 ? Status::Ok()
+                 : Status::Error(StatusCode::kCancelled, "");
     });
-    if (!status && !status.message().empty()) return status;
+    if (!status && status.code() != StatusCode::kCancelled) return status;
     if (scanner.Feed({}, true) == XmlTagScanner::kDone) return Status::Ok();
   }
   std::unique_ptr<XmlHandler> handler = make();

@@ -69,7 +69,7 @@ RunOutcome Fail(MessageSink& messages, const Status& s) {
 RunOutcome RunConversion(const ConversionRequest& request, RunState& state, MessageSink& messages) {
   for (auto& bar : state.bars) ResetProgressBar(bar);
   RunTempFiles temps;
-  const Status noTemp = Status::Error(run_texts::kNoTempFile);
+  const Status noTemp = Status::Error(StatusCode::kIo, run_texts::kNoTempFile);
 
   // Step 1.
   Step1Operation step1 = request.step1;

@@ -77,10 +77,10 @@ Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view m
                             const CollationTable& table, int32_t wordLocale, int32_t meaningLocale,
                             platform::WritableFile* out) {
   cachedHeader header = HeaderOver(sortedHeadwords);
-  if (!header.Complete()) return Status::Error(kBrokenHeadwords);
+  if (!header.Complete()) return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
   const DictionaryLayout layout =
       LayOut(header.TotalRecordCount(), header.SizeOfFile(), static_cast<int64_t>(meanings.size()));
-  if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
+  if (layout.total > kMaxFileOffset) return Status::Error(StatusCode::kUnsupported, kTooLarge);
   bufferedOutput w(out);
   PutDictionaryHead(w, header, sortedHeadwords, table, wordLocale, meaningLocale);
   w.PutBytes(meanings);
@@ -107,9 +107,10 @@ Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPat
                                                int64_t headwordBytes,
                                                const std::string& meaningPath) {
   const int64_t meaningBytes = platform::FileSizeOrMinusOne(meaningPath);
-  if (meaningBytes < 0) return Status::Error("ファイルが開けません: " + meaningPath);
+  if (meaningBytes < 0)
+    return Status::Error(StatusCode::kIo, "ファイルが開けません: " + meaningPath);
   const DictionaryLayout layout = LayOut(records, headwordBytes, meaningBytes);
-  if (layout.total > kMaxFileOffset) return Status::Error(kTooLarge);
+  if (layout.total > kMaxFileOffset) return Status::Error(StatusCode::kUnsupported, kTooLarge);
   Status s = destination_.Begin(destinationPath);
   if (!s.ok()) return s;
   s = destination_.WriteAheadFrom(layout.meaningOffset, meaningPath);
@@ -126,7 +127,7 @@ Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPat
 Status DictionaryFileWriter::Finish(const std::string& sortedHeadwordPath,
                                     const CollationTable& table, int32_t wordLocale,
                                     int32_t meaningLocale) {
-  if (!begun_) return Status::Error(kBrokenHeadwords);
+  if (!begun_) return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
   platform::FileBytes sorted;
   Status s = platform::ReadWholeFile(sortedHeadwordPath, &sorted);
   if (!s.ok()) return s;
@@ -134,7 +135,7 @@ Status DictionaryFileWriter::Finish(const std::string& sortedHeadwordPath,
   // The sort moves records, it never adds or drops one.
   if (!header.Complete() || header.TotalRecordCount() != records_ ||
       header.SizeOfFile() != headwordBytes_)
-    return Status::Error(kBrokenHeadwords);
+    return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
   {
     bufferedOutput w(destination_.file());
     PutDictionaryHead(w, header, sorted.view(), table, wordLocale, meaningLocale);

@@ -8,7 +8,7 @@ namespace mrv {
 namespace {
 
 Status Damaged(const std::string& what, int64_t position) {
-  return Status::Error("辞書ファイルが壊れています: " + what, position);
+  return Status::Error(StatusCode::kCorrupt, "辞書ファイルが壊れています: " + what, position);
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     if (!failure.ok()) return;
     int64_t p = meanings.LOC();
     if (p > kMaxFileOffset) {
-      failure = Status::Error(kTooLarge);
+      failure = Status::Error(StatusCode::kUnsupported, kTooLarge);
       return;
     }
     PutHeadwordRecord(headwords, p, entry.word);
@@ -341,7 +341,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     }
     records += static_cast<int64_t>(fit + readingRecords);
     if (fit < n) {
-      failure = Status::Error(kTooLarge);
+      failure = Status::Error(StatusCode::kUnsupported, kTooLarge);
       writeFailed = true;
     }
   };

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace mrv {
 
 enum class MessageIcon { kNone, kStop, kQuestion, kInformation };
@@ -22,5 +24,12 @@ class MessageSink {
   // A Yes/No/Cancel box.
   virtual Answer AskYesNoCancel(std::string_view text) = 0;
 };
+
+// Shows a failure's message as it is, in an OK-only box with icon (the stop
+// sign unless told otherwise); nothing for an OK status.
+inline void ShowStatus(MessageSink& sink, const Status& status,
+                       MessageIcon icon = MessageIcon::kStop) {
+  if (!status.ok()) sink.Show(status.message(), icon);
+}
 
 }  // namespace mrv

@@ -38,23 +38,34 @@ bool RoundTripsInShiftJis(const std::string& utf8) {
 
 }  // namespace
 
-std::string CheckFilePath(const std::string& path, bool input) {
+Status CheckFilePath(const std::string& path, bool input) {
   using namespace path_messages;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
   std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-  if (!RoundTripsInShiftJis(folder)) return kFolderNotShiftJis;
-  if (!RoundTripsInShiftJis(name)) return kFileNameNotShiftJis;
+  if (!RoundTripsInShiftJis(folder))
+    return Status::Error(StatusCode::kUnsupported, kFolderNotShiftJis);
+  if (!RoundTripsInShiftJis(name))
+    return Status::Error(StatusCode::kUnsupported, kFileNameNotShiftJis);
 
-  platform::PathLookup found = platform::LookUpFile(path);
+  // The messages are the same whatever the system said; the code tells it.
+  auto failed = [](int err, const char* message) {
+    return Status::Error(StatusCodeOfErrno(err), message);
+  };
+  int err = 0;
+  platform::PathLookup found = platform::LookUpFile(path, &err);
   if (input) {
-    if (found == platform::PathLookup::kFailed) return kLookupFailed;
-    if (found == platform::PathLookup::kNotFound) return kNotFound;
-    return platform::CanOpenForReading(path) ? "" : kInUse;
+    if (found == platform::PathLookup::kFailed) return failed(err, kLookupFailed);
+    if (found == platform::PathLookup::kNotFound)
+      return Status::Error(StatusCode::kNotFound, kNotFound);
+    err = platform::OpenForReadingError(path);
+    return err == 0 ? Status::Ok() : failed(err, kInUse);
   }
-  if (found == platform::PathLookup::kFound) return kAlreadyExists;
-  if (found == platform::PathLookup::kFailed) return kNoWritePermission;
-  return platform::CanCreateAndRemove(path) ? "" : kNoWritePermission;
+  if (found == platform::PathLookup::kFound)
+    return Status::Error(StatusCode::kExists, kAlreadyExists);
+  if (found == platform::PathLookup::kFailed) return failed(err, kNoWritePermission);
+  err = platform::CreateAndRemoveError(path);
+  return err == 0 ? Status::Ok() : failed(err, kNoWritePermission);
 }
 
 bool IsUtf16LeFile(const std::string& path) { return platform::StartsWithBytes(path, "\xFF\xFE"); }

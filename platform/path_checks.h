@@ -4,12 +4,18 @@
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace mrv {
 
-// "" when path may be used, else the complete message to show (UTF-8, lines
-// joined with CR LF). input: an existing file to read; otherwise a new file
-// to write, which must not exist yet (the check leaves nothing behind).
-std::string CheckFilePath(const std::string& path, bool input);
+// OK when path may be used, else the refusal with its complete message
+// (UTF-8, lines joined with CR LF, one of path_messages) and its code: a name
+// with characters outside Shift_JIS is kUnsupported, a missing file
+// kNotFound, an existing result kExists, a failure of the system the code of
+// its errno (kPermission, kNotFound for a missing folder, ...). input: an
+// existing file to read; otherwise a new file to write, which must not exist
+// yet (the check leaves nothing behind).
+Status CheckFilePath(const std::string& path, bool input);
 
 // True when the file's first two bytes are FF FE.
 bool IsUtf16LeFile(const std::string& path);

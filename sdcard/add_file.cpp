@@ -75,9 +75,9 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
       result.outcome = AddOutcome::kCancelled;
       return result;
     }
-    std::string refusal = services.checkPath ? services.checkPath(*path) : std::string();
-    if (!refusal.empty()) {
-      messages.Show(refusal);
+    Status refusal = services.checkPath ? services.checkPath(*path) : Status::Ok();
+    if (!refusal.ok()) {
+      ShowStatus(messages, refusal, MessageIcon::kNone);
       result.pathRefused = true;
       continue;
     }

@@ -41,8 +41,8 @@ struct AddFileResult {
 };
 
 struct AddFileServices {
-  // The input-file check: "" when the path may be used, else the message.
-  std::function<std::string(const std::string& path)> checkPath;
+  // The input-file check: OK when the path may be used, else the refusal.
+  std::function<Status(const std::string& path)> checkPath;
   // Runs the add in the progress window; true when the record was stored.
   std::function<bool(const std::string& inPath, const std::string& archivePath)> addToCard;
   platform::CardFiles* files = nullptr;

@@ -40,7 +40,7 @@ Status ScanArchive(platform::ArchiveFile& file, ArchiveScan* out) {
     size_t got = 0;
     s = file.ReadAt(pos, header, sizeof header, &got);
     if (!s.ok()) return s;
-    if (got < sizeof header) return Status::Error("unexpected end of file");
+    if (got < sizeof header) return Status::Error(StatusCode::kCorrupt, "unexpected end of file");
     r.length = static_cast<uint32_t>(GetBigEndian(header, 4));
     r.nameUnits = static_cast<uint32_t>(GetBigEndian(header + 4, 4));
 

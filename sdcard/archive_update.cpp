@@ -42,7 +42,7 @@ Status ReadChunk(platform::SourceFile& source, char* data, size_t n) {
     size_t got = 0;
     Status s = source.Read(data + have, n - have, &got);
     if (!s.ok()) return s;
-    if (got == 0) return Status::Error("ファイルが読み込み中に短くなりました");
+    if (got == 0) return Status::Error(StatusCode::kIo, "ファイルが読み込み中に短くなりました");
     have += got;
   }
   return Status::Ok();

@@ -20,10 +20,10 @@ std::string Utf16TextRefusal(int mode) {
   }
 }
 
-std::string CheckTextSourceEncoding(int mode, const std::string& path) {
+Status CheckTextSourceEncoding(int mode, const std::string& path) {
   std::string refusal = Utf16TextRefusal(mode);
-  if (refusal.empty() || !IsUtf16LeFile(path)) return std::string();
-  return refusal;
+  if (refusal.empty() || !IsUtf16LeFile(path)) return Status::Ok();
+  return Status::Error(StatusCode::kUnsupported, std::move(refusal));
 }
 
 std::string DefaultNameFrom(std::string_view name) {

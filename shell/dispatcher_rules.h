@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/status.h"
+
 namespace mrv {
 
 // The message refusing a UTF-16LE (FF FE) source in the text modes 1 and 2;
 // "" for any other mode.
 std::string Utf16TextRefusal(int mode);
-// Utf16TextRefusal(mode) when the file at path starts with FF FE, else "".
-std::string CheckTextSourceEncoding(int mode, const std::string& path);
+// Utf16TextRefusal(mode) as kUnsupported when the file at path starts with
+// FF FE, else OK.
+Status CheckTextSourceEncoding(int mode, const std::string& path);
 
 // The default name of the result, without extension: the file name of the
 // source, or in mode 5 the dictionary's full name from the XDXF file,

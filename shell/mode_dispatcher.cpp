@@ -1,21 +1,9 @@
 #include "shell/mode_dispatcher.h"
 
-#include "importers/step1_operations.h"
-#include "pipeline/step1.h"
-#include "platform/path_checks.h"
-#include "platform/temp_files.h"
-#include "sdcard/add_file.h"
 #include "sdcard/card_session.h"
-#include "shell/conversion_options.h"
-#include "shell/dispatcher_rules.h"
 #include "shell/product_settings.h"
-#include "shell/workbook_lock.h"
 
 namespace mrv {
-
-namespace dispatcher_texts {
-const char* const kCancelled = "処理はキャンセルされました";
-}
 
 namespace {
 
@@ -36,11 +24,45 @@ constexpr OptionRow kOptions[kModeOptionCount] = {
 
 const OptionRow& Row(ModeOption option) { return kOptions[static_cast<int>(option)]; }
 
-DispatchOutcome Cancelled(MessageSink& messages, const DispatcherSystem& system) {
-  if (system.deleteTempFiles) system.deleteTempFiles();
-  messages.Show(dispatcher_texts::kCancelled);
-  return DispatchOutcome::kCancelled;
-}
+const Status kAnswerCancelled = Status::Error(StatusCode::kCancelled, "");
+
+// The conversion chain's questions, answered by the windows: closing one
+// is the user's cancel, and a refused result is chosen again.
+class WindowAnswers : public ConversionAnswers {
+ public:
+  explicit WindowAnswers(DispatcherWindows& windows) : windows_(windows) {}
+
+  Status ChooseSource(const FileDialogRequest& dialog, std::string* path) override {
+    return Chosen(windows_.ShowOpenDialog(dialog), path);
+  }
+  Status ChooseResult(const FileDialogRequest& dialog, const Status&, std::string* path) override {
+    return Chosen(windows_.ShowSaveDialog(dialog), path);
+  }
+  Status SelectLocale(ConversionRequest& r, const std::optional<XDXFLanguageCodes>&) override {
+    return windows_.SelectLocale(r.mode, r.wordLocale, r.meaningLocale, r.makeYomi)
+               ? Status::Ok()
+               : kAnswerCancelled;
+  }
+  Status SelectSheet(const std::string& inPath, SheetChoice* sheet) override {
+    return windows_.SelectSheet(inPath, *sheet) ? Status::Ok() : kAnswerCancelled;
+  }
+  Status RunConversion(const ConversionRequest& request) override {
+    windows_.RunConversion(request);
+    return Status::Ok();
+  }
+  Status ConvertFont(const std::string& inPath, const std::string& outPath) override {
+    windows_.ConvertFont(inPath, outPath);
+    return Status::Ok();
+  }
+
+ private:
+  static Status Chosen(const std::optional<std::string>& chosen, std::string* path) {
+    if (!chosen) return kAnswerCancelled;
+    *path = *chosen;
+    return Status::Ok();
+  }
+  DispatcherWindows& windows_;
+};
 
 }  // namespace
 
@@ -102,35 +124,6 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
   return r;
 }
 
-const char* ResultExtension(int mode) { return mode == kOpFont ? ".mvf" : ".mrv"; }
-
-FileDialogRequest SaveDialogFor(int mode, const std::string& initialFolder,
-                                const std::string& defaultName) {
-  FileDialogRequest r;
-  r.initialFolder = initialFolder;
-  r.defaultName = defaultName;
-  if (mode == kOpFont) {
-    r.title =
-        "変換後のファイルの保存先とファイル名を指定してください。拡張子は自動的に付与されます。";
-    r.filters = {{"携帯電話用辞書フォント (*.mvf)", "*.mvf"}};
-  } else {
-    r.title =
-        "変換後のファイル(*.mrv)の保存先とファイル名を指定してください。拡張子は自動的に付与されま"
-        "す。";
-    r.filters = {{"携帯電話用オフライン辞書ファイル (*.mrv)", "*.mrv"}};
-  }
-  return r;
-}
-
-DispatcherSystem SystemDispatcherServices() {
-  DispatcherSystem s;
-  s.isUsbWriteProtected = IsUsbWriteProtected;
-  s.desktopFolder = GetDesktopFolder;
-  s.modeSupported = [](int mode) { return FindStep1Operation(mode) != nullptr; };
-  s.deleteTempFiles = DeleteTempFiles;
-  return s;
-}
-
 DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, MessageSink& messages,
                               const DispatcherSystem& system) {
   const int op = ModeOfOption(option);
@@ -143,58 +136,11 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
     return DispatchOutcome::kDone;
   }
 
-  // Said before any dialog, so that nobody chooses files for nothing.
-  if (op != kOpFont && system.modeSupported && !system.modeSupported(op)) {
-    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
-    return DispatchOutcome::kRefused;
-  }
-
-  std::optional<std::string> source = windows.ShowOpenDialog(OpenDialogFor(option));
-  if (!source) return Cancelled(messages, system);
-  std::string check = CheckFilePath(*source, true);
-  if (check.empty()) check = CheckTextSourceEncoding(op, *source);
-  // A workbook that a spreadsheet application holds open may differ from
-  // what is on disk; it takes its path to tell, so this comes after the
-  // open dialog.
-  if (check.empty() && op == kOpExcel) check = CheckWorkbookNotHeldOpen(*source);
-  if (!check.empty()) {
-    messages.Show(check);
-    return DispatchOutcome::kRefused;
-  }
-
-  const std::string defaultName = DefaultResultName(op, *source);
-  const std::string initialFolder = system.desktopFolder ? system.desktopFolder() : std::string();
-  std::string result;
-  for (;;) {
-    std::optional<std::string> chosen =
-        windows.ShowSaveDialog(SaveDialogFor(op, initialFolder, defaultName));
-    if (!chosen) return Cancelled(messages, system);
-    result = WithExtension(*chosen, ResultExtension(op));
-    check = CheckFilePath(result, false);
-    if (check.empty()) break;
-    messages.Show(check);
-  }
-
-  if (op == kOpFont) {
-    windows.ConvertFont(*source, result);
-    return DispatchOutcome::kDone;
-  }
-
-  ConversionRequest request;
-  request.mode = op;
-  request.step1 = FindStep1Operation(op);
-  request.inPath = *source;
-  request.outPath = result;
-  PresetLocales(op, *source, request.wordLocale, request.meaningLocale);
-  if (!windows.SelectLocale(op, request.wordLocale, request.meaningLocale, request.makeYomi))
-    return Cancelled(messages, system);
-  if (op == kOpExcel && !windows.SelectSheet(*source, request.sheet)) {
-    if (system.deleteTempFiles) system.deleteTempFiles();
-    return DispatchOutcome::kCancelled;
-  }
-  windows.RunConversion(request);
-  if (system.deleteTempFiles) system.deleteTempFiles();
-  return DispatchOutcome::kDone;
+  WindowAnswers answers(windows);
+  const Status outcome = RunConversionChain(op, OpenDialogFor(option), answers, messages, system);
+  if (outcome.ok()) return DispatchOutcome::kDone;
+  if (outcome.code() == StatusCode::kCancelled) return DispatchOutcome::kCancelled;
+  return DispatchOutcome::kRefused;
 }
 
 }  // namespace mrv

@@ -1,8 +1,9 @@
 // The mode window's operations and the chain of dialogs and windows that
 // "次へ" runs for each of them. The chain decides everything: which dialog
 // comes next, what it shows, which check refuses what and with which
-// message. The windows come in through DispatcherWindows, so the desktop
-// front end shows them and a test answers them.
+// message (the conversions' part is RunConversionChain, which the command
+// line runs as well). The windows come in through DispatcherWindows, so the
+// desktop front end shows them and a test answers them.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "pipeline/conversion_run.h"
 #include "pipeline/operation.h"
 #include "platform/message_sink.h"
+#include "shell/conversion_chain.h"
 
 namespace mrv {
 
@@ -42,25 +44,8 @@ int ModeOfOption(ModeOption option);
 const char* HelpPageOfOption(ModeOption option);
 std::string HelpPageAddress(ModeOption option);
 
-struct FileFilter {
-  std::string description;  // shown as it is
-  std::string pattern;      // "*.dic", or a whole file name such as "dict.xdxf"
-};
-
-struct FileDialogRequest {
-  std::string title;
-  std::vector<FileFilter> filters;  // the first is selected
-  std::string initialFolder;        // "": the dialog's choice
-  std::string defaultName;          // save dialog only
-};
-
 // The source dialog of an option (modes 0 to 7).
 FileDialogRequest OpenDialogFor(ModeOption option);
-// The result dialog of a mode (0 to 7).
-FileDialogRequest SaveDialogFor(int mode, const std::string& initialFolder,
-                                const std::string& defaultName);
-// ".mrv" for modes 0 to 6, ".mvf" for mode 7.
-const char* ResultExtension(int mode);
 
 // The windows the chain opens. Each blocks until its window has closed.
 class DispatcherWindows {
@@ -83,16 +68,6 @@ class DispatcherWindows {
   virtual void RunCardOperation(int op) = 0;
 };
 
-// What the chain asks of the system; tests replace single entries.
-struct DispatcherSystem {
-  std::function<bool()> isUsbWriteProtected;
-  std::function<std::string()> desktopFolder;
-  // Whether conversions of a mode can be made here.
-  std::function<bool(int mode)> modeSupported;
-  std::function<void()> deleteTempFiles;
-};
-DispatcherSystem SystemDispatcherServices();
-
 enum class DispatchOutcome {
   kDone,       // the operation's window ran; it reported the outcome itself
   kRefused,    // a check stopped the chain with its message
@@ -103,9 +78,5 @@ enum class DispatchOutcome {
 // caller's window as it was, ready for another try.
 DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, MessageSink& messages,
                               const DispatcherSystem& system = SystemDispatcherServices());
-
-namespace dispatcher_texts {
-extern const char* const kCancelled;
-}
 
 }  // namespace mrv

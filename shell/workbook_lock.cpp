@@ -13,10 +13,12 @@ std::vector<std::string> WorkbookLockFiles(const std::string& path) {
   return {folder + ".~lock." + name + "#", folder + "~$" + name};
 }
 
-std::string CheckWorkbookNotHeldOpen(const std::string& path) {
+Status CheckWorkbookNotHeldOpen(const std::string& path) {
   for (const std::string& lock : WorkbookLockFiles(path))
-    if (platform::FileExists(lock)) return std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock;
-  return std::string();
+    if (platform::FileExists(lock))
+      return Status::Error(StatusCode::kInUse,
+                           std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock);
+  return Status::Ok();
 }
 
 }  // namespace mrv

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace mrv {
 
 extern const char* const kWorkbookHeldOpenMessage;
@@ -15,9 +17,9 @@ extern const char* const kWorkbookHeldOpenMessage;
 // The lock files that would mark the workbook at path as held open.
 std::vector<std::string> WorkbookLockFiles(const std::string& path);
 
-// "" when no lock file of the workbook exists; otherwise the message with a
-// second line naming the lock file found (a lock left by a crash is then
-// easy to find and remove).
-std::string CheckWorkbookNotHeldOpen(const std::string& path);
+// OK when no lock file of the workbook exists; otherwise kInUse with the
+// message and a second line naming the lock file found (a lock left by a
+// crash is then easy to find and remove).
+Status CheckWorkbookNotHeldOpen(const std::string& path);
 
 }  // namespace mrv

@@ -14,7 +14,7 @@
 namespace mrv::platform {
 namespace {
 
-Status Errno(int err) { return Status::Error(std::strerror(err)); }
+Status Errno(int err) { return Status::Error(StatusCodeOfErrno(err), std::strerror(err)); }
 
 class PosixArchiveFile : public ArchiveFile {
  public:

@@ -15,6 +15,11 @@ namespace {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// text, then the system's reason in brackets; the code comes from err.
+Status SystemError(const std::string& text, int err) {
+  return Status::Error(StatusCodeOfErrno(err), text + " (" + ErrnoText(err) + ")");
+}
+
 struct OwnedString : FileBytes::Storage {
   std::string bytes;
 };
@@ -46,7 +51,7 @@ class PosixWritableFile : public WritableFile {
       ssize_t w = ::write(fd_, p, n);
       if (w < 0) {
         if (errno == EINTR) continue;
-        return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+        return SystemError("ファイルに書き込めません: " + path_, errno);
       }
       p += w;
       n -= static_cast<size_t>(w);
@@ -56,8 +61,7 @@ class PosixWritableFile : public WritableFile {
   // The whole of the file at sourcePath, copied to offset.
   Status CopyFileAt(int64_t offset, const std::string& sourcePath) {
     int in = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-      return Status::Error("ファイルが開けません: " + sourcePath + " (" + ErrnoText(errno) + ")");
+    if (in < 0) return SystemError("ファイルが開けません: " + sourcePath, errno);
     const off_t start = static_cast<off_t>(offset);
     off_t to = start;
     Status s;
@@ -69,7 +73,7 @@ class PosixWritableFile : public WritableFile {
       if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         s = CopyByReading(in, to);  // file systems that cannot copy between them
       } else {
-        s = Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+        s = SystemError("ファイルに書き込めません: " + path_, errno);
       }
       break;
     }
@@ -81,15 +85,14 @@ class PosixWritableFile : public WritableFile {
   }
   Status Sync() override {
     if (::fsync(fd_) != 0 && errno != EINVAL)
-      return Status::Error("ファイルを書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+      return SystemError("ファイルを書き込めません: " + path_, errno);
     return Status::Ok();
   }
   Status Close() override {
     if (fd_ < 0) return Status::Ok();
     int rc = ::close(fd_);
     fd_ = -1;
-    if (rc != 0)
-      return Status::Error("ファイルを書き込めません: " + path_ + " (" + ErrnoText(errno) + ")");
+    if (rc != 0) return SystemError("ファイルを書き込めません: " + path_, errno);
     return Status::Ok();
   }
 
@@ -100,14 +103,12 @@ class PosixWritableFile : public WritableFile {
     for (;;) {
       ssize_t r = ::read(in, buffer.data(), buffer.size());
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return Status::Error("ファイルが読めません (" + ErrnoText(errno) + ")");
+      if (r < 0) return SystemError("ファイルが読めません", errno);
       if (r == 0) return Status::Ok();
       for (ssize_t done = 0; done < r;) {
         ssize_t w = ::pwrite(fd_, buffer.data() + done, static_cast<size_t>(r - done), to);
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0)
-          return Status::Error("ファイルに書き込めません: " + path_ + " (" + ErrnoText(errno) +
-                               ")");
+        if (w < 0) return SystemError("ファイルに書き込めません: " + path_, errno);
         done += w;
         to += w;
       }
@@ -135,11 +136,11 @@ FileBytes::FileBytes(std::string bytes) {
 
 Status ReadWholeFile(const std::string& path, FileBytes* out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::Error("ファイルが開けません: " + path + " (" + ErrnoText(errno) + ")");
+  if (fd < 0) return SystemError("ファイルが開けません: " + path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Status::Error("ファイルが読めません: " + path);
+    return Status::Error(StatusCode::kIo, "ファイルが読めません: " + path);
   }
   if (st.st_size == 0) {
     ::close(fd);
@@ -165,7 +166,7 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) {
       ::close(fd);
-      return Status::Error("ファイルが読めません: " + path);
+      return Status::Error(StatusCode::kIo, "ファイルが読めません: " + path);
     }
     got += static_cast<size_t>(r);
   }
@@ -179,8 +180,7 @@ Status OpenWritableFile(const std::string& path, CreateMode mode,
   int flags = O_WRONLY | O_CLOEXEC | O_CREAT;
   if (mode == CreateMode::kExclusive) flags |= O_EXCL;
   int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0)
-    return Status::Error("ファイルを作成できません: " + path + " (" + ErrnoText(errno) + ")");
+  if (fd < 0) return SystemError("ファイルを作成できません: " + path, errno);
   // Truncated only when not empty: ext4 pushes a file that was truncated to
   // the disk when it is closed, which for our fresh temporary files would
   // write every intermediate file to the device for nothing.
@@ -189,7 +189,7 @@ Status OpenWritableFile(const std::string& path, CreateMode mode,
       ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return Status::Error("ファイルを作成できません: " + path + " (" + ErrnoText(err) + ")");
+    return SystemError("ファイルを作成できません: " + path, err);
   }
   *out = std::make_unique<PosixWritableFile>(fd, path);
   return Status::Ok();
@@ -200,8 +200,7 @@ Status AppendFileContents(const std::string& targetPath, const std::string& sour
   Status s = ReadWholeFile(sourcePath, &source);
   if (!s.ok()) return s;
   int fd = ::open(targetPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0)
-    return Status::Error("ファイルに書き込めません: " + targetPath + " (" + ErrnoText(errno) + ")");
+  if (fd < 0) return SystemError("ファイルに書き込めません: " + targetPath, errno);
   PosixWritableFile target(fd, targetPath);
   if (source.size() > 0) {
     s = target.Append(source.data(), static_cast<size_t>(source.size()));
@@ -257,8 +256,7 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       return Status::Ok();
     }
     if (!LacksUnnamedFiles(errno))
-      return Status::Error("ファイルを作成できません: " + destination + " (" + ErrnoText(errno) +
-                           ")");
+      return SystemError("ファイルを作成できません: " + destination, errno);
   }
   // Next to the destination, hidden: "folder/.name.XXXXXXXX.part".
   std::string name = NameOf(destination);
@@ -275,21 +273,19 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       temporary_ = candidate;
       return Status::Ok();
     }
-    if (errno != EEXIST)
-      return Status::Error("ファイルを作成できません: " + destination + " (" + ErrnoText(errno) +
-                           ")");
+    if (errno != EEXIST) return SystemError("ファイルを作成できません: " + destination, errno);
   }
-  return Status::Error("ファイルを作成できません: " + destination);
+  return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination);
 }
 
 Status NewFileTransaction::WriteAheadFrom(int64_t offset, const std::string& sourcePath) {
-  if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
+  if (!file_) return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination_);
   // Begin() made the file, so it is ours.
   return static_cast<PosixWritableFile*>(file_.get())->CopyFileAt(offset, sourcePath);
 }
 
 Status NewFileTransaction::Commit() {
-  if (!file_) return Status::Error("ファイルを作成できません: " + destination_);
+  if (!file_) return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination_);
   Status s = file_->Sync();
   if (!s.ok()) {
     Abandon();
@@ -331,8 +327,9 @@ Status NewFileTransaction::Commit() {
     Abandon();
     if (err == EEXIST)
       return Status::Error(
+          StatusCode::kExists,
           "指定されたファイルは既に存在します。存在しないファイルを指定してください。");
-    return Status::Error("ファイルを作成できません: " + destination_ + " (" + ErrnoText(err) + ")");
+    return SystemError("ファイルを作成できません: " + destination_, err);
   }
   if (unnamed_ >= 0) {
     unnamed_ = -1;

@@ -9,27 +9,30 @@
 
 namespace mrv::platform {
 
-PathLookup LookUpFile(const std::string& path) {
+PathLookup LookUpFile(const std::string& path, int* error) {
   struct stat st {};
   if (path.empty()) return PathLookup::kNotFound;
-  if (::stat(path.c_str(), &st) != 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? PathLookup::kNotFound : PathLookup::kFailed;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return PathLookup::kNotFound;
+    if (error) *error = errno;
+    return PathLookup::kFailed;
+  }
   return S_ISREG(st.st_mode) ? PathLookup::kFound : PathLookup::kNotFound;
 }
 
-bool CanOpenForReading(const std::string& path) {
+int OpenForReadingError(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
-  return true;
+  return 0;
 }
 
-bool CanCreateAndRemove(const std::string& path) {
+int CreateAndRemoveError(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
   ::unlink(path.c_str());
-  return true;
+  return 0;
 }
 
 bool StartsWithBytes(const std::string& path, std::string_view prefix) {

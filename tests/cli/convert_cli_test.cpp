@@ -204,6 +204,44 @@ TEST_F(ConvertCliTest, ExistingDestinationRefusedAndLeftAlone) {
   }
 }
 
+// The refusals of the conversion chain, as the command line says them:
+// once, with the path, and without the windows' cancel message, since
+// nothing is asked again.
+TEST_F(ConvertCliTest, RefusalsAreSaidOnceWithThePath) {
+  PutEdict();
+  WriteFileBytes(work_.File("taken.mrv"), "keep me");
+  WriteFileBytes(work_.File(".dic"), "x");
+  WriteFileBytes(work_.File("w.txt"), "a /// b\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err;  // whole, or up to the usage lines
+  };
+  const Case cases[] = {
+      {{"convert", "edict", "taken"}, 1, std::string(kExists) + "\ntaken.mrv\n"},
+      {{"convert", "--format", "edict", "none", "out"}, 1, "ファイルが存在しません。\nnone\n"},
+      {{"convert", ".dic"},
+       2,
+       "mrvtool: no default name for the result can be made from '.dic'; give DEST\n"},
+      {{"convert", "--sheet", "S", "edict", "taken"},
+       2,
+       "mrvtool: --sheet is for workbooks only\n"},
+      {{"convert", "--format", "pdic-1line", "--preview", "w.txt", "out"},
+       2,
+       "mrvtool: --preview is for workbooks only\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
+    ToolResult r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << r.err;
+    if (c.exitCode == 1) EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(ReadFileBytes(work_.File("taken.mrv")), "keep me");
+  EXPECT_EQ(Names(), (std::vector<std::string>{".dic", "edict", "taken.mrv", "w.txt"}));
+}
+
 TEST_F(ConvertCliTest, UsageErrors) {
   PutEdict();
   WriteFileBytes(work_.File("words.txt"), "a/b/\n");

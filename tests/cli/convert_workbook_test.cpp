@@ -165,6 +165,35 @@ TEST_P(ConvertWorkbookTest, AWorkbookHeldOpenIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("dictionary.mrv")));
 }
 
+// Each fault of a command is named alone, in the order the command judges:
+// the source, then the sheet options, then DEST, then the languages; a
+// refusal ends the command with its exit code and no word of a cancel.
+TEST_P(ConvertWorkbookTest, FaultsAreNamedInTheCommandsOrderAndNothingIsCancelled) {
+  SKIP_WITHOUT_READERS();
+  folder.Write("taken.mrv", "keep");
+  const std::string exists =
+      "指定されたファイルは既に存在します。存在しないファイルを指定してください。";
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string errStart;  // the whole message, up to the usage lines of a usage error
+  };
+  for (const Case& c : std::vector<Case>{
+           {"--headword-columns C-B " + book + " taken", 2,
+            std::string(sheet_texts::kWordEndBeforeBegin) + "\n"},
+           {"--word-lang klingon " + book + " taken", 1, exists + "\ntaken.mrv\n"},
+           {"--word-lang klingon " + book + " out", 2,
+            "mrvtool: unknown language 'klingon' for --word-lang\n"},
+           {"--sheet X missing.xlsx taken", 1, "ファイルが存在しません。\nmissing.xlsx\n"},
+       }) {
+    testing::ToolRun run = Tool("convert " + c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << c.args << "\n" << run.err;
+    EXPECT_EQ(run.err.find("キャンセル"), std::string::npos) << c.args << "\n" << run.err;
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{book, "taken.mrv"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ConvertWorkbookTest, ::testing::Values("xlsx", "xls", "ods"));
 
 TEST(ConvertWorkbookOptionsTest, WorkbookOptionsAreForWorkbooksOnlyAndBadFilesSaySo) {

@@ -182,6 +182,13 @@ TEST(FontCommand, UnusableSourceOrDestination) {
     EXPECT_FALSE(o.err.empty()) << c.what;
     EXPECT_EQ(o.out, "") << c.what;
   }
+  // An existing DEST is said once, with its path, and left alone.
+  const std::string taken = dir.Write("taken.mvf", "keep");
+  Outcome o = RunFont(dir, dir / "unifont.hex", dir / "taken");
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.err, "指定されたファイルは既に存在します。存在しないファイルを指定してください。\n" +
+                       taken + "\n");
+  EXPECT_EQ(ReadBytes(taken), "keep");
   int rc = std::system((std::string("'") + MRV_TOOL_PATH + "' font only-one 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);
 }

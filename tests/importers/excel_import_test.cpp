@@ -160,7 +160,7 @@ TEST_F(ExcelStepTest, TheWorkbookOfTheChoiceIsReadWithoutOpeningTheFileAgain) {
   ColumnCheck check = chooser.Check();
   ASSERT_EQ(check.message, "");
   ASSERT_TRUE(check.choice.workbook);
-  ASSERT_TRUE(Run(check.choice, nullptr, Status::Error("not to be opened again")))
+  ASSERT_TRUE(Run(check.choice, nullptr, Status::Error(StatusCode::kIo, "not to be opened again")))
       << (messages.shown.empty() ? "" : messages.shown[0]);
   EXPECT_EQ(testing::WordsAndMeanings(
                 testing::CsvEntries(testing::ReadFileBytes(folder.File("csv.tmp")))),
@@ -169,8 +169,8 @@ TEST_F(ExcelStepTest, TheWorkbookOfTheChoiceIsReadWithoutOpeningTheFileAgain) {
 
 TEST_F(ExcelStepTest, FailuresShowTheirMessageAndLeaveNoCsvFile) {
   const std::string path = folder.File("book.xlsx");
-  EXPECT_FALSE(
-      Run(Columns(1, 1, 2, 2), nullptr, Status::Error("zip の中央ディレクトリがありません")));
+  EXPECT_FALSE(Run(Columns(1, 1, 2, 2), nullptr,
+                   Status::Error(StatusCode::kCorrupt, "zip の中央ディレクトリがありません")));
   EXPECT_EQ(Shown(),
             "ブックが開けませんでした\r\n" + path + "\r\nzip の中央ディレクトリがありません");
 
@@ -181,7 +181,8 @@ TEST_F(ExcelStepTest, FailuresShowTheirMessageAndLeaveNoCsvFile) {
     auto b = SmallBook();
     auto& s = b->AddSheet("Sheet2").Row(1, {"w", "m"}).Row(2, {"a", "b"}).Row(3, {"c", "d"});
     s.faultRow = 3;
-    s.fault = Status::Error("シート Sheet2 のセル A3: 記録の長さがストリームを越えています");
+    s.fault = Status::Error(StatusCode::kCorrupt,
+                            "シート Sheet2 のセル A3: 記録の長さがストリームを越えています");
     return b;
   }()));
   EXPECT_EQ(Shown(), "シートにアクセスできませんでした\r\n" + path +

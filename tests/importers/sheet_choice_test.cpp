@@ -223,7 +223,7 @@ TEST(SheetChooserTest, ASheetWhoseFirstRowsCannotBeReadSaysSo) {
   auto book = std::make_unique<FakeWorkbook>();
   auto& sheet = book->AddSheet("Broken").Row(1, {"w", "m"}).Row(2, {"a", "b"});
   sheet.faultRow = 2;
-  sheet.fault = Status::Error("セル A2 の共有文字列の番号 9 が範囲外です");
+  sheet.fault = Status::Error(StatusCode::kCorrupt, "セル A2 の共有文字列の番号 9 が範囲外です");
   SheetChooser chooser;
   ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
   EXPECT_EQ(chooser.SampleText(),

@@ -269,7 +269,7 @@ TEST(CellBatchesTest, WalkAheadGivesTheCellsTheFaultAndTheStopOfTheWalkItself) {
         cell.number = i;
         if (!visit(i, 1 + i % 3, cell)) return Status::Ok();
       }
-      return fault ? Status::Error("壊れています") : Status::Ok();
+      return fault ? Status::Error(StatusCode::kCorrupt, "壊れています") : Status::Ok();
     };
   };
   for (bool fault : {false, true}) {
@@ -294,8 +294,9 @@ TEST(CellBatchesTest, WalkAheadGivesTheCellsTheFaultAndTheStopOfTheWalkItself) {
     EXPECT_EQ(calls, stopAt);
   }
   // A walk that fails before any cell.
-  Status status = WalkCellsAhead([](const CellVisitor&) { return Status::Error("開けません"); },
-                                 [](int32_t, int32_t, const CellValue&) { return true; });
+  Status status = WalkCellsAhead(
+      [](const CellVisitor&) { return Status::Error(StatusCode::kIo, "開けません"); },
+      [](int32_t, int32_t, const CellValue&) { return true; });
   EXPECT_EQ(status.message(), "開けません");
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/system_folders.h"
 #include "shell/conversion_options.h"
@@ -35,47 +36,72 @@ class PathChecksTest : public ::testing::Test {
   fs::path dir_;
 };
 
+struct PathCase {
+  std::string path;
+  StatusCode code;
+  const char* message;  // nullptr: the path may be used
+};
+
+void ExpectChecks(const std::vector<PathCase>& cases, bool input) {
+  for (const auto& c : cases) {
+    Status s = CheckFilePath(c.path, input);
+    EXPECT_EQ(StatusCodeName(s.code()), std::string(StatusCodeName(c.code))) << c.path;
+    EXPECT_EQ(s.message(), c.message ? c.message : "") << c.path;
+  }
+}
+
 TEST_F(PathChecksTest, InputPaths) {
   std::string plain = Make("dict.txt");
   std::string hidden = Make(".hidden.dic");
   std::string inHangulFolder = Make("한국/plain.txt");
   std::string hangulName = Make("사전.txt");
   fs::create_directories(dir_ / "folder.dic");
-  struct Case {
-    std::string path;
-    std::string message;
-  } cases[] = {
-      {plain, ""},
-      {hidden, ""},
-      {inHangulFolder, kFolderNotShiftJis},
-      {hangulName, kFileNameNotShiftJis},
-      {(dir_ / "missing.dic").string(), kNotFound},
-      {(dir_ / "folder.dic").string(), kNotFound},
-      {(dir_ / "日本語/missing.dic").string(), kNotFound},
+  std::vector<PathCase> cases = {
+      {plain, StatusCode::kOk, nullptr},
+      {hidden, StatusCode::kOk, nullptr},
+      {inHangulFolder, StatusCode::kUnsupported, kFolderNotShiftJis},
+      {hangulName, StatusCode::kUnsupported, kFileNameNotShiftJis},
+      {(dir_ / "missing.dic").string(), StatusCode::kNotFound, kNotFound},
+      {(dir_ / "folder.dic").string(), StatusCode::kNotFound, kNotFound},
+      {(dir_ / "日本語/missing.dic").string(), StatusCode::kNotFound, kNotFound},
+      // A file where a folder should be: the system's ENOTDIR.
+      {plain + "/x.dic", StatusCode::kNotFound, kNotFound},
   };
-  for (const auto& c : cases) EXPECT_EQ(CheckFilePath(c.path, true), c.message) << c.path;
   if (::geteuid() != 0) {
-    // Root reads everything; the look-up failure needs an ordinary user.
+    // Root reads everything; these need an ordinary user.
     fs::create_directories(dir_ / "locked");
     Make("locked/x.dic");
+    Make("unreadable.dic");
+    fs::permissions(dir_ / "unreadable.dic", fs::perms::none);
+    cases.push_back({(dir_ / "locked/x.dic").string(), StatusCode::kPermission, kLookupFailed});
+    cases.push_back({(dir_ / "unreadable.dic").string(), StatusCode::kPermission, kInUse});
     fs::permissions(dir_ / "locked", fs::perms::none);
-    EXPECT_EQ(CheckFilePath((dir_ / "locked/x.dic").string(), true), kLookupFailed);
-    fs::permissions(dir_ / "locked", fs::perms::owner_all);
   }
+  ExpectChecks(cases, true);
+  if (fs::exists(dir_ / "unreadable.dic"))
+    fs::permissions(dir_ / "locked", fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(PathChecksTest, OutputPaths) {
   std::string existing = Make("out.mrv");
-  EXPECT_EQ(CheckFilePath(existing, false), kAlreadyExists);
   std::string fresh = (dir_ / "new.mrv").string();
-  EXPECT_EQ(CheckFilePath(fresh, false), "");
-  EXPECT_FALSE(fs::exists(fresh));  // the check leaves nothing behind
-  EXPECT_EQ(CheckFilePath((dir_ / "no/such/folder/x.mrv").string(), false), kNoWritePermission);
+  std::vector<PathCase> cases = {
+      {fresh, StatusCode::kOk, nullptr},
+      {existing, StatusCode::kExists, kAlreadyExists},
+      {(dir_ / "no/such/folder/x.mrv").string(), StatusCode::kNotFound, kNoWritePermission},
+      {existing + "/x.mrv", StatusCode::kNotFound, kNoWritePermission},
+      {(dir_ / "사전.mrv").string(), StatusCode::kUnsupported, kFileNameNotShiftJis},
+  };
+  // sysfs takes no new files, not even from root.
+  if (fs::is_directory("/sys/kernel"))
+    cases.push_back({"/sys/kernel/x.mrv", StatusCode::kPermission, kNoWritePermission});
   if (::geteuid() != 0) {
     fs::create_directories(dir_ / "ro");
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(CheckFilePath((dir_ / "ro/x.mrv").string(), false), kNoWritePermission);
+    cases.push_back({(dir_ / "ro/x.mrv").string(), StatusCode::kPermission, kNoWritePermission});
   }
+  ExpectChecks(cases, false);
+  EXPECT_FALSE(fs::exists(fresh));  // the check leaves nothing behind
 }
 
 TEST_F(PathChecksTest, Utf16LeFiles) {

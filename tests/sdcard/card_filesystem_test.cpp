@@ -362,7 +362,7 @@ class SourceFaults : public platform::CardFiles {
     Status Read(void* data, size_t n, size_t* got) override {
       owner_->reads.push_back(n);
       if (owner_->breakAfter && done_ >= *owner_->breakAfter)
-        return Status::Error("Input/output error");
+        return Status::Error(StatusCode::kIo, "Input/output error");
       Status s = real_->Read(data, n, got);
       done_ += static_cast<int64_t>(*got);
       return s;

@@ -69,8 +69,8 @@ struct Scene {
     services.desktopFolder = "/home/u/Desktop";
     services.checkPath = [this](const std::string& p) {
       for (const auto& r : refusedPaths)
-        if (r == p) return "refused: " + p;
-      return std::string();
+        if (r == p) return Status::Error(StatusCode::kNotFound, "refused: " + p);
+      return Status::Ok();
     };
     services.addToCard = [this](const std::string& in, const std::string& arc) {
       added.push_back(in + " -> " + arc);

@@ -43,13 +43,14 @@ TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
                                                         "a\0 \0/\0",
                                                         8));
   std::string sjis = folder.Write("s.txt", "a /// b\r\n");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, utf16),
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, utf16).message(),
             "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16),
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16).message(),
             "UNICODEのPDICテキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, sjis), "");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpEdict, utf16), "");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpXdxf, utf16), "");
+  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16).code(), StatusCode::kUnsupported);
+  EXPECT_TRUE(CheckTextSourceEncoding(kOpPdic1Line, sjis).ok());
+  EXPECT_TRUE(CheckTextSourceEncoding(kOpEdict, utf16).ok());
+  EXPECT_TRUE(CheckTextSourceEncoding(kOpXdxf, utf16).ok());
 }
 
 TEST(DispatcherRulesTest, TextSourcesNeedAFormat) {

@@ -45,14 +45,16 @@ class FakeCardFiles : public platform::CardFiles {
 
   Status OpenSource(const std::string& path, std::unique_ptr<platform::SourceFile>* out) override {
     auto it = files.find(path);
-    if (it == files.end()) return Status::Error("No such file or directory");
+    if (it == files.end()) return Status::Error(StatusCode::kNotFound, "No such file or directory");
     *out = std::make_unique<Source>(this, it->second);
     return Status::Ok();
   }
   Status OpenArchive(const std::string& path, std::unique_ptr<platform::ArchiveFile>* out,
                      bool* created) override {
-    if (!folderReachable || failOpenArchive) return Status::Error("Input/output error");
-    if (readOnly && Exists(path)) return Status::Error("Permission denied");
+    if (!folderReachable || failOpenArchive)
+      return Status::Error(StatusCode::kIo, "Input/output error");
+    if (readOnly && Exists(path))
+      return Status::Error(StatusCode::kPermission, "Permission denied");
     *created = !Exists(path);
     files[path];
     *out = std::make_unique<Archive>(this, path);
@@ -60,7 +62,8 @@ class FakeCardFiles : public platform::CardFiles {
   }
   Status OpenForReading(const std::string& path,
                         std::unique_ptr<platform::ArchiveFile>* out) override {
-    if (!folderReachable || !Exists(path)) return Status::Error("No such file");
+    if (!folderReachable || !Exists(path))
+      return Status::Error(StatusCode::kNotFound, "No such file");
     *out = std::make_unique<Archive>(this, path);
     return Status::Ok();
   }
@@ -69,16 +72,17 @@ class FakeCardFiles : public platform::CardFiles {
     return Exists(path) ? platform::PathLookup::kFound : platform::PathLookup::kNotFound;
   }
   Status CheckWritable(const std::string&) override {
-    return readOnly ? Status::Error("Permission denied") : Status::Ok();
+    return readOnly ? Status::Error(StatusCode::kPermission, "Permission denied") : Status::Ok();
   }
   Status ReplaceWhole(const std::string& path, std::string_view contents) override {
-    if (failReplace || !folderReachable) return Status::Error("No space left on device");
+    if (failReplace || !folderReachable)
+      return Status::Error(StatusCode::kNoSpace, "No space left on device");
     files[path] = std::string(contents);
     return Status::Ok();
   }
   Status Remove(const std::string& path) override {
-    if (failRemove || !folderReachable) return Status::Error("Input/output error");
-    if (!Exists(path)) return Status::Error("No such file or directory");
+    if (failRemove || !folderReachable) return Status::Error(StatusCode::kIo, "Input/output error");
+    if (!Exists(path)) return Status::Error(StatusCode::kNotFound, "No such file or directory");
     files.erase(path);
     return Status::Ok();
   }
@@ -92,7 +96,7 @@ class FakeCardFiles : public platform::CardFiles {
       return Status::Ok();
     }
     Status ReadAt(int64_t offset, void* data, size_t n, size_t* got) override {
-      if (!card_->folderReachable) return Status::Error("No such device");
+      if (!card_->folderReachable) return Status::Error(StatusCode::kIo, "No such device");
       const std::string& b = bytes();
       size_t from = std::min(static_cast<size_t>(offset), b.size());
       *got = std::min(n, b.size() - from);
@@ -100,7 +104,7 @@ class FakeCardFiles : public platform::CardFiles {
       return Status::Ok();
     }
     Status WriteAt(int64_t offset, const void* data, size_t n) override {
-      if (!card_->folderReachable) return Status::Error("No such device");
+      if (!card_->folderReachable) return Status::Error(StatusCode::kIo, "No such device");
       std::string& b = bytes();
       // Only growth takes space; bytes written over old ones do not.
       size_t take = n;
@@ -121,14 +125,14 @@ class FakeCardFiles : public platform::CardFiles {
       if (card_->spaceLeft) *card_->spaceLeft -= static_cast<int64_t>(b.size() - before);
       if (pulled) {
         card_->folderReachable = false;
-        return Status::Error("No such device");
+        return Status::Error(StatusCode::kIo, "No such device");
       }
-      if (take < n) return Status::Error("No space left on device");
+      if (take < n) return Status::Error(StatusCode::kNoSpace, "No space left on device");
       return Status::Ok();
     }
     Status Truncate(int64_t size) override {
       if (card_->failTruncate || !card_->folderReachable)
-        return Status::Error("Input/output error");
+        return Status::Error(StatusCode::kIo, "Input/output error");
       if (card_->spaceLeft && size < static_cast<int64_t>(bytes().size()))
         *card_->spaceLeft += static_cast<int64_t>(bytes().size()) - size;
       bytes().resize(static_cast<size_t>(size));
@@ -136,10 +140,10 @@ class FakeCardFiles : public platform::CardFiles {
     }
     // A failed flush is reported once, as the system reports it.
     Status Sync() override {
-      if (!card_->folderReachable) return Status::Error("No such device");
+      if (!card_->folderReachable) return Status::Error(StatusCode::kIo, "No such device");
       if (!card_->failSync) return Status::Ok();
       card_->failSync = false;
-      return Status::Error("Input/output error");
+      return Status::Error(StatusCode::kIo, "Input/output error");
     }
 
    private:
@@ -160,7 +164,8 @@ class FakeCardFiles : public platform::CardFiles {
       size_t end = bytes_.size();
       if (card_->sourceBreaksAfter) {
         end = std::min(end, static_cast<size_t>(*card_->sourceBreaksAfter));
-        if (pos_ >= end && !card_->sourceEndsEarly) return Status::Error("Input/output error");
+        if (pos_ >= end && !card_->sourceEndsEarly)
+          return Status::Error(StatusCode::kIo, "Input/output error");
       }
       *got = std::min(n, end - std::min(pos_, end));
       std::memcpy(data, bytes_.data() + pos_, *got);

@@ -14,7 +14,7 @@ class StringWritableFile : public WritableFile {
  public:
   explicit StringWritableFile(std::string* sink) : sink_(sink) {}
   Status Append(const void* data, size_t n) override {
-    if (closed_) return Status::Error("write after close");
+    if (closed_) return Status::Error(StatusCode::kIo, "write after close");
     sink_->append(static_cast<const char*>(data), n);
     return Status::Ok();
   }
@@ -39,7 +39,8 @@ class FailingWritableFile : public WritableFile {
     sink_->append(static_cast<const char*>(data), take);
     left_ -= take;
     if (take < n)
-      return Status::Error("書き込みに失敗しました (ディスクの空き容量が不足しています)");
+      return Status::Error(StatusCode::kNoSpace,
+                           "書き込みに失敗しました (ディスクの空き容量が不足しています)");
     return Status::Ok();
   }
   Status Sync() override { return Status::Ok(); }

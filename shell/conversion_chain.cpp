@@ -1,0 +1,132 @@
+#include "shell/conversion_chain.h"
+
+#include "importers/step1_operations.h"
+#include "pipeline/step1.h"
+#include "platform/path_checks.h"
+#include "platform/temp_files.h"
+#include "shell/conversion_options.h"
+#include "shell/dispatcher_rules.h"
+#include "shell/workbook_lock.h"
+
+namespace mrv {
+
+namespace dispatcher_texts {
+const char* const kCancelled = "処理はキャンセルされました";
+}
+
+namespace {
+
+void SweepTempFiles(const DispatcherSystem& system) {
+  if (system.deleteTempFiles) system.deleteTempFiles();
+}
+
+Status CheckPath(const DispatcherSystem& system, const std::string& path, bool input) {
+  return system.checkPath ? system.checkPath(path, input) : CheckFilePath(path, input);
+}
+
+// A failed answer ends the chain; a cancel is said and swept up after.
+Status EndOnAnswer(const Status& answer, MessageSink& messages, const DispatcherSystem& system) {
+  if (answer.code() == StatusCode::kCancelled) {
+    SweepTempFiles(system);
+    messages.Show(dispatcher_texts::kCancelled);
+  }
+  return answer;
+}
+
+}  // namespace
+
+const char* ResultExtension(int mode) { return mode == kOpFont ? ".mvf" : ".mrv"; }
+
+FileDialogRequest SaveDialogFor(int mode, const std::string& initialFolder,
+                                const std::string& defaultName) {
+  FileDialogRequest r;
+  r.initialFolder = initialFolder;
+  r.defaultName = defaultName;
+  if (mode == kOpFont) {
+    r.title =
+        "変換後のファイルの保存先とファイル名を指定してください。拡張子は自動的に付与されます。";
+    r.filters = {{"携帯電話用辞書フォント (*.mvf)", "*.mvf"}};
+  } else {
+    r.title =
+        "変換後のファイル(*.mrv)の保存先とファイル名を指定してください。拡張子は自動的に付与されま"
+        "す。";
+    r.filters = {{"携帯電話用オフライン辞書ファイル (*.mrv)", "*.mrv"}};
+  }
+  return r;
+}
+
+DispatcherSystem SystemDispatcherServices() {
+  DispatcherSystem s;
+  s.isUsbWriteProtected = IsUsbWriteProtected;
+  s.desktopFolder = GetDesktopFolder;
+  s.modeSupported = [](int mode) { return FindStep1Operation(mode) != nullptr; };
+  s.deleteTempFiles = DeleteTempFiles;
+  s.checkPath = CheckFilePath;
+  return s;
+}
+
+Status CheckConversionSource(int mode, const std::string& path, const DispatcherSystem& system) {
+  Status check = CheckPath(system, path, true);
+  if (check.ok()) check = CheckTextSourceEncoding(mode, path);
+  // A workbook that a spreadsheet application holds open may differ from
+  // what is on disk; it takes its path to tell, so this comes after the
+  // source is chosen.
+  if (check.ok() && mode == kOpExcel) check = CheckWorkbookNotHeldOpen(path);
+  return check;
+}
+
+Status RunConversionChain(int mode, const FileDialogRequest& openDialog, ConversionAnswers& answers,
+                          MessageSink& messages, const DispatcherSystem& system) {
+  // Said before any dialog, so that nobody chooses files for nothing.
+  if (mode != kOpFont && system.modeSupported && !system.modeSupported(mode)) {
+    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
+    return Status::Error(StatusCode::kUnsupported, run_texts::kModeNotSupported);
+  }
+
+  std::string source;
+  Status s = answers.ChooseSource(openDialog, &source);
+  if (!s.ok()) return EndOnAnswer(s, messages, system);
+  s = CheckConversionSource(mode, source, system);
+  if (!s.ok()) {
+    ShowStatus(messages, s, MessageIcon::kNone);
+    return s;
+  }
+
+  const std::string defaultName = DefaultResultName(mode, source);
+  const std::string initialFolder = system.desktopFolder ? system.desktopFolder() : std::string();
+  std::string result;
+  Status refused;
+  for (;;) {
+    std::string chosen;
+    s = answers.ChooseResult(SaveDialogFor(mode, initialFolder, defaultName), refused, &chosen);
+    if (!s.ok()) return EndOnAnswer(s, messages, system);
+    result = WithExtension(chosen, ResultExtension(mode));
+    refused = CheckPath(system, result, false);
+    if (refused.ok()) break;
+    ShowStatus(messages, refused, MessageIcon::kNone);
+  }
+
+  if (mode == kOpFont) return answers.ConvertFont(source, result);
+
+  ConversionRequest request;
+  request.mode = mode;
+  request.step1 = FindStep1Operation(mode);
+  request.inPath = source;
+  request.outPath = result;
+  std::optional<XDXFLanguageCodes> declared;
+  PresetLocales(mode, source, request.wordLocale, request.meaningLocale, &declared);
+  s = answers.SelectLocale(request, declared);
+  if (!s.ok()) return EndOnAnswer(s, messages, system);
+  if (mode == kOpExcel) {
+    s = answers.SelectSheet(source, &request.sheet);
+    if (!s.ok()) {
+      SweepTempFiles(system);
+      return s;
+    }
+  }
+  s = answers.RunConversion(request);
+  SweepTempFiles(system);
+  return s;
+}
+
+}  // namespace mrv
