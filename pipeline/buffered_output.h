@@ -58,16 +58,6 @@ class bufferedOutput {
   int64_t LOC() const { return cursor_; }
 
   void PutByte(uint8_t v) { PutBytes(&v, 1); }
-  void PutInteger(int16_t v) {  // little-endian
-    uint8_t b[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)};
-    PutBytes(b, 2);
-  }
-  void PutLong(int32_t v) {  // little-endian
-    auto u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
-                    static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
-    PutBytes(b, 4);
-  }
   void PutLongBE(int32_t v) {
     uint8_t b[4];
     StoreLongBE(b, static_cast<uint32_t>(v));

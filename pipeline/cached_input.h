@@ -53,7 +53,6 @@ class cachedInput {
                                 static_cast<uint32_t>(GetByte(pos + 3)));
   }
   char16_t GetWChar(int64_t pos) const { return static_cast<char16_t>(GetUnsignedInteger(pos)); }
-  int16_t GetWCharCode(int64_t pos) const { return GetInteger(pos); }
   // Text of the string record at pos; the count is clipped to the file, and a
   // negative count gives the empty text.
   std::u16string GetString(int64_t pos) const;
