@@ -80,11 +80,6 @@ class bufferedOutput {
   Status status_;
 };
 
-int32_t SwapBytes32(int32_t v);
-int16_t SwapBytes16(int16_t v);
-int32_t ToUnsigned16(int16_t v);
-int16_t ToSigned16(int32_t v);
-
 // String record of text: big-endian byte count, then UTF-16LE code units.
 void PutStringRecord(bufferedOutput& out, std::u16string_view text);
 // Exactly width bytes: the text's UTF-16LE bytes cut at width, or zero-padded.
