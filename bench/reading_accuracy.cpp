@@ -31,6 +31,7 @@
 #include "languages/japanese_reading.h"
 #include "languages/mecab_dictionaries.h"
 #include "languages/pinyin_table.h"
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -214,9 +215,8 @@ std::string FoldZh(const std::string& s) {
   std::string out, word;
   std::istringstream in(s);
   while (in >> word) {
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (!out.empty()) out += ' ';
-    out += word;
+    out += mrv::platform::AsciiLower(word);
   }
   return out;
 }

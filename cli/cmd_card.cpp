@@ -16,6 +16,7 @@
 #include "cli/command.h"
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
+#include "platform/ascii.h"
 #include "platform/card_files.h"
 #include "platform/path_checks.h"
 #include "platform/text_codec.h"
@@ -229,12 +230,6 @@ int RunList(const Args& args) {
   return kExitOk;
 }
 
-bool EndsWithIgnoringCase(const std::string& s, const std::string& end) {
-  if (s.size() < end.size()) return false;
-  return std::equal(end.rbegin(), end.rend(), s.rbegin(),
-                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 int RunWrite(const std::string& verb, const Args& args) {
   const bool adding = verb == "add";
   if (adding && args.positionals().empty()) return UsageError("card", "card add needs a FILE");
@@ -286,7 +281,7 @@ int RunWrite(const std::string& verb, const Args& args) {
   int code = kExitOk;
   for (const std::string& file : args.positionals()) {
     GivenFile given(file);
-    int op = EndsWithIgnoringCase(file, ".mvf") ? kOpAddFont : kOpAddDictionary;
+    int op = platform::EndsWithIgnoringAsciiCase(file, ".mvf") ? kOpAddFont : kOpAddDictionary;
     int c = ExitCode(RunOnManagementFolder(op, *folder, windows, given, messages, services));
     if (c == kExitFailure || (c == kExitCancelled && code == kExitOk)) code = c;
   }

@@ -14,6 +14,7 @@
 #include "languages/ifelang.h"
 #include "languages/language_table.h"
 #include "pipeline/ime_readings.h"
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 #include "shell/conversion_options.h"
 
@@ -24,8 +25,7 @@ namespace {
 // also the two-letter ISO 639-1 codes ("ja", "zh"); 0 when none matches.
 int32_t ParseLanguage(const std::string& text) {
   if (int32_t lcid = LocaleFromArgument(text)) return lcid;
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = platform::AsciiLower(text);
   for (const LanguageRow& row : GetLanguageTable()) {
     if (!lower.empty() && lower == row.iso639_1) return row.lcid;
   }

@@ -36,7 +36,7 @@ bool IsInteractive() { return ::isatty(0) && ::isatty(2); }
 
 void TerminalMessages::Show(std::string_view text, MessageIcon icon) {
   // Results (completion, counts) are the command's output; the rest is news.
-  std::ostream& out = out_ ? *out_ : (icon == MessageIcon::kInformation ? std::cout : std::cerr);
+  std::ostream& out = icon == MessageIcon::kInformation ? std::cout : std::cerr;
   out << ToTerminalLines(text) << "\n";
   out.flush();
 }

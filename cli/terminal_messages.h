@@ -20,13 +20,10 @@ class TerminalMessages : public MessageSink {
   void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
   Answer AskYesNo(std::string_view text) override;
   Answer AskYesNoCancel(std::string_view text) override;
-  // Show() writes here; stderr unless changed.
-  void SetOutput(std::ostream* out) { out_ = out; }
 
  private:
   Answer Ask(std::string_view text, bool withCancel);
   bool assumeYes_;
-  std::ostream* out_ = nullptr;
 };
 
 // Passes messages on to inner, first clearing a progress line drawn on

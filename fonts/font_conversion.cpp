@@ -6,14 +6,12 @@
 #include "fonts/fallback_fill.h"
 #include "fonts/font_file.h"
 #include "fonts/font_sources.h"
+#include "platform/ascii.h"
 
 namespace mrv {
 
 bool IsBdfFontPath(std::string_view path) {
-  if (path.size() < 4) return false;
-  std::string_view ext = path.substr(path.size() - 4);
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return ext[0] == '.' && lower(ext[1]) == 'b' && lower(ext[2]) == 'd' && lower(ext[3]) == 'f';
+  return platform::EndsWithIgnoringAsciiCase(path, ".bdf");
 }
 
 std::string FontConversionCaption(std::string_view InFilePath) {

@@ -43,7 +43,6 @@ class FontConversionJob {
   bool OnActivate(ProgressBar& bar, MessageSink& messages,
                   const std::function<void(const std::string&)>& setCaption);
 
-  bool hasRun() const { return hasRun_; }
   // Whether the last run wrote its file.
   bool succeeded() const { return succeeded_; }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/file_io.h"
 
 namespace mrv {
@@ -55,13 +56,12 @@ int64_t ParseDecimalCodePoint(std::string_view s) {
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view upperNeedle) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   if (upperNeedle.empty()) return true;
   const char first = upperNeedle.front();
   for (size_t i = 0; i + upperNeedle.size() <= text.size(); ++i) {
-    if (upper(text[i]) != first) continue;
+    if (platform::AsciiUpper(text[i]) != first) continue;
     size_t k = 1;
-    while (k < upperNeedle.size() && upper(text[i + k]) == upperNeedle[k]) ++k;
+    while (k < upperNeedle.size() && platform::AsciiUpper(text[i + k]) == upperNeedle[k]) ++k;
     if (k == upperNeedle.size()) return true;
   }
   return false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_seeds.h"
+#include "platform/ascii.h"
 #include "sdcard/sd_bind.h"
 
 namespace fs = std::filesystem;
@@ -103,9 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     bool holds = false;
     for (const auto& e : fs::directory_iterator(folder, ec)) {
-      std::string n = e.path().filename().string();
-      std::transform(n.begin(), n.end(), n.begin(),
-                     [](unsigned char c) { return std::toupper(c); });
+      const std::string n = mrv::platform::AsciiUpper(e.path().filename().string());
       // Links are not followed: a link of that name is no folder to the search.
       if (n == "KVMFAF.MAF" && e.symlink_status().type() != fs::file_type::directory) holds = true;
     }

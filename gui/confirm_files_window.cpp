@@ -16,8 +16,6 @@ constexpr ControlSpec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> ConfirmFilesWindowControls() { return kControls; }
-
 ConfirmFilesWindow::ConfirmFilesWindow(QWidget* parent) : QDialog(parent) {
   // The work in front of it ends the window; it has no buttons of its own.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -11,7 +11,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> ConfirmFilesWindowControls();
 inline constexpr int kConfirmFilesWindowWidth = 6285;
 inline constexpr int kConfirmFilesWindowHeight = 4395;
 

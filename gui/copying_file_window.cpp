@@ -21,8 +21,6 @@ constexpr ControlSpec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> CopyingFileWindowControls() { return kControls; }
-
 CopyingFileWindow::CopyingFileWindow(QWidget* parent)
     : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
   setWindowTitle(QString::fromUtf8(kCopyingFileInitialCaption));

@@ -14,7 +14,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> CopyingFileWindowControls();
 inline constexpr int kCopyingFileWindowWidth = 6180;
 inline constexpr int kCopyingFileWindowHeight = 1320;
 

@@ -3,8 +3,9 @@
 //
 // A window is a QDialog in a file of its own with its layout table
 // (ControlSpec rows, laid out by LayOutWindow in its constructor), a
-// ShowForm that fills it and runs it modally, and a member here. The layout test lists every window
-// with its table.
+// ShowForm that fills it and runs it modally, and a member here. The layout
+// test (tests/gui/window_layout_test.cpp) writes out how each window should
+// look, control by control.
 #pragma once
 
 #include <QWidget>

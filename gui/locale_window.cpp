@@ -53,8 +53,6 @@ void FillList(QComboBox* list, const std::vector<std::string>& names, int select
 
 }  // namespace
 
-std::span<const ControlSpec> LocaleWindowControls() { return kControls; }
-
 LocaleWindow::LocaleWindow(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("言語選択"));
   LayOutWindow(this, "frmSelectLocale", kControls, kLocaleWindowWidth, kLocaleWindowHeight);

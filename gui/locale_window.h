@@ -11,7 +11,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> LocaleWindowControls();
 inline constexpr int kLocaleWindowWidth = 7500;
 inline constexpr int kLocaleWindowHeight = 5985;
 

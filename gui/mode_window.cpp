@@ -95,8 +95,6 @@ std::function<void(const QString&)>& HelpOpener() {
 
 }  // namespace
 
-std::span<const ControlSpec> ModeWindowControls() { return kControls; }
-
 QString ModeWindowTitle() {
   return QString::fromUtf8(kApplicationTitle) + QLatin1Char(' ') + QStringLiteral(MRV_VERSION);
 }

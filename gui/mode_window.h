@@ -15,7 +15,6 @@ namespace mrv::gui {
 
 class DispatcherWindowSet;
 
-std::span<const ControlSpec> ModeWindowControls();
 // Client area, twips.
 inline constexpr int kModeWindowWidth = 8385;
 inline constexpr int kModeWindowHeight = 8085;

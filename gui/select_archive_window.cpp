@@ -23,8 +23,6 @@ constexpr ControlSpec kControls[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> SelectArchiveWindowControls() { return kControls; }
-
 SelectArchiveWindow::SelectArchiveWindow(QWidget* parent) : QDialog(parent) {
   LayOutWindow(this, "frmSelectArchive", kControls, kSelectArchiveWindowWidth,
                kSelectArchiveWindowHeight);

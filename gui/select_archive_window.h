@@ -11,7 +11,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> SelectArchiveWindowControls();
 inline constexpr int kSelectArchiveWindowWidth = 6885;
 inline constexpr int kSelectArchiveWindowHeight = 3990;
 

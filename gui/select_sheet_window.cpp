@@ -49,8 +49,6 @@ void Fill(QComboBox* box, std::span<const std::string> entries, const std::strin
 
 }  // namespace
 
-std::span<const ControlSpec> SelectSheetWindowControls() { return kControls; }
-
 SelectSheetWindow::SelectSheetWindow(QWidget* parent) : QDialog(parent) {
   LayOutWindow(this, "frmSelectSheet", kControls, kSelectSheetWindowWidth,
                kSelectSheetWindowHeight);

@@ -15,7 +15,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> SelectSheetWindowControls();
 inline constexpr int kSelectSheetWindowWidth = 5880;
 inline constexpr int kSelectSheetWindowHeight = 6495;
 

@@ -9,12 +9,12 @@
 
 namespace mrv::gui {
 
+namespace {
+
 QRect TwipsRect(const ControlSpec& spec) {
   return QRect(TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
                TwipsToPixels(spec.height));
 }
-
-namespace {
 
 QWidget* MakeControl(QWidget* window, const ControlSpec& spec) {
   const QString text = spec.text ? UiText(spec.text) : QString();

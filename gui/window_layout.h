@@ -34,7 +34,6 @@ struct ControlSpec {
 
 inline constexpr int kTwipsPerPixel = 15;
 inline int TwipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-QRect TwipsRect(const ControlSpec& spec);
 
 // The whole set-up of a window from its table: its name, its controls, its
 // fixed client size and the window font on all of it.

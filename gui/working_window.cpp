@@ -35,8 +35,6 @@ QLabel* Bar(const QWidget* w, int step, const char* part) {
 
 }  // namespace
 
-std::span<const ControlSpec> WorkingWindowControls() { return kControls; }
-
 WorkingWindow::WorkingWindow(QWidget* parent)
     : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
   setWindowTitle(QStringLiteral("インポート状況"));

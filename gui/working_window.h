@@ -14,7 +14,6 @@
 
 namespace mrv::gui {
 
-std::span<const ControlSpec> WorkingWindowControls();
 inline constexpr int kWorkingWindowWidth = 6825;
 inline constexpr int kWorkingWindowHeight = 4995;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
+
 namespace mrv {
 namespace {
 // Far past every limit and far from overflowing.
@@ -12,8 +14,7 @@ bool ParseCellReference(std::string_view text, int64_t* row, int64_t* column) {
   size_t i = 0;
   int64_t c = 0;
   for (; i < text.size(); ++i) {
-    char ch = text[i];
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    const char ch = platform::AsciiUpper(text[i]);
     if (ch < 'A' || ch > 'Z') break;
     c = std::min(kSaturated, c * 26 + (ch - 'A' + 1));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -24,14 +25,6 @@ Status Fault(std::string what, int64_t position) {
 
 uint32_t LoadU16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
 uint32_t LoadU32(const uint8_t* p) { return LoadU16(p) | (LoadU16(p + 2) << 16); }
-
-char16_t FoldAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? c - u'a' + u'A' : c; }
-
-bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
-}
 
 }  // namespace
 
@@ -347,7 +340,7 @@ std::vector<std::u16string> CompoundFile::RootStreamNames() const {
 
 const CompoundFile::Entry* CompoundFile::FindRootStream(std::u16string_view name) const {
   for (const Entry& e : rootStreams_)
-    if (SameName(e.name, name)) return &e;
+    if (platform::EqualsIgnoringAsciiCase(e.name, name)) return &e;
   return nullptr;
 }
 

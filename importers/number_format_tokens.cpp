@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/ascii.h"
+
 namespace mrv {
 namespace {
 // Bytes in the UTF-8 character that starts with `lead` (1 for stray bytes,
@@ -20,13 +22,8 @@ size_t CharAt(std::string_view s, size_t i) {
 }
 
 bool StartsWithNoCase(std::string_view s, size_t i, std::string_view word) {
-  if (s.size() - i < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k) {
-    if (std::tolower(static_cast<unsigned char>(s[i + k])) !=
-        std::tolower(static_cast<unsigned char>(word[k])))
-      return false;
-  }
-  return true;
+  return s.size() - i >= word.size() &&
+         platform::EqualsIgnoringAsciiCase(s.substr(i, word.size()), word);
 }
 
 }  // namespace
@@ -90,8 +87,7 @@ void TakeBracket(std::string_view inside, FormatSection* section, FormatLocale* 
     AppendLiteral(&section->tokens,
                   inside.substr(1, dash == std::string_view::npos ? inside.size() - 1 : dash - 1));
     if (dash == std::string_view::npos) return;
-    std::string tag(inside.substr(dash + 1));
-    for (char& ch : tag) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string tag = platform::AsciiUpper(inside.substr(dash + 1));
     if (tag == "F800" || tag == "X-SYSDATE") {
       *locale = FormatLocale::kSystemDate;
     } else if (tag == "F400" || tag == "X-SYSTIME") {
@@ -127,10 +123,10 @@ void TakeBracket(std::string_view inside, FormatSection* section, FormatLocale* 
     section->bound = bound;
     return;
   }
-  const char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const char unit = platform::AsciiLower(c);
   if (unit == 'h' || unit == 'm' || unit == 's') {
     for (char ch : inside)
-      if (std::tolower(static_cast<unsigned char>(ch)) != unit) return;
+      if (platform::AsciiLower(ch) != unit) return;
     Add(&section->tokens,
         unit == 'h'   ? FormatToken::kElapsedHours
         : unit == 'm' ? FormatToken::kElapsedMinutes
@@ -141,7 +137,7 @@ void TakeBracket(std::string_view inside, FormatSection* section, FormatLocale* 
 
 size_t RunOf(std::string_view s, size_t i, char lower) {
   size_t n = 0;
-  while (i + n < s.size() && std::tolower(static_cast<unsigned char>(s[i + n])) == lower) ++n;
+  while (i + n < s.size() && platform::AsciiLower(s[i + n]) == lower) ++n;
   return n;
 }
 
@@ -154,7 +150,7 @@ bool TokenizeFormatSection(std::string_view s, FormatSection* section, FormatLoc
   size_t i = 0;
   while (i < s.size()) {
     const char c = s[i];
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char lower = platform::AsciiLower(c);
     if (c == '"') {
       const size_t close = s.find('"', i + 1);
       if (close == std::string_view::npos) return false;

@@ -19,15 +19,6 @@ namespace mrv {
 bool opePDIC1Line(Step1Context& ctx, const Step1Request& request);
 bool opePDIC2Line(Step1Context& ctx, const Step1Request& request);
 
-// Converts the file at inPath into the CSV file at csvPath (made from its
-// first byte, byte-order mark included). An error names the file that could
-// not be read or written. A cancelled run returns OK with cancel set; the
-// CSV file is then incomplete and the caller deletes it.
-Status ImportPDIC1LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
-                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
-Status ImportPDIC2LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
-                           int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
-
 // The warning for a source that has LF line ends but no CR LF at all, or "".
 std::string PDICLineEndWarning(std::string_view source);
 

@@ -1,6 +1,7 @@
 #include "importers/sheet_choice.h"
 
 #include "importers/number_format.h"
+#include "platform/ascii.h"
 
 namespace mrv {
 
@@ -38,26 +39,11 @@ bool SheetQualifies(const SheetInfo& sheet) {
          sheet.lastColumn - sheet.firstColumn + 1 >= 2 && sheet.firstColumn >= 1;
 }
 
-namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int FindSheet(const std::vector<SheetInfo>& sheets, std::string_view name) {
   for (size_t i = 0; i < sheets.size(); ++i)
     if (sheets[i].name == name) return static_cast<int>(i);
   for (size_t i = 0; i < sheets.size(); ++i)
-    if (SameIgnoringAsciiCase(sheets[i].name, name)) return static_cast<int>(i);
+    if (platform::EqualsIgnoringAsciiCase(sheets[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 

@@ -1,14 +1,15 @@
 #include "importers/sheet_entry.h"
 
 #include "importers/workbook.h"
+#include "platform/ascii.h"
 
 namespace mrv {
 
 int32_t ColumnFromLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > 3) return 0;
   int32_t column = 0;
-  for (char ch : letters) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  for (char c : letters) {
+    const char ch = platform::AsciiUpper(c);
     if (ch < 'A' || ch > 'Z') return 0;
     column = column * 26 + (ch - 'A' + 1);
   }

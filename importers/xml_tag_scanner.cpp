@@ -1,10 +1,10 @@
 #include "importers/xml_tag_scanner.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -167,10 +167,8 @@ bool PlainDeclaration(std::string_view decl) {
     return true;
   };
   if (!pseudo("version", [](const std::string& v) { return v == "1.0"; })) return false;
-  pseudo("encoding", [](std::string v) {
-    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return v == "utf-8";
-  });
+  pseudo("encoding",
+         [](const std::string& v) { return platform::EqualsIgnoringAsciiCase(v, "utf-8"); });
   pseudo("standalone", [](const std::string& v) { return v == "yes" || v == "no"; });
   space();
   return i == decl.size();
@@ -226,8 +224,8 @@ size_t XmlTagScanner::Scan(std::string_view data, bool last) {
         }
       } else if (size_t encoding = decl.find("encoding"); encoding != std::string_view::npos) {
         size_t quote = decl.find_first_of("\"'", encoding);
-        std::string value(quote == std::string_view::npos ? "" : decl.substr(quote + 1, 6));
-        for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string value =
+            platform::AsciiLower(quote == std::string_view::npos ? "" : decl.substr(quote + 1, 6));
         if (value != "utf-8\"" && value != "utf-8'") {
           state_ = kGaveUp;
           return 0;

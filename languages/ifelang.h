@@ -1,5 +1,5 @@
 // The four operations the conversion makes on the input method editor,
-// over the reading providers of platform/reading_provider.h.
+// over the reading providers of languages/reading_provider.h.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "languages/language_table.h"
 
-#include <cctype>
+#include "platform/ascii.h"
 
 namespace mrv {
 namespace {
@@ -96,12 +96,6 @@ constexpr LanguageRow kLanguages[] = {
     {1083, "se", "北サーミ語 (ノルウェー)", 1252, "sme"},
 };
 
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
 
 std::span<const LanguageRow> GetLanguageTable() { return kLanguages; }
@@ -125,9 +119,8 @@ int32_t GetLocaleCodePage(int32_t lcid) {
 }
 
 int32_t GetLocaleByISO639(std::string_view code) {
-  std::string wanted = Upper(code);
   for (const auto& row : kLanguages)
-    if (Upper(row.iso639_2) == wanted) return row.lcid;
+    if (platform::EqualsIgnoringAsciiCase(row.iso639_2, code)) return row.lcid;
   return 0;
 }
 

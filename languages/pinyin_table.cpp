@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -62,7 +63,7 @@ std::string NumberedPinyin(std::u32string_view marked) {
   std::string out;
   int tone = 0;
   for (char32_t c : marked) {
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    c = platform::AsciiLower(c);
     if (c >= 'a' && c <= 'z') {
       out += static_cast<char>(c);
       continue;
@@ -104,7 +105,7 @@ std::string TonelessPinyin(std::string_view syllable) {
   std::string out;
   for (char c : syllable) {
     if (c >= '0' && c <= '9') continue;
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    c = platform::AsciiLower(c);
     if (c == ':') {
       if (!out.empty() && out.back() == 'u') out.back() = 'v';
       continue;

@@ -52,20 +52,6 @@ Status bufferedOutput::Flush() {
   return status_;
 }
 
-int32_t SwapBytes32(int32_t v) {
-  auto u = static_cast<uint32_t>(v);
-  return static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) | (u << 24));
-}
-
-int16_t SwapBytes16(int16_t v) {
-  auto u = static_cast<uint16_t>(v);
-  return static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
-}
-
-int32_t ToUnsigned16(int16_t v) { return v < 0 ? v + 65536 : v; }
-
-int16_t ToSigned16(int32_t v) { return static_cast<int16_t>(v >= 32768 ? v - 65536 : v); }
-
 void PutStringRecord(bufferedOutput& out, std::u16string_view text) {
   out.PutLongBE(static_cast<int32_t>(text.size() * 2));
   out.PutText(text);

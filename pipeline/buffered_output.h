@@ -58,16 +58,6 @@ class bufferedOutput {
   int64_t LOC() const { return cursor_; }
 
   void PutByte(uint8_t v) { PutBytes(&v, 1); }
-  void PutInteger(int16_t v) {  // little-endian
-    uint8_t b[2] = {static_cast<uint8_t>(v & 0xFF), static_cast<uint8_t>((v >> 8) & 0xFF)};
-    PutBytes(b, 2);
-  }
-  void PutLong(int32_t v) {  // little-endian
-    auto u = static_cast<uint32_t>(v);
-    uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
-                    static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
-    PutBytes(b, 4);
-  }
   void PutLongBE(int32_t v) {
     uint8_t b[4];
     StoreLongBE(b, static_cast<uint32_t>(v));
@@ -89,11 +79,6 @@ class bufferedOutput {
   int64_t cursor_ = 0;
   Status status_;
 };
-
-int32_t SwapBytes32(int32_t v);
-int16_t SwapBytes16(int16_t v);
-int32_t ToUnsigned16(int16_t v);
-int16_t ToSigned16(int32_t v);
 
 // String record of text: big-endian byte count, then UTF-16LE code units.
 void PutStringRecord(bufferedOutput& out, std::u16string_view text);

@@ -36,8 +36,6 @@ class cachedInput {
   uint8_t GetByte(int64_t pos) const {
     return (pos >= 1 && pos <= bytes_.size()) ? bytes_.data()[pos - 1] : 0;
   }
-  // Fills out[0..n) from pos on; bytes outside the file are 0.
-  void GetBytes(int64_t pos, uint8_t* out, int64_t n) const;
   int32_t GetUnsignedInteger(int64_t pos) const { return GetByte(pos) | (GetByte(pos + 1) << 8); }
   int16_t GetInteger(int64_t pos) const { return static_cast<int16_t>(GetUnsignedInteger(pos)); }
   uint32_t GetUnsignedLong(int64_t pos) const {
@@ -53,12 +51,9 @@ class cachedInput {
                                 static_cast<uint32_t>(GetByte(pos + 3)));
   }
   char16_t GetWChar(int64_t pos) const { return static_cast<char16_t>(GetUnsignedInteger(pos)); }
-  int16_t GetWCharCode(int64_t pos) const { return GetInteger(pos); }
   // Text of the string record at pos; the count is clipped to the file, and a
   // negative count gives the empty text.
   std::u16string GetString(int64_t pos) const;
-  // Bytes from pos up to the first zero byte, or to the end of the file.
-  int64_t GetStrLen(int64_t pos) const;
 
  private:
   platform::FileBytes bytes_;

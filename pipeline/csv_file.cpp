@@ -50,26 +50,6 @@ std::u16string QuoteCsvField(std::u16string_view text) {
   return out;
 }
 
-std::u16string QuoteCsvFieldKeepingBreaks(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size() + 2);
-  out.push_back(kQuote);
-  AppendDoubled(out, text);
-  out.push_back(kQuote);
-  return out;
-}
-
-void UnquoteCsvField(std::u16string& text) {
-  if (text.size() < 2) return;
-  size_t w = 0;
-  size_t end = text.size() - 1;
-  for (size_t r = 1; r < end; ++r) {
-    text[w++] = text[r];
-    if (text[r] == kQuote && r + 1 < end && text[r + 1] == kQuote) ++r;
-  }
-  text.resize(w);
-}
-
 void CsvWriter::WriteByteOrderMark() {
   static const uint8_t bom[2] = {0xFF, 0xFE};
   out_.PutBytes(bom, 2);

@@ -26,11 +26,6 @@ struct CsvEntry {
 std::u16string QuoteCsvField(std::u16string_view text);
 // The same, appended to out.
 void AppendQuotedCsvField(std::u16string& out, std::u16string_view text);
-// Only the doubling and enclosing (line breaks kept).
-std::u16string QuoteCsvFieldKeepingBreaks(std::u16string_view text);
-// A raw field with its enclosing quotes -> its text. Texts shorter than two
-// code units are left as they are.
-void UnquoteCsvField(std::u16string& text);
 
 // Writes the byte-order mark, then records, through a bufferedOutput.
 class CsvWriter {

@@ -7,13 +7,6 @@
 
 namespace mrv {
 
-int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meaningBytes) {
-  const int64_t entries = (records + kIndexInterval - 1) / kIndexInterval;
-  const int64_t total =
-      kMrvHeaderSize + kMrvTableSize + kIndexEntrySize * entries + headwordBytes + meaningBytes;
-  return total > kMaxFileOffset ? -1 : total;
-}
-
 namespace {
 
 const char* const kTooLarge = "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
@@ -73,14 +66,19 @@ void PutDictionaryHead(bufferedOutput& w, const cachedHeader& header,
 
 }  // namespace
 
+int64_t DictionaryFileSize(int64_t records, int64_t headwordBytes, int64_t meaningBytes) {
+  const int64_t total = LayOut(records, headwordBytes, meaningBytes).total;
+  return total > kMaxFileOffset ? -1 : total;
+}
+
 Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view meanings,
                             const CollationTable& table, int32_t wordLocale, int32_t meaningLocale,
                             platform::WritableFile* out) {
   cachedHeader header = HeaderOver(sortedHeadwords);
   if (!header.Complete()) return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
-  const DictionaryLayout layout =
-      LayOut(header.TotalRecordCount(), header.SizeOfFile(), static_cast<int64_t>(meanings.size()));
-  if (layout.total > kMaxFileOffset) return Status::Error(StatusCode::kUnsupported, kTooLarge);
+  if (DictionaryFileSize(header.TotalRecordCount(), header.SizeOfFile(),
+                         static_cast<int64_t>(meanings.size())) < 0)
+    return Status::Error(StatusCode::kUnsupported, kTooLarge);
   bufferedOutput w(out);
   PutDictionaryHead(w, header, sortedHeadwords, table, wordLocale, meaningLocale);
   w.PutBytes(meanings);
@@ -109,8 +107,9 @@ Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPat
   const int64_t meaningBytes = platform::FileSizeOrMinusOne(meaningPath);
   if (meaningBytes < 0)
     return Status::Error(StatusCode::kIo, "ファイルが開けません: " + meaningPath);
+  if (DictionaryFileSize(records, headwordBytes, meaningBytes) < 0)
+    return Status::Error(StatusCode::kUnsupported, kTooLarge);
   const DictionaryLayout layout = LayOut(records, headwordBytes, meaningBytes);
-  if (layout.total > kMaxFileOffset) return Status::Error(StatusCode::kUnsupported, kTooLarge);
   Status s = destination_.Begin(destinationPath);
   if (!s.ok()) return s;
   s = destination_.WriteAheadFrom(layout.meaningOffset, meaningPath);

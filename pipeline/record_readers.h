@@ -1,5 +1,5 @@
-// Readers of the two record files (and so of the dictionary file's blocks):
-// headword records by 1-based record number, meaning records by offset.
+// Reader of the headword record file (and so of the dictionary file's
+// headword block): records by 1-based record number.
 #pragma once
 
 #include <cstdint>
@@ -21,36 +21,14 @@ class cachedHeader {
   int64_t GetZeroBasedPosition(int64_t oneBasedIndex) const {
     return positions_[oneBasedIndex - 1] - 1;
   }
-  int32_t GetOneBasedBodyPointer(int64_t oneBasedIndex) const {
-    return input_.GetLongBE(positions_[oneBasedIndex - 1]);
-  }
   std::u16string GetWord(int64_t oneBasedIndex) const {
     return input_.GetString(positions_[oneBasedIndex - 1] + 4);
   }
-  const cachedInput& input() const { return input_; }
 
  private:
   cachedInput input_;
   std::vector<int64_t> positions_;  // 1-based byte positions
   bool complete_ = true;
-};
-
-class cachedBody {
- public:
-  explicit cachedBody(cachedInput input) : input_(std::move(input)) {}
-  std::u16string GetMeaning(int64_t offset) { return Load(offset).meaning; }
-  std::u16string GetSample(int64_t offset) { return Load(offset).sample; }
-  std::u16string GetPhonetic(int64_t offset) { return Load(offset).phonetic; }
-  const cachedInput& input() const { return input_; }
-
- private:
-  struct Texts {
-    std::u16string meaning, sample, phonetic;
-  };
-  const Texts& Load(int64_t offset);
-  cachedInput input_;
-  int64_t cachedOffset_ = -1;
-  Texts texts_;
 };
 
 }  // namespace mrv

@@ -1,18 +1,13 @@
 #include "shell/conversion_options.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "importers/known_dictionaries.h"
 #include "importers/xdxf_header.h"
+#include "platform/ascii.h"
 
 namespace mrv {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -36,7 +31,7 @@ std::optional<int> ModeFromFormatName(const std::string& name) {
 }
 
 std::optional<int> GuessModeFromSourceName(const std::string& path) {
-  std::string name = Lower(BaseName(path));
+  std::string name = platform::AsciiLower(BaseName(path));
   if (name == "edict") return kOpEdict;
   if (name == "cedict_ts.u8") return kOpCedict;
   if (EndsWith(name, ".dic")) return kOpPdic;
@@ -64,9 +59,7 @@ bool ReadingsDefaultFor(int32_t wordLocale) {
 }
 
 std::string WithExtension(const std::string& path, const std::string& extension) {
-  if (path.size() >= extension.size() &&
-      Lower(path.substr(path.size() - extension.size())) == Lower(extension))
-    return path;
+  if (platform::EndsWithIgnoringAsciiCase(path, extension)) return path;
   return path + extension;
 }
 

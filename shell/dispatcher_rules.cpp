@@ -1,9 +1,8 @@
 #include "shell/dispatcher_rules.h"
 
-#include <cctype>
-
 #include "importers/xdxf_header.h"
 #include "pipeline/step1.h"
+#include "platform/ascii.h"
 #include "platform/path_checks.h"
 #include "platform/text_codec.h"
 
@@ -40,10 +39,7 @@ std::string DefaultResultName(int mode, const std::string& sourcePath) {
 }
 
 bool NeedsTextFormatChoice(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".txt";
+  return platform::EndsWithIgnoringAsciiCase(path, ".txt");
 }
 
 }  // namespace mrv

@@ -17,6 +17,7 @@
 #include "languages/kanji_readings.h"
 #include "languages/mecab_dictionaries.h"
 #include "languages/reading_provider.h"
+#include "platform/ascii.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -54,9 +55,9 @@ bool HasFile(const std::string& path) {
 }
 
 bool IsUtf8Charset(const char* charset) {
-  std::string c = charset ? charset : "";
-  for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return c == "utf-8" || c == "utf8";
+  const std::string_view c = charset ? charset : "";
+  return platform::EqualsIgnoringAsciiCase(c, "utf-8") ||
+         platform::EqualsIgnoringAsciiCase(c, "utf8");
 }
 
 std::unique_ptr<MeCab::Model> OpenModel(const MecabDictionary& dictionary) {

@@ -35,13 +35,6 @@ TEST(CachedInputTest, ReadsOutsideTheFileGiveZeroOrEmpty) {
   EXPECT_EQ(in.GetString(1), u"A");        // count 16 clipped to the 2 bytes there
   EXPECT_EQ(in.GetString(100), u"");
   EXPECT_EQ(in.GetString(-5), u"");
-  EXPECT_EQ(in.GetStrLen(5), 1);
-  EXPECT_EQ(in.GetStrLen(6), 0);
-  EXPECT_EQ(in.GetStrLen(99), 0);
-  uint8_t buf[4] = {9, 9, 9, 9};
-  in.GetBytes(5, buf, 4);
-  EXPECT_EQ(buf[0], 'A');
-  EXPECT_EQ(buf[2], 0);
   EXPECT_FALSE(in.InRange(4, 4));
   EXPECT_TRUE(in.InRange(3, 4));
 }
@@ -101,14 +94,6 @@ TEST(BufferedOutputTest, FirstWriteErrorSticks) {
   EXPECT_FALSE(out.Flush().ok());
   EXPECT_FALSE(out.status().ok());
   EXPECT_EQ(sink, "abc");
-}
-
-TEST(ByteOrderTest, Helpers) {
-  EXPECT_EQ(SwapBytes32(0x01020304), 0x04030201);
-  EXPECT_EQ(SwapBytes16(0x0102), 0x0201);
-  EXPECT_EQ(ToUnsigned16(-1), 65535);
-  EXPECT_EQ(ToSigned16(65535), -1);
-  EXPECT_EQ(ToSigned16(32767), 32767);
 }
 
 }  // namespace

@@ -23,22 +23,6 @@ TEST(QuoteCsvFieldTest, DoublesQuotesAndTurnsBreaksIntoLf) {
   EXPECT_EQ(QuoteCsvField(u""), u"\"\"");
   EXPECT_EQ(QuoteCsvField(u"a\"b"), u"\"a\"\"b\"");
   EXPECT_EQ(QuoteCsvField(u"a\r\nb\rc\nd"), u"\"a\nb\nc\nd\"");
-  EXPECT_EQ(QuoteCsvFieldKeepingBreaks(u"a\r\n\"b"), u"\"a\r\n\"\"b\"");
-}
-
-TEST(UnquoteCsvFieldTest, Cases) {
-  struct Case {
-    std::u16string in, out;
-  } cases[] = {
-      {u"", u""},           {u"\"", u"\""},           {u"\"\"", u""},
-      {u"\"a\"", u"a"},     {u"\"a\"\"b\"", u"a\"b"}, {u"\"\"\"\"\"\"", u"\"\""},
-      {u"\"\"\"\"", u"\""},
-  };
-  for (const auto& c : cases) {
-    std::u16string t = c.in;
-    UnquoteCsvField(t);
-    EXPECT_EQ(t, c.out);
-  }
 }
 
 TEST(ReadCsvRecordsTest, TokenizerRules) {
