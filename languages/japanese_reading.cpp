@@ -354,6 +354,11 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
     if (lastDigit == 7) return n.head + u"しちにん";
     return whole + u"にん";
   }
+  if (counter == u"日間") {
+    // The days counted as a time take the days' native forms (三日間 みっかかん).
+    std::optional<std::u16string> days = CountReading(w, n, u"日");
+    return *days + u"かん";
+  }
   if (counter == u"日") {
     // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
     if (v == 1) return std::u16string(u"いちにち");

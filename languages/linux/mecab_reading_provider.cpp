@@ -215,10 +215,20 @@ class MecabSession : public ReadingSession {
   // as a surname or a place).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
     bool nameSettled = !HasPersonName(chosen);
-    // Digits are read as a number (十一 じゅういち), not as a place's name
-    // written so (十三 じゅうそう); words of digits stay (九九 くく).
-    bool number = std::all_of(chosen.begin(), chosen.end(),
-                              [](const Morpheme& m) { return m.wordClass == WordClass::kNumeral; });
+    // Digits are read as a number (十一 じゅういち), and a number of days as
+    // a count or a date (一日 いちにち, 二日目 ふつかめ, 三日間), not as a
+    // place's name written so (十三 じゅうそう, 一日 ひといち, 二日 にの);
+    // words of digits stay (九九 くく), and so do names of other counts and
+    // of places after the days (九戸 くのへ, 十日市 とおかいち).
+    auto numeral = [](const Morpheme& m) { return m.wordClass == WordClass::kNumeral; };
+    auto other = std::find_if_not(chosen.begin(), chosen.end(), numeral);
+    auto days = [&] {
+      size_t after = chosen.end() - other;
+      return other->wordClass == WordClass::kCounter && other->surface == u"日" &&
+             (after == 1 ||
+              (after == 2 && (other[1].surface == u"目" || other[1].surface == u"間")));
+    };
+    bool number = other != chosen.begin() && (other == chosen.end() || days());
     // The n-best walk begins with the best analysis again.
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {

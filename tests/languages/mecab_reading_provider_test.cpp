@@ -126,6 +126,48 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
   }
 }
 
+// A number of days is a count or a date, whatever names of places the
+// dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
+// native day counts, also counted as a time (三日間) or in order (二日目).
+// A name of a place after the days stays a name.
+TEST(MecabReadingProviderTest, DaysAreCountsOrDates) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"一日", u"いちにち"},
+      {u"二日", u"ふつか"},
+      {u"三日", u"みっか"},
+      {u"四日", u"よっか"},
+      {u"五日", u"いつか"},
+      {u"六日", u"むいか"},
+      {u"七日", u"なのか"},
+      {u"八日", u"ようか"},
+      {u"九日", u"ここのか"},
+      {u"十日", u"とおか"},
+      {u"十四日", u"じゅうよっか"},
+      {u"二十日", u"はつか"},
+      {u"二十四日", u"にじゅうよっか"},
+      {u"何日", u"なんにち"},
+      {u"二日目", u"ふつかめ"},
+      {u"一日目", u"いちにちめ"},
+      {u"三日間", u"みっかかん"},
+      {u"一日間", u"いちにちかん"},
+      {u"十日間", u"とおかかん"},
+      {u"五十日間", u"ごじゅうにちかん"},
+      {u"十日市", u"とおかいち"},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
 TEST(MecabReadingProviderTest, NoReadingWithKanjiLeftInIt) {
   std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
   if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
