@@ -168,6 +168,29 @@ TEST(MecabReadingProviderTest, DaysAreCountsOrDates) {
   }
 }
 
+// A place's name before the unit of a municipality or a ward keeps the
+// name's own reading: the kanji are not a compound read in on (堺 + 市 is
+// さかいし, never かいし).
+TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"堺市", u"さかいし"},     {u"柏市", u"かしわし"},     {u"北区", u"きたく"},
+      {u"港区", u"みなとく"},     {u"旭区", u"あさひく"},     {u"泉区", u"いずみく"},
+      {u"吉野郡", u"よしのぐん"}, {u"大和村", u"やまとむら"},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
 TEST(MecabReadingProviderTest, NoReadingWithKanjiLeftInIt) {
   std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
   if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
