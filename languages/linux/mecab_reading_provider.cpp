@@ -164,6 +164,7 @@ class MecabSession : public ReadingSession {
       : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
 
   std::u16string Reading(std::u16string_view text) override {
+    words_ = 0;
     if (text.empty()) return std::u16string();
     if (!options_.rules) {
       std::string sentence = platform::Utf16ToUtf8(text);
@@ -197,9 +198,14 @@ class MecabSession : public ReadingSession {
     ReadSplitCompoundsInOn(morphemes, kanji);
     ReadZodiacYears(morphemes);
     ModernizeKanaSpelling(morphemes, kanji);
+    words_ = morphemes.size();
     std::u16string reading = JoinJapaneseReading(morphemes);
     return FillUnreadKanji(reading, kanji);
   }
+
+  // The words of the analysis the last Reading read; 0 where it analysed
+  // nothing (kana, an empty text, a failed parse).
+  size_t Words() const { return words_; }
 
  private:
   static constexpr int kAlternatives = 7;
@@ -398,6 +404,7 @@ class MecabSession : public ReadingSession {
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
+  size_t words_ = 0;
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
@@ -410,7 +417,9 @@ class MecabProvider : public ReadingProvider {
 
   bool SessionsRunConcurrently() const override { return true; }
 
-  std::unique_ptr<ReadingSession> OpenSession() override {
+  std::unique_ptr<ReadingSession> OpenSession() override { return OpenMecabSession(); }
+
+  std::unique_ptr<MecabSession> OpenMecabSession() {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
@@ -422,6 +431,56 @@ class MecabProvider : public ReadingProvider {
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
+
+// Two dictionaries, one for what the other cuts up. UniDic cuts texts into
+// short units and knows fewer names and compounds whole; where NAIST-jdic
+// reads a text in fewer words (周南 + 市, not 周 + 南市; 佐久平, 三日間), its
+// reading is mostly the right one, and elsewhere UniDic's. A text the first
+// reads as one word is not analysed again.
+class PairedSession : public ReadingSession {
+ public:
+  PairedSession(std::unique_ptr<MecabSession> first, std::unique_ptr<MecabSession> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  std::u16string Reading(std::u16string_view text) override {
+    std::u16string reading = first_->Reading(text);
+    size_t words = first_->Words();
+    if (words <= 1) return reading;
+    std::u16string other = second_->Reading(text);
+    size_t otherWords = second_->Words();
+    return otherWords > 0 && otherWords < words ? other : reading;
+  }
+
+ private:
+  std::unique_ptr<MecabSession> first_, second_;
+};
+
+class PairedProvider : public ReadingProvider {
+ public:
+  PairedProvider(std::unique_ptr<MecabProvider> first, std::unique_ptr<MecabProvider> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  bool SessionsRunConcurrently() const override { return true; }
+
+  std::unique_ptr<ReadingSession> OpenSession() override {
+    std::unique_ptr<MecabSession> first = first_->OpenMecabSession();
+    std::unique_ptr<MecabSession> second = second_->OpenMecabSession();
+    if (!first || !second) return nullptr;
+    return std::make_unique<PairedSession>(std::move(first), std::move(second));
+  }
+
+ private:
+  std::unique_ptr<MecabProvider> first_, second_;
+};
+
+std::unique_ptr<MecabProvider> MakeProvider(const MecabDictionary& dictionary,
+                                            JapaneseReadingOptions options) {
+  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
+  if (!model) return nullptr;
+  const Layout& layout =
+      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
+  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+}
 
 }  // namespace
 
@@ -444,21 +503,37 @@ std::optional<MecabDictionary> ChooseMecabDictionary(
 
 std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
                                                           JapaneseReadingOptions options) {
-  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
-  if (!model) return nullptr;
-  const Layout& layout =
-      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
-  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+  return MakeProvider(dictionary, options);
 }
 
-// ChooseMecabDictionary's choice, without opening the chosen model twice.
-ReadingProvider* MakeJapaneseReadingProvider() {
-  for (const MecabDictionary& d : KnownMecabDictionaries()) {
-    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) {
-      return provider.release();
-    }
+std::unique_ptr<ReadingProvider> MakePairedMecabReadingProvider(const MecabDictionary& first,
+                                                                const MecabDictionary& second,
+                                                                JapaneseReadingOptions options) {
+  std::unique_ptr<MecabProvider> a = MakeProvider(first, options);
+  std::unique_ptr<MecabProvider> b = MakeProvider(second, options);
+  if (!a || !b) return nullptr;
+  return std::make_unique<PairedProvider>(std::move(a), std::move(b));
+}
+
+std::unique_ptr<ReadingProvider> MakeDefaultMecabReadingProvider(
+    const std::vector<MecabDictionary>& candidates) {
+  std::optional<MecabDictionary> unidic, naist;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(candidates)) {
+    if (d.kind == MecabDictionaryKind::kUnidic && !unidic) unidic = d;
+    if (d.kind == MecabDictionaryKind::kNaistJdic && !naist) naist = d;
+  }
+  if (unidic && naist) {
+    if (std::unique_ptr<ReadingProvider> pair = MakePairedMecabReadingProvider(*unidic, *naist))
+      return pair;
+  }
+  for (const MecabDictionary& d : candidates) {
+    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) return provider;
   }
   return nullptr;
+}
+
+ReadingProvider* MakeJapaneseReadingProvider() {
+  return MakeDefaultMecabReadingProvider(KnownMecabDictionaries()).release();
 }
 
 }  // namespace mrv

@@ -48,6 +48,45 @@ TEST(MecabReadingProviderTest, KnownDictionariesBestFirst) {
   for (size_t i = 1; i < known.size(); ++i) EXPECT_LE(known[i - 1].kind, known[i].kind);
 }
 
+// UniDic paired with NAIST-jdic: NAIST-jdic's reading where it cuts the
+// text into fewer words (the months, names of places UniDic cuts up),
+// UniDic's elsewhere; the pair is the default where both are installed.
+TEST(MecabReadingProviderTest, UnidicPairedWithNaistJdic) {
+  std::optional<MecabDictionary> unidic, naist;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (d.kind == K::kUnidic && !unidic) unidic = d;
+    if (d.kind == K::kNaistJdic && !naist) naist = d;
+  }
+  if (!unidic || !naist) GTEST_SKIP() << "UniDic and NAIST-jdic are not both installed";
+  struct Case {
+    std::u16string text, unidic, pair;
+  } cases[] = {
+      {u"四月", u"よんがつ", u"しがつ"},
+      {u"九月", u"きゅうがつ", u"くがつ"},
+      {u"一束", u"いちたば", u"いっそく"},
+      // NAIST-jdic's analyses of more words are not taken (周 + 南市).
+      {u"周南市", u"しゅうなんし", u"しゅうなんし"},
+      {u"和英", u"わえい", u"わえい"},
+  };
+  std::unique_ptr<ReadingProvider> alone = MakeMecabReadingProvider(*unidic);
+  std::unique_ptr<ReadingProvider> pair = MakePairedMecabReadingProvider(*unidic, *naist);
+  std::unique_ptr<ReadingProvider> chosen = MakeDefaultMecabReadingProvider(
+      {{K::kUnidic, unidic->folder}, {K::kNaistJdic, naist->folder}});
+  ASSERT_TRUE(alone && pair && chosen);
+  auto a = alone->OpenSession(), p = pair->OpenSession(), c = chosen->OpenSession();
+  for (const Case& k : cases) {
+    EXPECT_EQ(a->Reading(k.text), k.unidic);
+    EXPECT_EQ(p->Reading(k.text), k.pair);
+    EXPECT_EQ(c->Reading(k.text), k.pair);
+  }
+  EXPECT_EQ(MakePairedMecabReadingProvider(*unidic, {K::kNaistJdic, "/nonexistent"}), nullptr);
+  // Without the second, the first alone.
+  chosen = MakeDefaultMecabReadingProvider(
+      {{K::kUnidic, unidic->folder}, {K::kNaistJdic, "/nonexistent/naist-jdic"}});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->OpenSession()->Reading(u"四月"), u"よんがつ");
+}
+
 // Readings a dictionary of the language gives these words; each case is one
 // of the faults the rules are there for, and holds under every dictionary.
 TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
