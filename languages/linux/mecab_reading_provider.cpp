@@ -188,6 +188,8 @@ class MecabSession : public ReadingSession {
     }
     if (morphemes.size() == 1 && IsStemAlone()) {
       ReadWordForStem(morphemes);
+    } else if (morphemes.size() == 1 && IsInflectedAlone()) {
+      ReadBaseForm(morphemes);
     } else if (HasPersonName(morphemes) ||
                (morphemes.size() > 1 && FewestKnownWords() < morphemes.size())) {
       ChooseAnalysis(morphemes);
@@ -267,6 +269,35 @@ class MecabSession : public ReadingSession {
   bool IsAdjectiveStem(const MeCab::Node* node) const {
     Features f(node->feature, 6);
     return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
+  }
+
+  // True when the best analysis is one word in an inflected form other than
+  // the one dictionaries list (空く as 空しい's 空く むなしく, not the verb
+  // 空く あく): a headword is mostly in its listed form.
+  bool IsInflectedAlone() const {
+    const MeCab::Node* node = lattice_->bos_node()->next;
+    return node && node->stat == MECAB_NOR_NODE && node->next &&
+           node->next->stat == MECAB_EOS_NODE && IsInflected(node);
+  }
+  bool IsInflected(const MeCab::Node* node) const {
+    Features f(node->feature, 6);
+    if (f[4].empty() || f[4] == "*" || f[5].empty() || f[5] == "*") return false;
+    return layout_.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形";
+  }
+
+  // The next analysis of one word in its listed form, among the next seven.
+  void ReadBaseForm(std::vector<Morpheme>& chosen) {
+    if (!lattice_->next()) return;
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      Shape shape = CurrentShape();
+      const MeCab::Node* word = lattice_->bos_node()->next;
+      Features f(word->feature, 6);
+      if (shape.size != 1 || shape.named || shape.unknown || f[4].empty() || f[4] == "*" ||
+          IsInflected(word) || IsClassicalForm(word))
+        continue;
+      chosen = Morphemes();
+      return;
+    }
   }
 
   bool IsClassicalForm(const MeCab::Node* node) const {

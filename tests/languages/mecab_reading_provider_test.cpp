@@ -2,6 +2,7 @@
 // choice among the dictionaries. Skipped where none is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "languages/mecab_dictionaries.h"
@@ -227,6 +228,32 @@ TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
     ASSERT_TRUE(s);
     for (const Case& c : cases)
       EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
+// A headword of one word is read in the form dictionaries list it in, not
+// as another word's inflected form its okurigana also spell (空く is the
+// verb あく or すく, not 空しい's 空く むなしく; 臭う におう, not くさう).
+TEST(MecabReadingProviderTest, OneWordIsReadInItsListedForm) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> readings;  // any of them
+  } cases[] = {
+      {u"空く", {u"あく", u"すく"}}, {u"臭う", {u"におう"}},     {u"煩う", {u"わずらう"}},
+      {u"憂う", {u"うれう"}},        {u"聞える", {u"きこえる"}},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases) {
+      std::u16string got = s->Reading(c.text);
+      EXPECT_NE(std::find(c.readings.begin(), c.readings.end(), got), c.readings.end())
+          << MecabDictionaryName(d.kind);
+    }
   }
 }
 
