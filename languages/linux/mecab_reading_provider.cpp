@@ -237,6 +237,13 @@ class MecabSession : public ReadingSession {
               (after == 2 && (other[1].surface == u"目" || other[1].surface == u"間")));
     };
     bool number = other != chosen.begin() && (other == chosen.end() || days());
+    // Nor is a number of several numerals cut into a numeral and a word
+    // that begins inside it (十 + 万人 ばんにん for 十万 + 人).
+    size_t numberBytes = 0;
+    if (other - chosen.begin() >= 2) {
+      for (auto m = chosen.begin(); m != other; ++m)
+        numberBytes += platform::Utf16ToUtf8(m->space + m->surface).size();
+    }
     // The n-best walk begins with the best analysis again.
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
@@ -245,7 +252,7 @@ class MecabSession : public ReadingSession {
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
       if (n < kFewerLookahead && !(number && proper) && !named && !unknown &&
-          size < chosen.size()) {
+          size < chosen.size() && !CutsInside(numberBytes)) {
         chosen = Morphemes();
         nameSettled = true;
         continue;
@@ -371,6 +378,19 @@ class MecabSession : public ReadingSession {
       }
     }
     return fewest_[size];
+  }
+
+  // True when a word of the lattice's current analysis begins after the
+  // text's start and before byte end and reaches beyond it.
+  bool CutsInside(size_t end) const {
+    size_t pos = 0;
+    for (const MeCab::Node* node = lattice_->bos_node()->next; node && pos < end;
+         node = node->next) {
+      if (node->stat == MECAB_EOS_NODE) break;
+      if (pos > 0 && pos + node->rlength > end) return true;
+      pos += node->rlength;
+    }
+    return false;
   }
 
   // What the choice needs to know of the lattice's current analysis.

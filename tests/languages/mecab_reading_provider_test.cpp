@@ -170,7 +170,7 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
 // dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
 // native day counts, also counted as a time (三日間) or in order (二日目).
 // A name of a place after the days stays a name.
-TEST(MecabReadingProviderTest, DaysAreCountsOrDates) {
+TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
   std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
   if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
   struct Case {
@@ -197,6 +197,12 @@ TEST(MecabReadingProviderTest, DaysAreCountsOrDates) {
       {u"十日間", u"とおかかん"},
       {u"五十日間", u"ごじゅうにちかん"},
       {u"十日市", u"とおかいち"},
+      // Nor is a number cut into a numeral and a word that begins inside
+      // it (十 + 万人 ばんにん, 八 + 千年 ちとせ).
+      {u"十万人", u"じゅうまんにん"},
+      {u"五万人", u"ごまんにん"},
+      {u"八千年", u"はっせんねん"},
+      {u"四千年", u"よんせんねん"},
   };
   for (const MecabDictionary& d : installed) {
     std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
