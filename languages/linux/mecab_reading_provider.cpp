@@ -238,12 +238,15 @@ class MecabSession : public ReadingSession {
     };
     bool number = other != chosen.begin() && (other == chosen.end() || days());
     // Nor is a number of several numerals cut into a numeral and a word
-    // that begins inside it (十 + 万人 ばんにん for 十万 + 人).
-    size_t numberBytes = 0;
-    if (other - chosen.begin() >= 2) {
-      for (auto m = chosen.begin(); m != other; ++m)
-        numberBytes += platform::Utf16ToUtf8(m->space + m->surface).size();
-    }
+    // that begins inside it (十 + 万人 ばんにん for 十万 + 人), nor a count
+    // into a number and a word that begins with its counter (三 + 人目
+    // ひとめ for 三人 + 目).
+    size_t numberBytes = 0, countBytes = 0;
+    for (auto m = chosen.begin(); m != other; ++m)
+      numberBytes += platform::Utf16ToUtf8(m->space + m->surface).size();
+    if (other != chosen.begin() && other != chosen.end() && other->wordClass == WordClass::kCounter)
+      countBytes = numberBytes + platform::Utf16ToUtf8(other->space + other->surface).size();
+    if (other - chosen.begin() < 2) numberBytes = 0;
     // The n-best walk begins with the best analysis again.
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
@@ -252,7 +255,7 @@ class MecabSession : public ReadingSession {
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
       if (n < kFewerLookahead && !(number && proper) && !named && !unknown &&
-          size < chosen.size() && !CutsInside(numberBytes)) {
+          size < chosen.size() && !CutsInside(numberBytes) && !CutsInside(countBytes)) {
         chosen = Morphemes();
         nameSettled = true;
         continue;

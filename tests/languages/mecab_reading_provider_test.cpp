@@ -203,6 +203,10 @@ TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
       {u"五万人", u"ごまんにん"},
       {u"八千年", u"はっせんねん"},
       {u"四千年", u"よんせんねん"},
+      // Nor a count into a number and a word that begins with its counter
+      // (三 + 人目 ひとめ, 何 + 日付 ひづけ).
+      {u"二人目", u"ふたりめ"},
+      {u"何日付", u"なんにちづけ"},
   };
   for (const MecabDictionary& d : installed) {
     std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
