@@ -71,7 +71,10 @@ fi
 /usr/bin/python3 bench/ja_word_lists.py "$out" 2>/dev/null ||
   echo "the further word lists need python3-marisa, libkkc-data and skkdic-extra" >&2
 if compgen -G "$out/*.pairs" >/dev/null; then
-  for dict in $("$helper" ja-dictionaries); do
+  dicts=$("$helper" ja-dictionaries)
+  # The pair the provider reads with where both are installed.
+  grep -q UniDic <<<"$dicts" && grep -q NAIST-jdic <<<"$dicts" && dicts+=$'\nUniDic+NAIST-jdic'
+  for dict in $dicts; do
     for mode in plain rules; do
       for set in ja skk "${lists[@]}"; do
         [[ -f $out/$set.pairs ]] || continue
