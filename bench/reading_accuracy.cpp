@@ -157,13 +157,26 @@ int JaDictionaryFolder(const std::string& name) {
 // with the provider's rules or as the dictionary gives them, on THREADS
 // sessions side by side (each a share of the lines), in the input's order;
 // the time taken goes to standard error.
+// NAME is one dictionary, or FIRST+SECOND for the pair.
 int ReadJa(const std::string& name, const std::string& mode, int threads) {
   using namespace mrv;
-  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
-    if (name != MecabDictionaryName(d.kind)) continue;
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  auto find = [&](std::string_view n) -> const MecabDictionary* {
+    for (const MecabDictionary& d : installed) {
+      if (n == MecabDictionaryName(d.kind)) return &d;
+    }
+    return nullptr;
+  };
+  size_t plus = name.find('+');
+  const MecabDictionary* first = find(std::string_view(name).substr(0, plus));
+  const MecabDictionary* second =
+      plus == std::string::npos ? nullptr : find(std::string_view(name).substr(plus + 1));
+  for (; first && (plus == std::string::npos || second); first = nullptr) {
     JapaneseReadingOptions options;
     options.rules = mode == "rules";
-    std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d, options);
+    std::unique_ptr<ReadingProvider> provider =
+        second ? MakePairedMecabReadingProvider(*first, *second, options)
+               : MakeMecabReadingProvider(*first, options);
     if (!provider) break;
     std::vector<std::u16string> lines;
     std::string line;

@@ -14,61 +14,83 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-tool=$build/mrvtool
+tool=$build/cli/mrvtool
 helper=$build/reading_accuracy
 out=$build/bench-readings
 mkdir -p "$out" bench/data
 [[ -x $tool && -x $helper ]] || cmake --build "$build" -j8 --target mrvtool reading_accuracy >/dev/null
 
 # Japanese: each installed MeCab dictionary, as it reads (plain) and with the
-# provider's rules, side by side on both sets; then what `mrvtool readings`
+# provider's rules, side by side on every set; then what `mrvtool readings`
 # gives with the default dictionary.
 #   EDICT:     every headword with kanji, and the common (P) ones;
 #   SKK-JISYO: the large word list of Debian's skkdic, each word with kanji
 #              once, right when the reading is one of those it is listed
 #              under (the list comes from an input method, so it is a
-#              measure only, like EDICT).
+#              measure only, like EDICT);
+#   EDICT each headword once, any of its readings right;
+#   the lists of bench/ja_word_lists.py, scored as SKK-JISYO is: a corpus's
+#              vocabulary, people's names, other proper nouns, places
+#              (neither stations nor municipalities), compounds and set
+#              phrases, numbers with counters.
 edict=/usr/share/edict/edict
 skk=/usr/share/skk/SKK-JISYO.L
+lists=(edict1 vocabulary names proper places compounds numbers)
 percent() { grep -o '([0-9.]* %)' | tr -d '()' | tr '\n' ' '; }
-ja_row() {  # label, then the files of readings for EDICT and SKK
-  local edict_score skk_score
-  edict_score=$( [[ -f $out/ja.pairs ]] && "$helper" score ja "$out/ja.pairs" "$2" "${2%.got}.misses" | percent)
-  skk_score=$( [[ -f $out/skk.pairs ]] && "$helper" score ja "$out/skk.pairs" "$3" "${3%.got}.misses" | percent)
-  printf '%-24s EDICT all, common: %-18s SKK: %s\n' "$1" "${edict_score:--}" "${skk_score:--}"
+ja_row() {  # label, then the suffix of the files of readings ($set.SUFFIX.got)
+  local row score set
+  row=$(printf '%-24s' "$1")
+  for set in ja skk "${lists[@]}"; do
+    [[ -f $out/$set.pairs ]] || continue
+    score=$("$helper" score ja "$out/$set.pairs" "$out/$set$2.got" "$out/$set$2.misses" | percent)
+    case $set in
+      ja) row+=" EDICT all, common: $score" ;;
+      edict1) row+=" each headword once: $score" ;;
+      *) row+=" $set: $score" ;;
+    esac
+  done
+  echo "$row"
 }
-sets=()
-rm -f "$out/ja.pairs" "$out/skk.pairs" "$out/ja-times.txt"
+rm -f "$out"/*.pairs "$out/ja-times.txt"
 if [[ -f $edict ]]; then
   "$helper" pairs-ja "$edict" >"$out/ja.pairs"
-  sets+=(ja)
+  # Each headword once, right when the reading is any of those EDICT lists
+  # for it, common when one of its entries is.
+  awk -F'\t' '!($1 in r) { order[n++] = $1; r[$1] = $2; p[$1] = $3; next }
+    { r[$1] = r[$1] "|" $2; if ($3 == "P") p[$1] = "P" }
+    END { for (i = 0; i < n; i++) print order[i] "\t" r[order[i]] "\t" p[order[i]] }' \
+    "$out/ja.pairs" >"$out/edict1.pairs"
 else
   echo "EDICT is missing (Debian package edict); not measured" >&2
 fi
 if [[ -f $skk ]]; then
   "$helper" pairs-skk "$skk" >"$out/skk.pairs"
-  sets+=(skk)
 else
   echo "SKK-JISYO.L is missing (Debian package skkdic); not measured" >&2
 fi
-if ((${#sets[@]})); then
-  for dict in $("$helper" ja-dictionaries); do
+/usr/bin/python3 bench/ja_word_lists.py "$out" 2>/dev/null ||
+  echo "the further word lists need python3-marisa, libkkc-data and skkdic-extra" >&2
+if compgen -G "$out/*.pairs" >/dev/null; then
+  dicts=$("$helper" ja-dictionaries)
+  # The pair the provider reads with where both are installed.
+  grep -q UniDic <<<"$dicts" && grep -q NAIST-jdic <<<"$dicts" && dicts+=$'\nUniDic+NAIST-jdic'
+  for dict in $dicts; do
     for mode in plain rules; do
-      for set in ja skk; do
+      for set in ja skk "${lists[@]}"; do
         [[ -f $out/$set.pairs ]] || continue
         cut -f1 "$out/$set.pairs" | "$helper" read-ja "$dict" "$mode" 4 >"$out/$set.$dict.$mode.got" \
           2>>"$out/ja-times.txt"
       done
-      ja_row "$dict $mode" "$out/ja.$dict.$mode.got" "$out/skk.$dict.$mode.got"
+      ja_row "$dict $mode" ".$dict.$mode"
     done
   done
-  for set in ja skk; do
+  for set in ja skk "${lists[@]}"; do
     [[ -f $out/$set.pairs ]] || continue
     cut -f1 "$out/$set.pairs" | "$tool" readings --word-lang ja >"$out/$set.got"
   done
-  ja_row "mrvtool readings" "$out/ja.got" "$out/skk.got"
+  ja_row "mrvtool readings" ""
   # How much a better choice among each dictionary's analyses could add.
-  if [[ -f $out/ja.pairs ]] && command -v mecab >/dev/null; then
+  if [[ -f $out/ja.pairs && ${CEILING:-1} == 1 ]] && command -v mecab >/dev/null; then
     for dict in $("$helper" ja-dictionaries); do
       echo "$dict, EDICT common entries within reach:"
       python3 bench/reading_ceiling.py "$out/ja.pairs" "$out/ja.$dict.rules.got" \

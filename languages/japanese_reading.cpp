@@ -354,6 +354,11 @@ std::optional<std::u16string> CountReading(const WrittenNumber& w, const NumberR
     if (lastDigit == 7) return n.head + u"しちにん";
     return whole + u"にん";
   }
+  if (counter == u"日間") {
+    // The days counted as a time take the days' native forms (三日間 みっかかん).
+    std::optional<std::u16string> days = CountReading(w, n, u"日");
+    return *days + u"かん";
+  }
   if (counter == u"日") {
     // 一日 is mostly a day's time (いちにち, 一日中), １日 the first of the month.
     if (v == 1) return std::u16string(u"いちにち");
@@ -665,6 +670,16 @@ bool OnCompoundClass(WordClass c) {
          c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
 }
 
+// True when a run of single kanji ending at to ends in the unit of a
+// municipality or a ward (市 区 町 村 郡) after a name the dictionary has:
+// the whole is a place's name, not a compound of the kanji.
+bool NamesAPlace(const std::vector<Morpheme>& ms, size_t to) {
+  constexpr std::u16string_view kUnits = u"市区町村郡";
+  return ms[to - 1].surface.size() == 1 &&
+         kUnits.find(ms[to - 1].surface[0]) != std::u16string_view::npos &&
+         ms[to - 2].wordClass == WordClass::kProperNoun;
+}
+
 }  // namespace
 
 bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface) {
@@ -959,7 +974,10 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     const size_t onShaped = std::count(onReading.begin(), onReading.end(), true);
     const bool alone =
         (i == 0 || !kanjiAt(i - 1, true)) && (end == morphemes.size() || !kanjiAt(end, false));
-    if (end - i == 2 && onShaped == 2 && alone) {
+    if (end - i >= 2 && NamesAPlace(morphemes, end)) {
+      // A place's name keeps its own readings (堺 + 市 さかいし, 南 + 区
+      // みなみく), which are mostly native ones.
+    } else if (end - i == 2 && onShaped == 2 && alone) {
       // Two kanji read in on, a compound of their own: its sound change too
       // (欝 うつ + 積 せき うっせき), where the first is read in the kanji's
       // first on reading (not 街 まち, 厚 あつ, which only look so). Next to

@@ -44,9 +44,23 @@ struct JapaneseReadingOptions {
 };
 
 // A "MSIME.Japan" provider over one dictionary, or nullptr when MeCab cannot
-// open it. Its sessions must not outlive it. The default provider is this over
-// ChooseMecabDictionary of the known dictionaries.
+// open it. Its sessions must not outlive it.
 std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
                                                           JapaneseReadingOptions options = {});
+
+// A provider that reads with first and, where first's analysis has more
+// than one word, with second too, and takes second's reading where second
+// cut the text into fewer words. nullptr when either does not open.
+std::unique_ptr<ReadingProvider> MakePairedMecabReadingProvider(
+    const MecabDictionary& first, const MecabDictionary& second,
+    JapaneseReadingOptions options = {});
+
+// The default provider over the candidates: UniDic paired with NAIST-jdic
+// where both are installed (UniDic alone reads names of places and numbers
+// worse, NAIST-jdic alone general words and names of people), else the
+// first candidate that opens. The choice was measured on several kinds of
+// word list (docs/performance.md). nullptr when none opens.
+std::unique_ptr<ReadingProvider> MakeDefaultMecabReadingProvider(
+    const std::vector<MecabDictionary>& candidates);
 
 }  // namespace mrv

@@ -165,6 +165,7 @@ class MecabSession : public ReadingSession {
       : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
 
   std::u16string Reading(std::u16string_view text) override {
+    words_ = 0;
     if (text.empty()) return std::u16string();
     if (!options_.rules) {
       std::string sentence = platform::Utf16ToUtf8(text);
@@ -188,6 +189,8 @@ class MecabSession : public ReadingSession {
     }
     if (morphemes.size() == 1 && IsStemAlone()) {
       ReadWordForStem(morphemes);
+    } else if (morphemes.size() == 1 && IsInflectedAlone()) {
+      ReadBaseForm(morphemes);
     } else if (HasPersonName(morphemes) ||
                (morphemes.size() > 1 && FewestKnownWords() < morphemes.size())) {
       ChooseAnalysis(morphemes);
@@ -198,9 +201,14 @@ class MecabSession : public ReadingSession {
     ReadSplitCompoundsInOn(morphemes, kanji);
     ReadZodiacYears(morphemes);
     ModernizeKanaSpelling(morphemes, kanji);
+    words_ = morphemes.size();
     std::u16string reading = JoinJapaneseReading(morphemes);
     return FillUnreadKanji(reading, kanji);
   }
+
+  // The words of the analysis the last Reading read; 0 where it analysed
+  // nothing (kana, an empty text, a failed parse).
+  size_t Words() const { return words_; }
 
  private:
   static constexpr int kAlternatives = 7;
@@ -216,10 +224,30 @@ class MecabSession : public ReadingSession {
   // as a surname or a place).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
     bool nameSettled = !HasPersonName(chosen);
-    // Digits are read as a number (十一 じゅういち), not as a place's name
-    // written so (十三 じゅうそう); words of digits stay (九九 くく).
-    bool number = std::all_of(chosen.begin(), chosen.end(),
-                              [](const Morpheme& m) { return m.wordClass == WordClass::kNumeral; });
+    // Digits are read as a number (十一 じゅういち), and a number of days as
+    // a count or a date (一日 いちにち, 二日目 ふつかめ, 三日間), not as a
+    // place's name written so (十三 じゅうそう, 一日 ひといち, 二日 にの);
+    // words of digits stay (九九 くく), and so do names of other counts and
+    // of places after the days (九戸 くのへ, 十日市 とおかいち).
+    auto numeral = [](const Morpheme& m) { return m.wordClass == WordClass::kNumeral; };
+    auto other = std::find_if_not(chosen.begin(), chosen.end(), numeral);
+    auto days = [&] {
+      size_t after = chosen.end() - other;
+      return other->wordClass == WordClass::kCounter && other->surface == u"日" &&
+             (after == 1 ||
+              (after == 2 && (other[1].surface == u"目" || other[1].surface == u"間")));
+    };
+    bool number = other != chosen.begin() && (other == chosen.end() || days());
+    // Nor is a number of several numerals cut into a numeral and a word
+    // that begins inside it (十 + 万人 ばんにん for 十万 + 人), nor a count
+    // into a number and a word that begins with its counter (三 + 人目
+    // ひとめ for 三人 + 目).
+    size_t numberBytes = 0, countBytes = 0;
+    for (auto m = chosen.begin(); m != other; ++m)
+      numberBytes += platform::Utf16ToUtf8(m->space + m->surface).size();
+    if (other != chosen.begin() && other != chosen.end() && other->wordClass == WordClass::kCounter)
+      countBytes = numberBytes + platform::Utf16ToUtf8(other->space + other->surface).size();
+    if (other - chosen.begin() < 2) numberBytes = 0;
     // The n-best walk begins with the best analysis again.
     if (!lattice_->next()) return;
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
@@ -228,7 +256,7 @@ class MecabSession : public ReadingSession {
       // A word the dictionary lacks makes any cut "fewer" (一括購入 as one
       // unknown numeral); only analyses of known words count.
       if (n < kFewerLookahead && !(number && proper) && !named && !unknown &&
-          size < chosen.size()) {
+          size < chosen.size() && !CutsInside(numberBytes) && !CutsInside(countBytes)) {
         chosen = Morphemes();
         nameSettled = true;
         continue;
@@ -252,6 +280,35 @@ class MecabSession : public ReadingSession {
   bool IsAdjectiveStem(const MeCab::Node* node) const {
     Features f(node->feature, 6);
     return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
+  }
+
+  // True when the best analysis is one word in an inflected form other than
+  // the one dictionaries list (空く as 空しい's 空く むなしく, not the verb
+  // 空く あく): a headword is mostly in its listed form.
+  bool IsInflectedAlone() const {
+    const MeCab::Node* node = lattice_->bos_node()->next;
+    return node && node->stat == MECAB_NOR_NODE && node->next &&
+           node->next->stat == MECAB_EOS_NODE && IsInflected(node);
+  }
+  bool IsInflected(const MeCab::Node* node) const {
+    Features f(node->feature, 6);
+    if (f[4].empty() || f[4] == "*" || f[5].empty() || f[5] == "*") return false;
+    return layout_.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形";
+  }
+
+  // The next analysis of one word in its listed form, among the next seven.
+  void ReadBaseForm(std::vector<Morpheme>& chosen) {
+    if (!lattice_->next()) return;
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      Shape shape = CurrentShape();
+      const MeCab::Node* word = lattice_->bos_node()->next;
+      Features f(word->feature, 6);
+      if (shape.size != 1 || shape.named || shape.unknown || f[4].empty() || f[4] == "*" ||
+          IsInflected(word) || IsClassicalForm(word))
+        continue;
+      chosen = Morphemes();
+      return;
+    }
   }
 
   bool IsClassicalForm(const MeCab::Node* node) const {
@@ -327,6 +384,19 @@ class MecabSession : public ReadingSession {
     return fewest_[size];
   }
 
+  // True when a word of the lattice's current analysis begins after the
+  // text's start and before byte end and reaches beyond it.
+  bool CutsInside(size_t end) const {
+    size_t pos = 0;
+    for (const MeCab::Node* node = lattice_->bos_node()->next; node && pos < end;
+         node = node->next) {
+      if (node->stat == MECAB_EOS_NODE) break;
+      if (pos > 0 && pos + node->rlength > end) return true;
+      pos += node->rlength;
+    }
+    return false;
+  }
+
   // What the choice needs to know of the lattice's current analysis.
   struct Shape {
     size_t size = 0;       // morphemes
@@ -389,6 +459,7 @@ class MecabSession : public ReadingSession {
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
+  size_t words_ = 0;
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
@@ -401,7 +472,9 @@ class MecabProvider : public ReadingProvider {
 
   bool SessionsRunConcurrently() const override { return true; }
 
-  std::unique_ptr<ReadingSession> OpenSession() override {
+  std::unique_ptr<ReadingSession> OpenSession() override { return OpenMecabSession(); }
+
+  std::unique_ptr<MecabSession> OpenMecabSession() {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
@@ -413,6 +486,56 @@ class MecabProvider : public ReadingProvider {
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
+
+// Two dictionaries, one for what the other cuts up. UniDic cuts texts into
+// short units and knows fewer names and compounds whole; where NAIST-jdic
+// reads a text in fewer words (周南 + 市, not 周 + 南市; 佐久平, 三日間), its
+// reading is mostly the right one, and elsewhere UniDic's. A text the first
+// reads as one word is not analysed again.
+class PairedSession : public ReadingSession {
+ public:
+  PairedSession(std::unique_ptr<MecabSession> first, std::unique_ptr<MecabSession> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  std::u16string Reading(std::u16string_view text) override {
+    std::u16string reading = first_->Reading(text);
+    size_t words = first_->Words();
+    if (words <= 1) return reading;
+    std::u16string other = second_->Reading(text);
+    size_t otherWords = second_->Words();
+    return otherWords > 0 && otherWords < words ? other : reading;
+  }
+
+ private:
+  std::unique_ptr<MecabSession> first_, second_;
+};
+
+class PairedProvider : public ReadingProvider {
+ public:
+  PairedProvider(std::unique_ptr<MecabProvider> first, std::unique_ptr<MecabProvider> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  bool SessionsRunConcurrently() const override { return true; }
+
+  std::unique_ptr<ReadingSession> OpenSession() override {
+    std::unique_ptr<MecabSession> first = first_->OpenMecabSession();
+    std::unique_ptr<MecabSession> second = second_->OpenMecabSession();
+    if (!first || !second) return nullptr;
+    return std::make_unique<PairedSession>(std::move(first), std::move(second));
+  }
+
+ private:
+  std::unique_ptr<MecabProvider> first_, second_;
+};
+
+std::unique_ptr<MecabProvider> MakeProvider(const MecabDictionary& dictionary,
+                                            JapaneseReadingOptions options) {
+  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
+  if (!model) return nullptr;
+  const Layout& layout =
+      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
+  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+}
 
 }  // namespace
 
@@ -435,21 +558,37 @@ std::optional<MecabDictionary> ChooseMecabDictionary(
 
 std::unique_ptr<ReadingProvider> MakeMecabReadingProvider(const MecabDictionary& dictionary,
                                                           JapaneseReadingOptions options) {
-  std::unique_ptr<MeCab::Model> model = OpenModel(dictionary);
-  if (!model) return nullptr;
-  const Layout& layout =
-      dictionary.kind == MecabDictionaryKind::kUnidic ? kUnidicLayout : kIpaLayout;
-  return std::make_unique<MecabProvider>(std::move(model), layout, options);
+  return MakeProvider(dictionary, options);
 }
 
-// ChooseMecabDictionary's choice, without opening the chosen model twice.
-ReadingProvider* MakeJapaneseReadingProvider() {
-  for (const MecabDictionary& d : KnownMecabDictionaries()) {
-    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) {
-      return provider.release();
-    }
+std::unique_ptr<ReadingProvider> MakePairedMecabReadingProvider(const MecabDictionary& first,
+                                                                const MecabDictionary& second,
+                                                                JapaneseReadingOptions options) {
+  std::unique_ptr<MecabProvider> a = MakeProvider(first, options);
+  std::unique_ptr<MecabProvider> b = MakeProvider(second, options);
+  if (!a || !b) return nullptr;
+  return std::make_unique<PairedProvider>(std::move(a), std::move(b));
+}
+
+std::unique_ptr<ReadingProvider> MakeDefaultMecabReadingProvider(
+    const std::vector<MecabDictionary>& candidates) {
+  std::optional<MecabDictionary> unidic, naist;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(candidates)) {
+    if (d.kind == MecabDictionaryKind::kUnidic && !unidic) unidic = d;
+    if (d.kind == MecabDictionaryKind::kNaistJdic && !naist) naist = d;
+  }
+  if (unidic && naist) {
+    if (std::unique_ptr<ReadingProvider> pair = MakePairedMecabReadingProvider(*unidic, *naist))
+      return pair;
+  }
+  for (const MecabDictionary& d : candidates) {
+    if (std::unique_ptr<ReadingProvider> provider = MakeMecabReadingProvider(d)) return provider;
   }
   return nullptr;
+}
+
+ReadingProvider* MakeJapaneseReadingProvider() {
+  return MakeDefaultMecabReadingProvider(KnownMecabDictionaries()).release();
 }
 
 }  // namespace mrv

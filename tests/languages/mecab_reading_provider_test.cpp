@@ -2,6 +2,7 @@
 // choice among the dictionaries. Skipped where none is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "languages/mecab_dictionaries.h"
@@ -46,6 +47,45 @@ TEST(MecabReadingProviderTest, KnownDictionariesBestFirst) {
   ASSERT_FALSE(known.empty());
   EXPECT_EQ(known.front().kind, K::kUnidic);
   for (size_t i = 1; i < known.size(); ++i) EXPECT_LE(known[i - 1].kind, known[i].kind);
+}
+
+// UniDic paired with NAIST-jdic: NAIST-jdic's reading where it cuts the
+// text into fewer words (the months, names of places UniDic cuts up),
+// UniDic's elsewhere; the pair is the default where both are installed.
+TEST(MecabReadingProviderTest, UnidicPairedWithNaistJdic) {
+  std::optional<MecabDictionary> unidic, naist;
+  for (const MecabDictionary& d : InstalledMecabDictionaries(KnownMecabDictionaries())) {
+    if (d.kind == K::kUnidic && !unidic) unidic = d;
+    if (d.kind == K::kNaistJdic && !naist) naist = d;
+  }
+  if (!unidic || !naist) GTEST_SKIP() << "UniDic and NAIST-jdic are not both installed";
+  struct Case {
+    std::u16string text, unidic, pair;
+  } cases[] = {
+      {u"四月", u"よんがつ", u"しがつ"},
+      {u"九月", u"きゅうがつ", u"くがつ"},
+      {u"一束", u"いちたば", u"いっそく"},
+      // NAIST-jdic's analyses of more words are not taken (周 + 南市).
+      {u"周南市", u"しゅうなんし", u"しゅうなんし"},
+      {u"和英", u"わえい", u"わえい"},
+  };
+  std::unique_ptr<ReadingProvider> alone = MakeMecabReadingProvider(*unidic);
+  std::unique_ptr<ReadingProvider> pair = MakePairedMecabReadingProvider(*unidic, *naist);
+  std::unique_ptr<ReadingProvider> chosen = MakeDefaultMecabReadingProvider(
+      {{K::kUnidic, unidic->folder}, {K::kNaistJdic, naist->folder}});
+  ASSERT_TRUE(alone && pair && chosen);
+  auto a = alone->OpenSession(), p = pair->OpenSession(), c = chosen->OpenSession();
+  for (const Case& k : cases) {
+    EXPECT_EQ(a->Reading(k.text), k.unidic);
+    EXPECT_EQ(p->Reading(k.text), k.pair);
+    EXPECT_EQ(c->Reading(k.text), k.pair);
+  }
+  EXPECT_EQ(MakePairedMecabReadingProvider(*unidic, {K::kNaistJdic, "/nonexistent"}), nullptr);
+  // Without the second, the first alone.
+  chosen = MakeDefaultMecabReadingProvider(
+      {{K::kUnidic, unidic->folder}, {K::kNaistJdic, "/nonexistent/naist-jdic"}});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->OpenSession()->Reading(u"四月"), u"よんがつ");
 }
 
 // Readings a dictionary of the language gives these words; each case is one
@@ -123,6 +163,107 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
     ASSERT_TRUE(s);
     for (const Case& c : cases)
       EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
+// A number of days is a count or a date, whatever names of places the
+// dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
+// native day counts, also counted as a time (三日間) or in order (二日目).
+// A name of a place after the days stays a name.
+TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"一日", u"いちにち"},
+      {u"二日", u"ふつか"},
+      {u"三日", u"みっか"},
+      {u"四日", u"よっか"},
+      {u"五日", u"いつか"},
+      {u"六日", u"むいか"},
+      {u"七日", u"なのか"},
+      {u"八日", u"ようか"},
+      {u"九日", u"ここのか"},
+      {u"十日", u"とおか"},
+      {u"十四日", u"じゅうよっか"},
+      {u"二十日", u"はつか"},
+      {u"二十四日", u"にじゅうよっか"},
+      {u"何日", u"なんにち"},
+      {u"二日目", u"ふつかめ"},
+      {u"一日目", u"いちにちめ"},
+      {u"三日間", u"みっかかん"},
+      {u"一日間", u"いちにちかん"},
+      {u"十日間", u"とおかかん"},
+      {u"五十日間", u"ごじゅうにちかん"},
+      {u"十日市", u"とおかいち"},
+      // Nor is a number cut into a numeral and a word that begins inside
+      // it (十 + 万人 ばんにん, 八 + 千年 ちとせ).
+      {u"十万人", u"じゅうまんにん"},
+      {u"五万人", u"ごまんにん"},
+      {u"八千年", u"はっせんねん"},
+      {u"四千年", u"よんせんねん"},
+      // Nor a count into a number and a word that begins with its counter
+      // (三 + 人目 ひとめ, 何 + 日付 ひづけ).
+      {u"二人目", u"ふたりめ"},
+      {u"何日付", u"なんにちづけ"},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
+// A place's name before the unit of a municipality or a ward keeps the
+// name's own reading: the kanji are not a compound read in on (堺 + 市 is
+// さかいし, never かいし).
+TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"堺市", u"さかいし"},     {u"柏市", u"かしわし"},     {u"北区", u"きたく"},
+      {u"港区", u"みなとく"},     {u"旭区", u"あさひく"},     {u"泉区", u"いずみく"},
+      {u"吉野郡", u"よしのぐん"}, {u"大和村", u"やまとむら"},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
+// A headword of one word is read in the form dictionaries list it in, not
+// as another word's inflected form its okurigana also spell (空く is the
+// verb あく or すく, not 空しい's 空く むなしく; 臭う におう, not くさう).
+TEST(MecabReadingProviderTest, OneWordIsReadInItsListedForm) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> readings;  // any of them
+  } cases[] = {
+      {u"空く", {u"あく", u"すく"}}, {u"臭う", {u"におう"}},     {u"煩う", {u"わずらう"}},
+      {u"憂う", {u"うれう"}},        {u"聞える", {u"きこえる"}},
+  };
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const Case& c : cases) {
+      std::u16string got = s->Reading(c.text);
+      EXPECT_NE(std::find(c.readings.begin(), c.readings.end(), got), c.readings.end())
+          << MecabDictionaryName(d.kind);
+    }
   }
 }
 
