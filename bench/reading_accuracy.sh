@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-tool=$build/cli/mrvtool
+tool=$build/mrvtool
 helper=$build/reading_accuracy
 out=$build/bench-readings
 mkdir -p "$out" bench/data
