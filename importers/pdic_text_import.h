@@ -7,15 +7,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "importers/pdic_text_scan.h"
 #include "pipeline/step1.h"
 
 namespace mrv {
 
-// Both read LF-only files as one single line, as the formats say; a warning
-// tells the user so before the conversion goes on.
 bool opePDIC1Line(Step1Context& ctx, const Step1Request& request);
 bool opePDIC2Line(Step1Context& ctx, const Step1Request& request);
 
@@ -27,8 +24,5 @@ Status ImportPDIC1LineFile(const CancelFlag& cancel, ProgressBar& bar, const std
                            int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
 Status ImportPDIC2LineFile(const CancelFlag& cancel, ProgressBar& bar, const std::string& inPath,
                            int32_t wordLocale, int32_t meaningLocale, const std::string& csvPath);
-
-// The warning for a source that has LF line ends but no CR LF at all, or "".
-std::string PDICLineEndWarning(std::string_view source);
 
 }  // namespace mrv
