@@ -7,6 +7,14 @@
 # configuration with its goal (1.5 on eight, 2.5 on two). Peak memory of
 # each run comes from GNU time.
 #
+# Then the memory bound of the reading step: the peak memory of conversions,
+# readings on and off, of sources no real dictionary is like: 30 headwords
+# of 100,000 kanji among 10,000 real entries, and the whole EDICT file with
+# LF line ends (which earlier versions read as one line). The goal is that
+# readings on take less than 100 MB above readings off; of that, the MeCab
+# dictionary's pages read from its memory-mapped file count too (about
+# 90 MB of NAIST-jdic's over a whole EDICT, far more of UniDic's 4.9 GB).
+#
 # usage: bench/readings_cost.sh [--runs N] [--edict FILE] [--mrvtool PATH]
 #                               [--dictionary unidic|naist-jdic|ipadic] [--keep]
 #   --runs N        timed runs per command (default 10; hyperfine's median)
@@ -124,4 +132,35 @@ for config in "0-7 1.5" "0,1 2.5"; do
   awk -v c="$cpus" -v a="$t_on" -v b="$t_off" -v g="$goal" -v pa="$p_on" -v pb="$p_off" 'BEGIN {
     r = a / b
     printf "%-12s %10.3f %10.3f %8.2f %6s %12s %12s  %s\n", c, a, b, r, g, pa, pb, (r <= g) ? "met" : "MISSED" }'
+done
+
+# Sources for the memory bound, made from the EDICT file.
+python3 - "$source" "$work" <<'PY'
+import sys
+source, work = sys.argv[1], sys.argv[2]
+lines = open(source, "rb").read().split(b"\r\n")
+long_word = "\u6f22".encode("cp932") * 100000
+with open(f"{work}/long.txt", "wb") as o:
+    for i, line in enumerate(lines[:10000]):
+        o.write(line + b"\r\n")
+        if i % 334 == 0:
+            o.write(long_word + b" /// a headword of 100,000 kanji\r\n")
+with open(f"{work}/lf.txt", "wb") as o:
+    o.write(b"\n".join(lines))
+PY
+echo
+printf '%-44s %12s %12s %10s\n' "source (readings step memory)" "peak on MiB" "peak off MiB" "on - off"
+for name in long lf; do
+  case $name in
+    long) label="30 headwords of 100,000 kanji + 10,000" ;;
+    lf) label="EDICT with LF line ends" ;;
+  esac
+  for cpus in 0-7 0,1; do
+    on="taskset -c $cpus $convert --readings '$work/$name.txt' '$out'"
+    off="taskset -c $cpus $convert --no-readings '$work/$name.txt' '$out'"
+    p_on=$(peak_mib "$on")
+    p_off=$(peak_mib "$off")
+    awk -v l="$label ($cpus)" -v a="$p_on" -v b="$p_off" 'BEGIN {
+      printf "%-44s %12s %12s %10s  %s\n", l, a, b, a - b, (a - b < 100) ? "met" : "MISSED" }'
+  done
 done

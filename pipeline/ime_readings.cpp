@@ -72,6 +72,8 @@ std::vector<std::u16string> ImeReadingSequence::NextBatch(
   }
   std::atomic<size_t> nextSegment{0};
   auto work = [&] {
+    std::unique_ptr<ReadingCache> cache;
+    if (cache_) cache = std::make_unique<ReadingCache>();
     for (size_t k; (k = nextSegment.fetch_add(1)) < segments.size();) {
       Segment& s = segments[k];
       if (k > 0) {
@@ -79,7 +81,7 @@ std::vector<std::u16string> ImeReadingSequence::NextBatch(
         s.created = static_cast<bool>(s.instance);
       }
       for (size_t i = s.begin; i < s.end && s.instance; ++i) {
-        readings[i] = CachedImeReading(cache_.get(), s.instance, words[i]);
+        readings[i] = CachedImeReading(cache.get(), s.instance, words[i]);
       }
       // A full segment's instance is done; the last one may serve on.
       if (s.end - s.begin + (k == 0 ? requests_ : 0) >= size_t(kImeRequestsPerInstance)) {

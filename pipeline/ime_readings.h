@@ -38,10 +38,10 @@ class ImeReadingSequence {
   bool HasInstance() const { return static_cast<bool>(instance_); }
   int threads() const { return threads_; }
   const char* progId() const { return progId_; }
-  // The readings asked so far, for the IMEs whose readings depend on the
-  // text alone (null for the others). A reading found there still counts
-  // as a request of its instance.
-  ReadingCache* cache() const { return cache_.get(); }
+  // True when readings may be kept by their text (ReadingCache), for the
+  // IMEs whose readings depend on the text alone. A reading found there
+  // still counts as a request of its instance.
+  bool Cacheable() const { return static_cast<bool>(cache_); }
   // The instance that serves the next request, for a caller that serves the
   // requests itself from the first on (1,001 per instance, as Next does);
   // the sequence is left without one.
@@ -58,7 +58,7 @@ class ImeReadingSequence {
   ImeInstance instance_;
   int requests_ = 0;
   int threads_;
-  std::unique_ptr<ReadingCache> cache_;
+  std::unique_ptr<ReadingCache> cache_;  // Next's, when cacheable
 };
 
 }  // namespace mrv

@@ -1,44 +1,43 @@
 #include "pipeline/reading_cache.h"
 
+#include <functional>
+
 namespace mrv {
-namespace {
 
-// What one kept reading costs: its texts and the map's node, roughly.
-size_t EntryBytes(std::u16string_view text, const std::u16string& reading) {
-  return (text.size() + reading.size()) * sizeof(char16_t) + 96;
-}
+ReadingCache::ReadingCache()
+    : slots_(std::make_unique<Slot[]>(kSlots)), older_(std::make_unique<bool[]>(kSlots / 2)) {}
+ReadingCache::~ReadingCache() = default;
 
-}  // namespace
-
-ReadingCache::ReadingCache(size_t maxBytes) : shardBytes_(maxBytes / kShards) {}
-
-ReadingCache::Shard& ReadingCache::ShardOf(std::u16string_view text) {
-  // The map hashes the text again; the shard takes bits it does not use
-  // for its buckets first.
-  return shards_[(std::hash<std::u16string_view>()(text) >> 48) % kShards];
+size_t ReadingCache::SetOf(std::u16string_view text) const {
+  return std::hash<std::u16string_view>()(text) % (kSlots / 2);
 }
 
 bool ReadingCache::Find(std::u16string_view text, std::u16string* reading) {
-  Shard& shard = ShardOf(text);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  auto it = shard.readings.find(text);
-  if (it == shard.readings.end()) return false;
-  *reading = it->second;
-  return true;
+  if (text.size() > kMaxLength) return false;
+  const size_t set = SetOf(text);
+  for (size_t i = 2 * set; i < 2 * set + 2; ++i) {
+    const Slot& slot = slots_[i];
+    if (slot.used && slot.text == text) {
+      reading->assign(slot.reading);
+      // The other slot of the set goes first.
+      older_[set] = i == 2 * set;
+      return true;
+    }
+  }
+  return false;
 }
 
-void ReadingCache::Add(std::u16string_view text, const std::u16string& reading) {
-  const size_t bytes = EntryBytes(text, reading);
-  if (bytes > shardBytes_) return;
-  Shard& shard = ShardOf(text);
-  std::lock_guard<std::mutex> lock(shard.mutex);
-  // Forgetting the whole shard is cheaper than keeping an order of use,
-  // and the repeats come soon after the first.
-  if (shard.bytes + bytes > shardBytes_) {
-    shard.readings.clear();
-    shard.bytes = 0;
-  }
-  if (shard.readings.emplace(text, reading).second) shard.bytes += bytes;
+void ReadingCache::Add(std::u16string_view text, std::u16string_view reading) {
+  if (text.size() > kMaxLength || reading.size() > kMaxLength) return;
+  const size_t set = SetOf(text);
+  // Two slots a set: two texts that fall on the same set and alternate,
+  // as two neighbouring headwords may, both stay.
+  Slot& slot = slots_[2 * set + (older_[set] ? 1 : 0)];
+  older_[set] = !older_[set];
+  // assign keeps the slot's room: no allocation once the slots are warm.
+  slot.text.assign(text);
+  slot.reading.assign(reading);
+  slot.used = true;
 }
 
 }  // namespace mrv

@@ -1,48 +1,46 @@
-// Readings already asked in a run, by their text: dictionaries repeat
+// Readings already made in a run, by their text: dictionaries repeat
 // headwords (a word under each of its senses or readings), and a reading
-// that depends on the text alone need not be made twice. The cache holds a
-// bounded number of bytes, forgetting readings to keep to it.
+// that depends on the text alone need not be made twice. A fixed number of
+// slots, two for each set of texts, keeping the last texts used, so that the cache
+// takes a bounded amount of memory and next to no time when nothing
+// repeats; repeats mostly come soon after the first, so a few slots do.
+// One cache per thread: a shared one cost more in its locks than it saved.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace mrv {
 
 class ReadingCache {
  public:
-  // At most about maxBytes of texts and readings are kept.
-  explicit ReadingCache(size_t maxBytes = kDefaultBytes);
+  ReadingCache();
+  ~ReadingCache();
+  ReadingCache(const ReadingCache&) = delete;
+  ReadingCache& operator=(const ReadingCache&) = delete;
 
   // True, with *reading set, when the reading of text is kept.
   bool Find(std::u16string_view text, std::u16string* reading);
-  // Keeps the reading of text.
-  void Add(std::u16string_view text, const std::u16string& reading);
+  // Keeps the reading of text, in place of the one whose slot it takes.
+  void Add(std::u16string_view text, std::u16string_view reading);
 
-  // Enough for the repeats of a large dictionary, which mostly come close
-  // after each other.
-  static constexpr size_t kDefaultBytes = 4 << 20;
+  // Longer texts and readings are not kept, which bounds the memory: the
+  // slots hold at most kSlots * 2 * kMaxLength UTF-16 units (256 KB).
+  static constexpr size_t kMaxLength = 64;
+  static constexpr size_t kSlots = 1024;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>()(s); }
+  struct Slot {
+    std::u16string text, reading;
+    bool used = false;
   };
-  // Threads that read at once mostly ask different shards.
-  struct Shard {
-    std::mutex mutex;
-    std::unordered_map<std::u16string, std::u16string, Hash, std::equal_to<>> readings;
-    size_t bytes = 0;
-  };
-  static constexpr size_t kShards = 16;
-  Shard& ShardOf(std::u16string_view text);
+  // Slots 2 * set and 2 * set + 1 hold the texts of a set.
+  size_t SetOf(std::u16string_view text) const;
 
-  size_t shardBytes_;
-  std::array<Shard, kShards> shards_;
+  std::unique_ptr<Slot[]> slots_;
+  std::unique_ptr<bool[]> older_;  // per set: its second slot is to go first
 };
 
 }  // namespace mrv

@@ -121,7 +121,7 @@ class ImeRecordPipeline {
   using Writer = std::function<void(SegmentRecords&)>;
   ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
       : progId_(ime.progId()),
-        cache_(ime.cache()),
+        cacheable_(ime.Cacheable()),
         first_(ime.TakeInstance()),
         write_(std::move(write)) {
     // Enough segments for every worker to take the next one while the
@@ -181,6 +181,8 @@ class ImeRecordPipeline {
 
  private:
   void Work() {
+    std::unique_ptr<ReadingCache> cache;
+    if (cacheable_) cache = std::make_unique<ReadingCache>();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       workToDo_.wait(lock, [&] { return closed_ || claimed_ < inOrder_.size(); });
@@ -188,7 +190,7 @@ class ImeRecordPipeline {
       SegmentRecords* segment = inOrder_[claimed_++].get();
       const size_t k = segmentsClaimed_++;
       lock.unlock();
-      Make(*segment, k);
+      Make(*segment, k, cache.get());
       lock.lock();
       segment->done = true;
       if (writing_) continue;
@@ -209,7 +211,7 @@ class ImeRecordPipeline {
     }
   }
 
-  void Make(SegmentRecords& segment, size_t k) {
+  void Make(SegmentRecords& segment, size_t k, ReadingCache* cache) {
     ImeInstance instance;
     if (k == 0) {
       instance = std::move(first_);
@@ -222,7 +224,7 @@ class ImeRecordPipeline {
         }
       }
     }
-    segment.Make(&instance, cache_);
+    segment.Make(&instance, cache);
     ReleaseImeInstance(instance);
   }
 
@@ -232,7 +234,7 @@ class ImeRecordPipeline {
   static constexpr size_t kMaxTextInFlight = 8 << 20;
 
   const char* progId_;
-  ReadingCache* cache_;
+  bool cacheable_;  // each worker keeps its own ReadingCache
   ImeInstance first_;
   Writer write_;
   size_t maxInFlight_;

@@ -19,29 +19,36 @@ TEST(ReadingCacheTest, KeepsReadingsByTheirText) {
   ASSERT_TRUE(cache.Find(u"空", &reading));
   EXPECT_EQ(reading, u"");
   EXPECT_FALSE(cache.Find(u"漢", &reading));
+  EXPECT_FALSE(cache.Find(u"", &reading));
 }
 
-// However many texts are added, the cache holds about its bytes, and what it
-// still finds is right.
-TEST(ReadingCacheTest, StaysWithinItsBytes) {
-  constexpr size_t kBytes = 64 << 10;
-  ReadingCache cache(kBytes);
-  const std::u16string text(100, u'x');
-  size_t found = 0;
-  for (int i = 0; i < 20000; ++i) {
-    cache.Add(text + std::u16string(1, char16_t(0x4E00 + i)), std::u16string(1, char16_t(i)));
-  }
+// However many texts are added, what the cache finds is the reading added
+// for that text, the last texts added are found, and long texts are not
+// kept at all (they would make the memory unbounded).
+TEST(ReadingCacheTest, FindsOnlyWhatItKeeps) {
+  ReadingCache cache;
+  auto text = [](int i) {
+    return u"w" + std::u16string(1, char16_t(0x4E00 + i % 20000)) +
+           std::u16string(1, char16_t(0x4E00 + i / 20000));
+  };
+  constexpr int kTexts = 4 * ReadingCache::kSlots;
+  for (int i = 0; i < kTexts; ++i) cache.Add(text(i), text(i + 1));
+  int found = 0;
   std::u16string reading;
-  for (int i = 0; i < 20000; ++i) {
-    if (!cache.Find(text + std::u16string(1, char16_t(0x4E00 + i)), &reading)) continue;
-    EXPECT_EQ(reading, std::u16string(1, char16_t(i)));
+  for (int i = 0; i < kTexts; ++i) {
+    if (!cache.Find(text(i), &reading)) continue;
+    EXPECT_EQ(reading, text(i + 1));
     ++found;
   }
-  EXPECT_GT(found, 0u);
-  EXPECT_LE(found * 2 * text.size(), kBytes);
-  // A reading larger than the cache is not kept.
-  cache.Add(u"long", std::u16string(kBytes, u'a'));
-  EXPECT_FALSE(cache.Find(u"long", &reading));
+  EXPECT_LE(found, int(ReadingCache::kSlots));
+  EXPECT_GT(found, int(ReadingCache::kSlots) / 4);
+  ASSERT_TRUE(cache.Find(text(kTexts - 1), &reading));
+
+  const std::u16string longText(ReadingCache::kMaxLength + 1, u'a');
+  cache.Add(longText, u"r");
+  EXPECT_FALSE(cache.Find(longText, &reading));
+  cache.Add(u"short", longText);
+  EXPECT_FALSE(cache.Find(u"short", &reading));
 }
 
 }  // namespace

@@ -195,8 +195,9 @@ TEST_F(SplitBatchesTest, RepeatedHeadwordsAreReadOnce) {
     Files files = Split(fake_, csv, threads);
     int asked = 0;
     for (int r : files.served) asked += r;
-    // Each instance asks a word at most once; few do even that.
-    EXPECT_LE(asked, 50 * int(files.served.size()));
+    // Of 100 entries of each word, few are asked.
+    EXPECT_LT(asked, int(entries.size()) / 10);
+    EXPECT_GE(asked, 50);
     EXPECT_EQ(testing::ParseHeadwordRecords(files.readings).size(), entries.size());
   }
 }
