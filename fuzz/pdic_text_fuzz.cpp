@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LanguagePair pair = kPairs[(data[0] >> 1) & 7];
   std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   mrv::cachedInput source = mrv::testing::ExactInput(bytes);
-  mrv::PDICLineEndWarning(source.view());
 
   mrv::CancelFlag cancel;
   mrv::ProgressBar bar;

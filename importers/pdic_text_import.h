@@ -7,19 +7,14 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "importers/pdic_text_scan.h"
 #include "pipeline/step1.h"
 
 namespace mrv {
 
-// Both read LF-only files as one single line, as the formats say; a warning
-// tells the user so before the conversion goes on.
 bool opePDIC1Line(Step1Context& ctx, const Step1Request& request);
 bool opePDIC2Line(Step1Context& ctx, const Step1Request& request);
 
-// The warning for a source that has LF line ends but no CR LF at all, or "".
-std::string PDICLineEndWarning(std::string_view source);
 
 }  // namespace mrv

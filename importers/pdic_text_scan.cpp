@@ -24,14 +24,17 @@ class Scanner {
     int64_t next = 0;  // 0-based index of the next byte to look at
     nextCheck_ = kCheckEvery;
     for (;;) {
-      int64_t i = FindBlankOrCr(next);
+      int64_t i = FindBlankOrLineEnd(next);
       if (i < 0) return false;  // cancelled
       if (i >= size_) break;
       const int64_t pos = i + 1;  // the spans count from 1
       if (data_[i] == ' ') {
         next = AtBlank(pos);
+      } else if (data_[i] == '\n') {
+        AtLineEnd(pos, 1);
+        next = pos;
       } else if (Byte(pos + 1) == '\n') {
-        AtLineEnd(pos);
+        AtLineEnd(pos, 2);
         next = pos + 1;
       } else {
         next = pos;
@@ -50,12 +53,12 @@ class Scanner {
   // or line end runs past its end.
   uint8_t Byte(int64_t pos) const { return pos >= 1 && pos <= size_ ? data_[pos - 1] : 0; }
 
-  // Index of the next blank or CR from index i on, or size_ at the end;
+  // Index of the next blank, CR or LF from index i on, or size_ at the end;
   // -1 when cancel was seen at a check point on the way.
-  int64_t FindBlankOrCr(int64_t i) {
+  int64_t FindBlankOrLineEnd(int64_t i) {
     for (;;) {
       const int64_t stop = nextCheck_ < size_ ? nextCheck_ : size_;
-      while (i < stop && data_[i] != ' ' && data_[i] != '\r') ++i;
+      while (i < stop && data_[i] != ' ' && data_[i] != '\r' && data_[i] != '\n') ++i;
       if (i < stop || stop == size_) return i;
       UpdateProgressBar(bar_, nextCheck_, size_);
       nextCheck_ += kCheckEvery;
@@ -86,18 +89,18 @@ class Scanner {
     return pos;
   }
 
-  // Handles the CR of a CR LF at pos.
-  void AtLineEnd(int64_t pos) {
+  // Handles the line end of length bytes (CR LF or LF) at pos.
+  void AtLineEnd(int64_t pos, int64_t length) {
     if (layout_ == PDICTextLayout::kTwoLine && onHeadwordLine_) {
       spans_.wordLength = pos - spans_.wordStart;
-      spans_.meaningStart = pos + 2;
+      spans_.meaningStart = pos + length;
       onHeadwordLine_ = false;
       return;
     }
     CloseEntry(pos);
     writer_.Write(spans_);
     spans_ = PDICTextSpans{};
-    spans_.wordStart = pos + 2;
+    spans_.wordStart = pos + length;
     onHeadwordLine_ = true;
   }
 

@@ -1,6 +1,7 @@
 // The scans of the PDIC text formats over the raw bytes of a source.
 //
-// Lines end at CR LF only (a lone CR or LF is an ordinary byte). Separators
+// Lines end at CR LF or at LF alone, as files made on Windows and on other
+// systems have them, mixed too (a lone CR is an ordinary byte). Separators
 // are recognised on bytes, before decoding: the headword separator " /// "
 // (one-line format only) and the example separator " / " (in the translation
 // part only). Every separator met counts, so the part before it runs up to
@@ -11,10 +12,10 @@
 // separator, the headword runs up to it and the earlier " / " belongs to the
 // headword.
 // Two-line format (also GENE text): a headword line, then its translation
-// line; every CR LF switches between the two, and an empty headword gives
+// line; every line end switches between the two, and an empty headword gives
 // no record.
 // At the end of the file the pending entry is closed there; a file that ends
-// with CR LF gives no extra record.
+// with a line end gives no extra record.
 #pragma once
 
 #include <cstdint>

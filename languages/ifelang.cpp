@@ -11,11 +11,15 @@ ImeInstance CreateImeInstance(std::string_view progId) {
 }
 
 std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text) {
-  if (!instance) return std::u16string();
+  if (!instance || text.size() > kMaxReadingTextLength) return std::u16string();
   return instance->Reading(text);
 }
 
 void ReleaseImeInstance(ImeInstance& instance) { instance.reset(); }
+
+void PrepareImeClass(std::string_view progId) {
+  if (ReadingProvider* provider = FindReadingProvider(progId)) provider->Prepare();
+}
 
 bool ImeInstancesRunConcurrently(std::string_view progId) {
   ReadingProvider* provider = FindReadingProvider(progId);

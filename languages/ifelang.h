@@ -18,10 +18,23 @@ using ImeInstance = std::unique_ptr<ReadingSession>;
 bool FindImeClass(std::string_view progId);
 // A new instance, or none.
 ImeInstance CreateImeInstance(std::string_view progId);
-// The reading of text; "" without an instance (nothing is called then).
+// The longest text whose reading is asked, in UTF-16 units. No headword
+// needs more (EDICT's longest is 64 characters), and an analysis costs
+// memory and time that grow faster than its text: a text of 100,000
+// characters took 600 MB and more than a second.
+inline constexpr size_t kMaxReadingTextLength = 256;
+
+// The reading of text; "" without an instance or for a text longer than
+// kMaxReadingTextLength (nothing is called then).
 std::u16string GetImeReading(ImeInstance& instance, std::u16string_view text);
 // Releases the instance; nothing without one.
 void ReleaseImeInstance(ImeInstance& instance);
+
+// Makes ready the IME of progId and what its instances need (dictionaries
+// loaded, about a tenth of a second), so that the first requests do not
+// wait for it; a conversion calls it on another thread while Step 1 runs.
+// Nothing when the IME cannot be made here.
+void PrepareImeClass(std::string_view progId);
 
 // True when instances of progId may serve requests on several threads at
 // once with the readings one instance would give.

@@ -50,14 +50,19 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
     size_t end = xml.find("</character>", start);
     if (end == std::string_view::npos) break;
     pos = end;
-    size_t at = start;
+    // Searched within the character alone: a search of the whole file for
+    // a reading the character lacks would run on through the next ones.
+    const std::string_view character = xml.substr(start, end - start);
+    const size_t limit = character.size();
+    size_t at = 0;
     std::u16string literal =
-        platform::Utf8ToUtf16(Between(xml, "<literal>", "</literal>", at, end));
+        platform::Utf8ToUtf16(Between(character, "<literal>", "</literal>", at, limit));
     KanjiReading reading;
-    size_t onAt = start;
-    reading.on = Hiragana(platform::Utf8ToUtf16(Between(xml, kOn, "</reading>", onAt, end)));
-    for (size_t kunAt = start;;) {
-      std::string_view kun = Between(xml, kKun, "</reading>", kunAt, end);
+    size_t onAt = 0;
+    reading.on =
+        Hiragana(platform::Utf8ToUtf16(Between(character, kOn, "</reading>", onAt, limit)));
+    for (size_t kunAt = 0;;) {
+      std::string_view kun = Between(character, kKun, "</reading>", kunAt, limit);
       if (kun.empty()) break;
       reading.kun.push_back(Hiragana(platform::Utf8ToUtf16(kun)));
       if (kun.starts_with('-')) reading.kunAfterAWord.push_back(reading.kun.back());

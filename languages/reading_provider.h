@@ -27,6 +27,9 @@ class ReadingProvider {
   // and a reading depends on the text alone (not on the session or on what
   // it read before).
   virtual bool SessionsRunConcurrently() const { return false; }
+  // Loads now what the sessions would load on their first readings, so
+  // that a caller can have it done while it does other work. Thread-safe.
+  virtual void Prepare() {}
 };
 
 inline constexpr const char* kImeJapanese = "MSIME.Japan";

@@ -3,9 +3,11 @@
 #include <future>
 #include <vector>
 
+#include "languages/ifelang.h"
 #include "pipeline/collation_table.h"
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
+#include "pipeline/operation.h"
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
@@ -27,6 +29,11 @@ const char* const kModeNotSupported = "この形式の辞書の変換にはま�
 const char* const kNoTempFile =
     "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
 }  // namespace run_texts
+
+std::string TooLongForReadingMessage(int64_t count) {
+  return "注意: " + std::to_string(kMaxReadingTextLength) + "文字より長い見出し語" +
+         std::to_string(count) + "件には、読みの検索項目を作成しませんでした。";
+}
 
 std::string CompletionMessage(const std::string& inPath, const std::string& outPath) {
   return "以下の辞書変換処理を完了しました。\r\n変換元 : " + inPath + "\r\n変換先 : " + outPath +
@@ -79,6 +86,13 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   }
   std::string csvPath = temps.Make();
   if (csvPath.empty()) return Fail(messages, noTemp);
+  // The IME's dictionaries load while Step 1 reads the source; a run that
+  // ends before Step 2 waits for them here all the same.
+  std::future<void> imePrepared;
+  if (request.makeYomi && !HasBracketReadings(request.mode)) {
+    imePrepared = std::async(std::launch::async, PrepareImeClass,
+                             std::string_view(ImeProgIdForLocale(request.wordLocale)));
+  }
   state.SetStep(1);
   state.SetStatus(run_texts::kStep1);
   Step1Request step1Request{request.mode,       request.inPath,        csvPath,
@@ -102,8 +116,10 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     if (readingsPath.empty()) return Fail(messages, noTemp);
   }
   int64_t records = 0;
-  Status s = SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath,
-                             meaningPath, readingsPath, request.wordLocale, &records);
+  int64_t tooLongForReading = 0;
+  Status s =
+      SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath, meaningPath,
+                      readingsPath, request.wordLocale, &records, &tooLongForReading);
   if (s.ok() && request.makeYomi && !state.cancel.IsSet()) {
     // Reading records first, then the headwords; both are sorted together.
     s = platform::AppendFileContents(readingsPath, headwordPath);
@@ -153,6 +169,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   // The empty dictionary is what was asked for, but nobody wants it on the
   // phone: a source in another format or encoding is the usual cause.
   if (records == 0) messages.Show(run_texts::kNoEntries);
+  if (tooLongForReading > 0) messages.Show(TooLongForReadingMessage(tooLongForReading));
   messages.Show(CompletionMessage(request.inPath, request.outPath), MessageIcon::kInformation);
   return RunOutcome::kCompleted;
 }

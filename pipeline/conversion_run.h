@@ -80,6 +80,10 @@ extern const char* const kNoEntries;
 extern const char* const kModeNotSupported;
 }  // namespace run_texts
 
+// Shown before the completion message when count headwords were too long
+// for a reading (languages/ifelang.h) and have no search entry under one.
+std::string TooLongForReadingMessage(int64_t count);
+
 // The completion message naming source and destination (lines CR LF).
 std::string CompletionMessage(const std::string& inPath, const std::string& outPath);
 

@@ -18,16 +18,28 @@ int ImeReadingThreads(const char* progId, int threads) {
 
 }  // namespace
 
+std::u16string CachedImeReading(ReadingCache* cache, ImeInstance& instance,
+                                std::u16string_view word) {
+  std::u16string reading;
+  if (!instance || word.size() > kMaxReadingTextLength) return reading;
+  if (cache && cache->Find(word, &reading)) return reading;
+  reading = GetImeReading(instance, word);
+  if (cache) cache->Add(word, reading);
+  return reading;
+}
+
 ImeReadingSequence::ImeReadingSequence(const char* progId, int threads)
     : progId_(progId),
       instance_(CreateImeInstance(progId)),
-      threads_(ImeReadingThreads(progId, threads)) {}
+      threads_(ImeReadingThreads(progId, threads)) {
+  if (ImeInstancesRunConcurrently(progId)) cache_ = std::make_unique<ReadingCache>();
+}
 
 ImeReadingSequence::~ImeReadingSequence() { ReleaseImeInstance(instance_); }
 
 std::u16string ImeReadingSequence::Next(std::u16string_view word) {
   if (!instance_) return std::u16string();
-  std::u16string reading = GetImeReading(instance_, word);
+  std::u16string reading = CachedImeReading(cache_.get(), instance_, word);
   if (++requests_ >= kImeRequestsPerInstance) {
     // Bounds what one instance accumulates over a long run.
     ReleaseImeInstance(instance_);
@@ -60,6 +72,8 @@ std::vector<std::u16string> ImeReadingSequence::NextBatch(
   }
   std::atomic<size_t> nextSegment{0};
   auto work = [&] {
+    std::unique_ptr<ReadingCache> cache;
+    if (cache_) cache = std::make_unique<ReadingCache>();
     for (size_t k; (k = nextSegment.fetch_add(1)) < segments.size();) {
       Segment& s = segments[k];
       if (k > 0) {
@@ -67,7 +81,7 @@ std::vector<std::u16string> ImeReadingSequence::NextBatch(
         s.created = static_cast<bool>(s.instance);
       }
       for (size_t i = s.begin; i < s.end && s.instance; ++i) {
-        readings[i] = GetImeReading(s.instance, words[i]);
+        readings[i] = CachedImeReading(cache.get(), s.instance, words[i]);
       }
       // A full segment's instance is done; the last one may serve on.
       if (s.end - s.begin + (k == 0 ? requests_ : 0) >= size_t(kImeRequestsPerInstance)) {

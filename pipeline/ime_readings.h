@@ -3,11 +3,13 @@
 // requests can be served in batches without changing what is written.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "languages/ifelang.h"
+#include "pipeline/reading_cache.h"
 
 namespace mrv {
 
@@ -16,6 +18,11 @@ namespace mrv {
 // would put them.
 inline constexpr int kImeRequestsPerInstance = 1001;
 inline constexpr size_t kImeBatchSize = 16 * kImeRequestsPerInstance;
+
+// The reading of word as GetImeReading gives it, from cache when it is kept
+// there (cache may be null), else from the instance, and then kept.
+std::u16string CachedImeReading(ReadingCache* cache, ImeInstance& instance,
+                                std::u16string_view word);
 
 class ImeReadingSequence {
  public:
@@ -31,6 +38,10 @@ class ImeReadingSequence {
   bool HasInstance() const { return static_cast<bool>(instance_); }
   int threads() const { return threads_; }
   const char* progId() const { return progId_; }
+  // True when readings may be kept by their text (ReadingCache), for the
+  // IMEs whose readings depend on the text alone. A reading found there
+  // still counts as a request of its instance.
+  bool Cacheable() const { return static_cast<bool>(cache_); }
   // The instance that serves the next request, for a caller that serves the
   // requests itself from the first on (1,001 per instance, as Next does);
   // the sequence is left without one.
@@ -47,6 +58,7 @@ class ImeReadingSequence {
   ImeInstance instance_;
   int requests_ = 0;
   int threads_;
+  std::unique_ptr<ReadingCache> cache_;  // Next's, when cacheable
 };
 
 }  // namespace mrv

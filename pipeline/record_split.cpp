@@ -63,14 +63,20 @@ struct SegmentRecords {
     size_t begin = f > 0 ? ends[i][f - 1] : i > 0 ? ends[i - 1][3] : 0;
     return std::u16string_view(texts).substr(begin, ends[i][f] - begin);
   }
-  // Empties it for other entries; the buffers keep their room.
+  // Empties it for other entries; the buffers keep their room, but for
+  // the room that a few long entries took.
   void Clear() {
+    constexpr size_t kRoomKept = 4 << 20;
+    if (texts.capacity() > kRoomKept / 2) std::u16string().swap(texts);
+    for (std::string* b : {&headwords, &readings, &meanings}) {
+      if (b->capacity() > kRoomKept) std::string().swap(*b);
+    }
     texts.clear();
     ends.clear();
     noInstance = done = false;
   }
 
-  void Make(ImeInstance* instance) {
+  void Make(ImeInstance* instance, ReadingCache* cache = nullptr) {
     headwords.clear();
     readings.clear();
     meanings.clear();
@@ -87,7 +93,7 @@ struct SegmentRecords {
       AppendStringRecord(headwords, word);
       headwordEnd.push_back(headwords.size());
       if (withReadings) {
-        reading = GetImeReading(*instance, word);
+        reading = CachedImeReading(cache, *instance, word);
         if (!reading.empty() && reading != word) {
           AppendLongBE(readings, static_cast<uint32_t>(at));
           AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
@@ -114,7 +120,10 @@ class ImeRecordPipeline {
  public:
   using Writer = std::function<void(SegmentRecords&)>;
   ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
-      : progId_(ime.progId()), first_(ime.TakeInstance()), write_(std::move(write)) {
+      : progId_(ime.progId()),
+        cacheable_(ime.Cacheable()),
+        first_(ime.TakeInstance()),
+        write_(std::move(write)) {
     // Enough segments for every worker to take the next one while the
     // oldest wait to be written, and few enough to bound the memory.
     const int threads = std::max(1, ime.threads());
@@ -124,10 +133,14 @@ class ImeRecordPipeline {
   ~ImeRecordPipeline() { Close(); }
 
   // An empty segment to fill, once fewer than the most segments allowed
-  // wait to be made or written: one written before, or a new one.
+  // wait to be made or written, holding less than the most text allowed:
+  // one written before, or a new one.
   std::unique_ptr<SegmentRecords> Blank() {
     std::unique_lock<std::mutex> lock(mutex_);
-    room_.wait(lock, [&] { return inOrder_.size() < maxInFlight_; });
+    room_.wait(lock, [&] {
+      return inOrder_.empty() ||
+             (inOrder_.size() < maxInFlight_ && textInFlight_ < kMaxTextInFlight);
+    });
     if (spare_.empty()) return std::make_unique<SegmentRecords>();
     std::unique_ptr<SegmentRecords> segment = std::move(spare_.back());
     spare_.pop_back();
@@ -141,6 +154,7 @@ class ImeRecordPipeline {
   void Submit(std::unique_ptr<SegmentRecords> segment) {
     entriesAsked_ += segment->size();
     std::lock_guard<std::mutex> lock(mutex_);
+    textInFlight_ += segment->texts.size();
     inOrder_.push_back(std::move(segment));
     workToDo_.notify_one();
   }
@@ -167,6 +181,8 @@ class ImeRecordPipeline {
 
  private:
   void Work() {
+    std::unique_ptr<ReadingCache> cache;
+    if (cacheable_) cache = std::make_unique<ReadingCache>();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       workToDo_.wait(lock, [&] { return closed_ || claimed_ < inOrder_.size(); });
@@ -174,7 +190,7 @@ class ImeRecordPipeline {
       SegmentRecords* segment = inOrder_[claimed_++].get();
       const size_t k = segmentsClaimed_++;
       lock.unlock();
-      Make(*segment, k);
+      Make(*segment, k, cache.get());
       lock.lock();
       segment->done = true;
       if (writing_) continue;
@@ -187,6 +203,7 @@ class ImeRecordPipeline {
         lock.unlock();
         write_(*oldest);
         lock.lock();
+        textInFlight_ -= oldest->texts.size();
         spare_.push_back(std::move(oldest));
         room_.notify_one();
       }
@@ -194,7 +211,7 @@ class ImeRecordPipeline {
     }
   }
 
-  void Make(SegmentRecords& segment, size_t k) {
+  void Make(SegmentRecords& segment, size_t k, ReadingCache* cache) {
     ImeInstance instance;
     if (k == 0) {
       instance = std::move(first_);
@@ -207,11 +224,17 @@ class ImeRecordPipeline {
         }
       }
     }
-    segment.Make(&instance);
+    segment.Make(&instance, cache);
     ReleaseImeInstance(instance);
   }
 
+  // Entries with long texts (a meaning of megabytes) make large segments:
+  // fewer of them wait, so that the memory they take stays bounded. In
+  // UTF-16 units; a segment is handed over whatever its size.
+  static constexpr size_t kMaxTextInFlight = 8 << 20;
+
   const char* progId_;
+  bool cacheable_;  // each worker keeps its own ReadingCache
   ImeInstance first_;
   Writer write_;
   size_t maxInFlight_;
@@ -225,6 +248,7 @@ class ImeRecordPipeline {
   std::vector<std::unique_ptr<SegmentRecords>> spare_;
   size_t claimed_ = 0;
   size_t segmentsClaimed_ = 0;
+  size_t textInFlight_ = 0;  // in the segments of inOrder_
   bool writing_ = false;
   bool closed_ = false;
   // The first segment whose instance could not be made.
@@ -256,9 +280,10 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads,
-                     int64_t* recordCount) {
+                     int64_t* recordCount, int64_t* tooLongForReading) {
   ResetProgressBar(bar);
   int64_t records = 0;
+  int64_t tooLong = 0;
   bufferedOutput headwords(outputs.headwords);
   bufferedOutput meanings(outputs.meanings);
   std::optional<bufferedOutput> readings;
@@ -363,6 +388,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
       [&](CsvEntry& entry) {
         if (pipeline ? writeFailed.load() : !failure.ok()) return;
         if (entry == previous) return;
+        if (imeReadings && entry.word.size() > kMaxReadingTextLength) ++tooLong;
         if (pipeline) {
           pending->Add(entry);
           if (pending->size() >= size_t(kImeRequestsPerInstance)) submit();
@@ -379,6 +405,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
 
   ime.reset();
   if (recordCount) *recordCount = records;
+  if (tooLongForReading) *tooLongForReading = tooLong;
   Status s = headwords.Flush();
   if (s.ok()) s = meanings.Flush();
   if (s.ok() && readings) s = readings->Flush();
@@ -389,7 +416,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale, int64_t* recordCount) {
+                       int32_t wordLocale, int64_t* recordCount, int64_t* tooLongForReading) {
   platform::FileBytes csv;
   Status s = platform::ReadWholeFile(csvPath, &csv);
   if (!s.ok()) return s;
@@ -403,7 +430,8 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
       !(s = platform::OpenWritableFile(readingsPath, CreateMode::kTruncate, &readings)).ok())
     return s;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar,
-                    {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount);
+                    {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount,
+                    tooLongForReading);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -43,15 +43,18 @@ struct SplitOutputs {
 // dictionary file; a cancel shows in the flag only. readingThreads: how many
 // threads may ask the IME (0: one per processor, 1: one request after the
 // other); the files written are the same whatever the number. recordCount,
-// when given, receives the number of headword and reading records written.
+// when given, receives the number of headword and reading records written;
+// tooLongForReading the number of entries written whose word got no IME
+// reading for being longer than kMaxReadingTextLength (languages/ifelang.h).
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads = 0,
-                     int64_t* recordCount = nullptr);
+                     int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr);
 
 // The same on files; readingsPath "" means no readings.
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale, int64_t* recordCount = nullptr);
+                       int32_t wordLocale, int64_t* recordCount = nullptr,
+                       int64_t* tooLongForReading = nullptr);
 
 }  // namespace mrv

@@ -177,22 +177,28 @@ class MecabSession : public ReadingSession {
     // Kana need no analysis, and are the slowest texts to analyse: a long
     // katakana word is tried as many unknown words of every length.
     if (std::optional<std::u16string> kana = KanaTextReading(text)) return *std::move(kana);
-    // One n-best analysis: its first path is the best, the others are
-    // made only when asked for.
+    // The best analysis alone: an n-best analysis links every pair of
+    // neighbouring words of the lattice, which costs more than the analysis
+    // itself, and most texts need no other path. The text is analysed
+    // again for the other paths where a choice below looks at them; the
+    // n-best analysis has the same best path.
     std::string sentence = platform::Utf16ToUtf8(text);
-    if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
+    if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
     std::vector<Morpheme> morphemes = Morphemes();
     if (SplitsOldSpelling(text, morphemes)) {
       sentence = platform::Utf16ToUtf8(KanaForOldSpellings(text));
-      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
+      if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       morphemes = Morphemes();
     }
     if (morphemes.size() == 1 && IsStemAlone()) {
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ReadWordForStem(morphemes);
     } else if (morphemes.size() == 1 && IsInflectedAlone()) {
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ReadBaseForm(morphemes);
     } else if (HasPersonName(morphemes) ||
                (morphemes.size() > 1 && FewestKnownWords() < morphemes.size())) {
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ChooseAnalysis(morphemes);
     }
     const KanjiReadings* kanji = InstalledKanjiReadings();
@@ -471,6 +477,9 @@ class MecabProvider : public ReadingProvider {
       : model_(std::move(model)), layout_(layout), options_(options) {}
 
   bool SessionsRunConcurrently() const override { return true; }
+  void Prepare() override {
+    if (options_.rules) InstalledKanjiReadings();
+  }
 
   std::unique_ptr<ReadingSession> OpenSession() override { return OpenMecabSession(); }
 

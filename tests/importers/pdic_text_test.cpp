@@ -89,9 +89,6 @@ TEST(PdicOneLineTest, SeparatorsAndLineEnds) {
            {{u"x", u"y", u"", u""}, {u"z", u"w", u"s", u""}}},
           {"example separator at the very end", u"z /// w / ", {{u"z", u"w", u"", u""}}},
           {"final CR LF gives no extra record", u"x /// y\r\n", {{u"x", u"y", u"", u""}}},
-          {"LF alone does not end a line",
-           u"a /// b\nc /// d\n",
-           {{u"a /// b\nc", u"d\n", u"", u""}}},
           {"lone CR inside a line", u"w /// a\rb\r\r\n", {{u"w", u"a\nb\n", u"", u""}}},
           {"empty file", u"", {}},
           {"only line ends", u"\r\n\r\n", {}},
@@ -139,8 +136,39 @@ TEST(PdicTwoLineTest, HeadwordAndTranslationLines) {
            {{u"a / b", u"c", u"d", u""}}},
           {"last example separator wins", u"w\r\nm1 / m2 / s\r\n", {{u"w", u"m1 / m2", u"s", u""}}},
           {"line break mark", u"w\r\nA \\ B\r\n", {{u"w", u"A\nB", u"", u""}}},
-          {"LF alone does not end a line", u"a\nb\r\nc\nd\r\n", {{u"a\nb", u"c\nd", u"", u""}}},
       });
+}
+
+// Files made on Windows end their lines with CR LF, those made elsewhere
+// with LF; a file edited on both has both. A lone CR stays in the line.
+TEST(PdicTextScanTest, LineEnds) {
+  struct LineEndCase {
+    const char* name;
+    PDICTextLayout layout;
+    std::u16string source;
+    std::vector<CsvEntry> records;
+  };
+  constexpr auto kOne = PDICTextLayout::kOneLine;
+  constexpr auto kTwo = PDICTextLayout::kTwoLine;
+  const std::vector<CsvEntry> ab = {{u"a", u"甲", u"", u""}, {u"b", u"乙", u"s", u""}};
+  const LineEndCase cases[] = {
+      {"one-line, CR LF", kOne, u"a /// 甲\r\nb /// 乙 / s\r\n", ab},
+      {"one-line, LF", kOne, u"a /// 甲\nb /// 乙 / s\n", ab},
+      {"one-line, mixed", kOne, u"a /// 甲\nb /// 乙 / s\r\n", ab},
+      {"one-line, LF, no last line end", kOne, u"a /// 甲\nb /// 乙 / s", ab},
+      {"one-line, LF then CR LF", kOne, u"a /// 甲\n\r\nb /// 乙 / s\n", ab},
+      {"one-line, lone CR", kOne, u"a /// x\rb /// 乙\n", {{u"a /// x\rb", u"乙", u"", u""}}},
+      {"one-line, CR CR LF", kOne, u"a /// 甲\r\r\n", {{u"a", u"甲\n", u"", u""}}},
+      {"two-line, CR LF", kTwo, u"a\r\n甲\r\nb\r\n乙 / s\r\n", ab},
+      {"two-line, LF", kTwo, u"a\n甲\nb\n乙 / s\n", ab},
+      {"two-line, mixed", kTwo, u"a\r\n甲\nb\n乙 / s\r\n", ab},
+      {"two-line, empty lines with LF", kTwo, u"\nlost\na\n\n", {{u"a", u"", u"", u""}}},
+      {"two-line, lone CR", kTwo, u"a\rb\n甲\r乙\n", {{u"a\rb", u"甲\n乙", u"", u""}}},
+  };
+  for (const LineEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Records(c.layout, Sjis(c.source)), c.records);
+  }
 }
 
 TEST(PdicTextRecordTest, QuotationMarksDoubledInEveryField) {
@@ -250,16 +278,16 @@ TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
   EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
 }
 
-TEST_F(PdicTextStep1Test, LfOnlyFileIsReadAsOneLineWithAWarning) {
-  Step1Request r = Request(kOpPdic1Line, "cat /// neko\ndog /// inu\n");
-  EXPECT_TRUE(opePDIC1Line(ctx, r));
-  EXPECT_EQ(CsvEntries(testing::ReadFileBytes(r.csvPath)),
-            (std::vector<CsvEntry>{{u"cat /// neko\ndog", u"inu\n", u"", u""}}));
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_NE(messages.shown[0].find("CR LF"), std::string::npos);
-
-  EXPECT_EQ(PDICLineEndWarning("a /// b\r\nc /// d\n"), "");  // some CR LF: no warning
-  EXPECT_EQ(PDICLineEndWarning("a /// b"), "");
+TEST_F(PdicTextStep1Test, LfOnlyFileIsReadLineByLine) {
+  Step1Request one = Request(kOpPdic1Line, "cat /// neko\ndog /// inu\n");
+  EXPECT_TRUE(opePDIC1Line(ctx, one));
+  EXPECT_EQ(CsvEntries(testing::ReadFileBytes(one.csvPath)),
+            (std::vector<CsvEntry>{{u"cat", u"neko", u"", u""}, {u"dog", u"inu", u"", u""}}));
+  Step1Request two = Request(kOpPdic2Line, "cat\nneko\ndog\ninu\n");
+  EXPECT_TRUE(opePDIC2Line(ctx, two));
+  EXPECT_EQ(CsvEntries(testing::ReadFileBytes(two.csvPath)),
+            (std::vector<CsvEntry>{{u"cat", u"neko", u"", u""}, {u"dog", u"inu", u"", u""}}));
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {

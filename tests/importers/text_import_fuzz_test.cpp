@@ -58,17 +58,18 @@ std::string ReferencePdicScan(PDICTextLayout layout, const cachedInput& in) {
         s.meaningLength = p - s.meaningStart;
         s.sampleStart = p + 3;
         consumed = p + 2;
-      } else if (b(0) == '\r' && b(1) == '\n') {
-        consumed = p + 1;
+      } else if ((b(0) == '\r' && b(1) == '\n') || b(0) == '\n') {
+        const int64_t lineEnd = b(0) == '\r' ? 2 : 1;
+        consumed = p + lineEnd - 1;
         if (!oneLine && headwordLine) {
           s.wordLength = p - s.wordStart;
-          s.meaningStart = p + 2;
+          s.meaningStart = p + lineEnd;
           headwordLine = false;
         } else {
           close(p);
           WritePDICTextRecord(in, 1033, 1041, out, s);
           s = PDICTextSpans{};
-          s.wordStart = p + 2;
+          s.wordStart = p + lineEnd;
           headwordLine = true;
         }
       }

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "importers/step1_operations.h"
+#include "languages/ifelang.h"
+#include "languages/reading_provider.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 #include "tests/support/dictionary_file_check.h"
@@ -266,6 +268,31 @@ TEST_F(ConversionRunTest, NoHeadwordGivesAnEmptyButValidFile) {
     platform::RemoveFileQuietly(dest_);
     messages_.shown.clear();
   }
+}
+
+// A headword too long for a reading is written without one, and the user
+// is told how many there were.
+TEST_F(ConversionRunTest, HeadwordsTooLongForAReadingAreCounted) {
+  class Reversed : public ReadingProvider, public ReadingSession {
+   public:
+    std::unique_ptr<ReadingSession> OpenSession() override { return std::make_unique<Reversed>(); }
+    std::u16string Reading(std::u16string_view text) override {
+      return std::u16string(text.rbegin(), text.rend());
+    }
+  } provider;
+  OverrideReadingProviderForTesting(kImeJapanese, &provider);
+  const std::string longWord(kMaxReadingTextLength + 1, 'a');
+  std::string in = WriteSource(
+      "source", "ab /// x\r\n" + longWord + " /// y\r\n" + longWord + "b /// z\r\nba /// w\r\n");
+  EXPECT_EQ(Run(kOpPdic1Line, in, 1041, 1033, true), RunOutcome::kCompleted);
+  OverrideReadingProviderForTesting(kImeJapanese, nullptr);
+  EXPECT_EQ(messages_.shown,
+            (std::vector<std::string>{TooLongForReadingMessage(2), CompletionMessage(in, dest_)}));
+  EXPECT_NE(messages_.shown[0].find("2件"), std::string::npos);
+  DictionaryFile f = LoadCheckedDictionary(dest_);
+  EXPECT_EQ(f.records.size(), 6u);  // four headwords, the readings of ab and ba
+  EXPECT_NE(f.FindOne(u"ba - ab"), nullptr);
+  EXPECT_NE(f.FindOne(u"ab - ba"), nullptr);
 }
 
 TEST_F(ConversionRunTest, OneHeadword) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "languages/reading_provider.h"
 #include "pipeline/ime_readings.h"
@@ -35,6 +36,10 @@ class ConcurrentFake : public ReadingProvider {
       if (requests_ == 0 && number_ == p_->slowSession)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
       ++requests_;
+      size_t longest = p_->longestAsked.load();
+      while (text.size() > longest &&
+             !p_->longestAsked.compare_exchange_weak(longest, text.size())) {
+      }
       if (!text.empty() && text[0] == u'n') return std::u16string();
       if (!text.empty() && text[0] == u's') return std::u16string(text);
       return std::u16string(text.rbegin(), text.rend());
@@ -57,6 +62,7 @@ class ConcurrentFake : public ReadingProvider {
   // The session made as this one (from 0) takes its time over its first
   // reading, so that the instances after it finish first.
   int slowSession = -1;
+  std::atomic<size_t> longestAsked{0};
   std::mutex mutex;
   std::vector<int> served;
 };
@@ -67,12 +73,13 @@ struct Files {
   bool operator==(const Files&) const = default;
 };
 
-Files Split(ConcurrentFake& fake, const std::string& csv, int threads, int32_t locale = 1041) {
+Files Split(ConcurrentFake& fake, const std::string& csv, int threads, int32_t locale = 1041,
+            int64_t* tooLong = nullptr) {
   Files f;
   platform::StringWritableFile h(&f.headwords), m(&f.meanings), r(&f.readings);
   CancelFlag cancel;
   ProgressBar bar;
-  Status s = SplitCsvBytes(0, csv, cancel, bar, {&h, &m, &r}, locale, threads);
+  Status s = SplitCsvBytes(0, csv, cancel, bar, {&h, &m, &r}, locale, threads, nullptr, tooLong);
   EXPECT_TRUE(s.ok()) << s.message();
   f.served = fake.served;
   std::sort(f.served.begin(), f.served.end());
@@ -136,6 +143,65 @@ TEST_F(SplitBatchesTest, AFailedCreationEndsTheReadingsAtTheSamePlace) {
             testing::ParseHeadwordRecords(Split(fake_, Csv(1001), 1).readings).size());
 }
 
+// A text longer than any headword is never sent for a reading, so that one
+// pathological entry cannot take the memory and time its analysis would;
+// the entries left without a reading are counted.
+TEST_F(SplitBatchesTest, TextsLongerThanTheCapGetNoReading) {
+  const size_t cap = kMaxReadingTextLength;
+  struct Case {
+    size_t length;
+    bool read;
+  } cases[] = {{1, true}, {cap, true}, {cap + 1, false}, {20 * cap, false}};
+  std::vector<CsvEntry> entries;
+  // Enough entries for several segments, so that the batches see them too.
+  for (size_t i = 0; i < 3 * 1001; ++i) {
+    const Case& c = cases[i % 4];
+    std::u16string word(c.length, u'a');
+    word[0] = u'w';
+    word += platform::Utf8ToUtf16(std::to_string(i));
+    word.resize(c.length, u'z');  // the number is cut off the shortest ones
+    entries.push_back({word, u"m", u"", u""});
+  }
+  std::string csv = testing::MakeCsv(entries);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    int64_t tooLong = -1;
+    Files files = Split(fake_, csv, threads, 1041, &tooLong);
+    EXPECT_EQ(tooLong, int64_t(entries.size() / 2));
+    EXPECT_LE(fake_.longestAsked.load(), cap);
+    size_t expected = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      // The one-character words read as themselves and have no record.
+      if (cases[i % 4].read && cases[i % 4].length > 1) ++expected;
+    }
+    EXPECT_EQ(testing::ParseHeadwordRecords(files.readings).size(), expected);
+    for (const auto& r : testing::ParseHeadwordRecords(files.readings))
+      EXPECT_LE(r.text.size(), 2 * cap + 3);
+    fake_.longestAsked = 0;
+  }
+}
+
+// A headword that comes back later (under another meaning, not next to its
+// first entry) is read once; its reading records are the same.
+TEST_F(SplitBatchesTest, RepeatedHeadwordsAreReadOnce) {
+  std::vector<CsvEntry> entries;
+  for (size_t i = 0; i < 5000; ++i) {
+    std::u16string word = u"w" + platform::Utf8ToUtf16(std::to_string(i % 50));
+    entries.push_back({word, u"m" + platform::Utf8ToUtf16(std::to_string(i)), u"", u""});
+  }
+  std::string csv = testing::MakeCsv(entries);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    Files files = Split(fake_, csv, threads);
+    int asked = 0;
+    for (int r : files.served) asked += r;
+    // Of 100 entries of each word, few are asked.
+    EXPECT_LT(asked, int(entries.size()) / 10);
+    EXPECT_GE(asked, 50);
+    EXPECT_EQ(testing::ParseHeadwordRecords(files.readings).size(), entries.size());
+  }
+}
+
 TEST(SplitReadingsRealTest, ReadingRecordsFromTheInstalledProviders) {
   struct Case {
     const char* progId;
@@ -175,6 +241,29 @@ TEST(SplitReadingsRealTest, ReadingRecordsFromTheInstalledProviders) {
       EXPECT_EQ(readings[i].meaningOffset, headwords[index].meaningOffset);
       EXPECT_EQ(testing::MeaningAt(m, readings[i].meaningOffset).meaning, c.entries[index].meaning);
     }
+  }
+}
+
+// One headword of 100,000 kanji took the analysis 600 MB and more than a
+// second; capped, it is not analysed at all.
+TEST(SplitReadingsRealTest, APathologicalHeadwordIsNotAnalysed) {
+  for (auto [progId, locale, kanji] :
+       {std::tuple{"MSIME.Japan", 1041, u'漢'}, std::tuple{"MSIME.China", 2052, u'汉'}}) {
+    if (!FindReadingProvider(progId)) continue;
+    SCOPED_TRACE(progId);
+    std::string csv = testing::MakeCsv({{std::u16string(100000, kanji), u"long", u"", u""},
+                                        {std::u16string(1, kanji), u"x", u"", u""}});
+    std::string h, m, r;
+    platform::StringWritableFile fh(&h), fm(&m), fr(&r);
+    CancelFlag cancel;
+    ProgressBar bar;
+    int64_t tooLong = 0;
+    ASSERT_TRUE(
+        SplitCsvBytes(0, csv, cancel, bar, {&fh, &fm, &fr}, locale, 0, nullptr, &tooLong).ok());
+    EXPECT_EQ(tooLong, 1);
+    auto readings = testing::ParseHeadwordRecords(r);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].text.substr(readings[0].text.size() - 4), std::u16string(u" - ") + kanji);
   }
 }
 
