@@ -65,6 +65,20 @@ std::string UnknownLongOption(const std::string& typed, const std::vector<Option
 
 }  // namespace
 
+std::string Synopsis(const std::string& usage) {
+  std::string out;
+  for (size_t at = 0; at < usage.size();) {
+    size_t end = usage.find('\n', at);
+    if (end == std::string::npos) end = usage.size();
+    const std::string line = usage.substr(at, end - at);
+    const size_t first = line.find_first_not_of(' ');
+    if (line.rfind("mrvtool ", 0) == 0 || (first != std::string::npos && line[first] == '['))
+      out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
 const char* const kExitCodesHelp =
     "exit status:\n"
     "  0    done\n"
@@ -180,8 +194,7 @@ int UsageError(const std::string& command, const std::string& message) {
   std::cerr << "mrvtool: " << message << "\n";
   if (const Command* c = FindCommand(command)) {
     std::cerr << "usage:\n"
-              << c->usage << "\n"
-              << "Try 'mrvtool " << command << " --help' for its options.\n";
+              << Synopsis(c->usage) << "Try 'mrvtool " << command << " --help' for more.\n";
   }
   return kExitUsage;
 }

@@ -51,6 +51,10 @@ class Args {
 // returns kExitUsage.
 int UsageError(const std::string& command, const std::string& message);
 
+// The lines of a command's usage that show its form ("mrvtool ..." and
+// their continuations), without the notes.
+std::string Synopsis(const std::string& usage);
+
 // The help of a command: its usage, its options and the exit codes.
 void PrintCommandHelp(std::ostream& out, const std::string& command);
 

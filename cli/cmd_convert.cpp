@@ -55,6 +55,11 @@ const Option kOptions[] = {
     {"quiet", 'q', nullptr, "no progress and no completion message"},
 };
 
+Status Usage(const std::string& message) {
+  UsageError("convert", message);
+  return Status::Error(StatusCode::kInvalidArgument, message);
+}
+
 // The sheet and columns of a workbook, as the choosing window would take
 // them from the sheet options; a wrong choice is a usage error.
 Status ChooseColumns(const Args& args, const std::string& source, MessageSink& messages,
@@ -63,7 +68,8 @@ Status ChooseColumns(const Args& args, const std::string& source, MessageSink& m
     messages.Show(message);
     return Status::Error(StatusCode::kIo, message);
   }
-  ApplySheetOptions(args, chooser);
+  if (std::string ambiguous = ApplySheetOptions(args, chooser); !ambiguous.empty())
+    return Usage(ambiguous);
   ColumnCheck check = chooser.Check();
   if (!check.message.empty()) {
     messages.Show(check.message);
@@ -99,11 +105,6 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   text += std::string("; choose with ") + (word ? "--word-lang" : "") +
           (word && meaning ? " and " : "") + (meaning ? "--meaning-lang" : "");
   std::cerr << text << "\n";
-}
-
-Status Usage(const std::string& message) {
-  UsageError("convert", message);
-  return Status::Error(StatusCode::kInvalidArgument, message);
 }
 
 // The conversion chain's questions, answered from the command line: SOURCE

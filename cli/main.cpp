@@ -52,8 +52,9 @@ int Unknown(const std::string& what, const std::string& word, const std::vector<
   while (!bare.empty() && bare.front() == '-') bare.erase(0, 1);
   if (auto near = NearestName(bare, names))
     std::cerr << "; did you mean '" << prefix << *near << "'?";
-  std::cerr << "\n";
-  PrintUsage(std::cerr);
+  std::cerr << "\nusage: mrvtool [-h|--help] [-V|--version] COMMAND [ARGS...]\n";
+  for (const auto& c : Commands()) std::cerr << Synopsis(c.usage);
+  std::cerr << "Try 'mrvtool --help' for more.\n";
   return kExitUsage;
 }
 
