@@ -29,19 +29,21 @@ const Command* FindCommand(const std::string& name) {
   return nullptr;
 }
 
+// Edits from a to b: insertions, deletions, substitutions and swaps of two
+// neighbours (the commonest slip in typing), each counted one.
 size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
-      size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
 }
 
 // An unknown or ambiguous long option (typed as given, "--name").
@@ -170,7 +172,10 @@ std::string Args::Parse(const std::vector<std::string>& args, const std::vector<
     if (c == '?' && optopt) return std::string("unknown option -") + static_cast<char>(optopt);
     if (c == '?') return UnknownLongOption(typedName(optind - 1), all);
     if (!o) return "unknown option";
-    if (o == &all.back()) *help = true;
+    if (o == &all.back()) {
+      *help = true;  // whatever follows
+      return "";
+    }
     values_.emplace(o->name, o->valueName ? optarg : "");
   }
   for (int i = optind; i < argc; ++i) positionals_.push_back(words[i]);
