@@ -39,6 +39,13 @@ const char* const kUsage =
     "    clearing it. --folder N picks the N-th folder as listed; --yes answers yes to\n"
     "    the questions (a file of a name already stored, deleting everything).";
 
+// "card" first: card list takes only that one.
+const Option kOptions[] = {
+    {"card", 0, "DIR", "the card whose root is DIR (default: every connected card)"},
+    {"folder", 0, "N", "the N-th management folder as listed"},
+    {"yes", 'y', nullptr, "answer yes to every question"},
+};
+
 // The folder choice on the terminal: --folder N, or a question when there is
 // a terminal to answer on.
 class TerminalCardWindows : public CardWindows {
@@ -290,22 +297,29 @@ int RunWrite(const std::string& verb, const Args& args) {
 
 int RunCard(const std::vector<std::string>& argv) {
   if (argv.empty()) return UsageError("card", "card needs list, add or clear");
+  if (argv.front() == "--help" || argv.front() == "-h") {
+    PrintCommandHelp(std::cout, "card");
+    return kExitOk;
+  }
   const std::string verb = argv.front();
   std::vector<std::string> rest(argv.begin() + 1, argv.end());
   if (verb == "list") {
-    Args args(rest, {"card"}, {});
-    if (!args.ok()) return UsageError("card", args.error());
+    Args args("card", rest, std::span(kOptions, 1));
+    if (args.done()) return args.exitCode();
     return RunList(args);
   }
   if (verb == "add" || verb == "clear") {
-    Args args(rest, {"card", "folder"}, {"yes"});
-    if (!args.ok()) return UsageError("card", args.error());
+    Args args("card", rest, kOptions);
+    if (args.done()) return args.exitCode();
     return RunWrite(verb, args);
   }
-  return UsageError("card", "unknown card command '" + verb + "'");
+  std::string message = "unknown card command '" + verb + "'";
+  if (auto near = NearestName(verb, {"list", "add", "clear"}))
+    message += "; did you mean '" + *near + "'?";
+  return UsageError("card", message);
 }
 
-const CommandRegistration kRegistration({"card", kUsage, RunCard});
+const CommandRegistration kRegistration({"card", kUsage, RunCard, kOptions});
 
 }  // namespace
 }  // namespace mrv::cli

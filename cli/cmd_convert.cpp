@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/path_messages.h"
 #include "cli/sheet_options.h"
+#include "cli/step_progress.h"
 #include "cli/terminal_messages.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
@@ -28,7 +30,8 @@ constexpr const char* kUsage =
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
     "                [--preview] SOURCE [DEST]\n"
-    "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
+    "    L: an LCID (1041), an ISO 639-1 (ja) or 639-2 code (jpn), or the language's\n"
+    "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
     "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.\n"
@@ -36,6 +39,26 @@ constexpr const char* kUsage =
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
     "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+
+const Option kOptions[] = {
+    {"format", 'f', "FORMAT", "the source's format (by default told from its name)"},
+    {"word-lang", 0, "L", "the headwords' language (see 'mrvtool languages')"},
+    {"meaning-lang", 0, "L", "the meanings' language"},
+    {"readings", 0, nullptr, "add search entries by reading (default for ja and zh headwords)"},
+    {"no-readings", 0, nullptr, "add no search entries by reading"},
+    {"sheet", 0, "NAME", "workbooks: the sheet to convert"},
+    {"headword-columns", 0, "C1[-C2]", "workbooks: the headword's columns (letters or labels)"},
+    {"meaning-columns", 0, "C3[-C4]", "workbooks: the meaning's columns"},
+    {"preview", 0, nullptr, "workbooks: print what row 2 gives and convert nothing"},
+    {"progress", 0, "STYLE",
+     "auto (a bar on a terminal, else a line per step), bar, plain or none"},
+    {"quiet", 'q', nullptr, "no progress and no completion message"},
+};
+
+Status Usage(const std::string& message) {
+  UsageError("convert", message);
+  return Status::Error(StatusCode::kInvalidArgument, message);
+}
 
 // The sheet and columns of a workbook, as the choosing window would take
 // them from the sheet options; a wrong choice is a usage error.
@@ -45,7 +68,8 @@ Status ChooseColumns(const Args& args, const std::string& source, MessageSink& m
     messages.Show(message);
     return Status::Error(StatusCode::kIo, message);
   }
-  ApplySheetOptions(args, chooser);
+  if (std::string ambiguous = ApplySheetOptions(args, chooser); !ambiguous.empty())
+    return Usage(ambiguous);
   ColumnCheck check = chooser.Check();
   if (!check.message.empty()) {
     messages.Show(check.message);
@@ -61,14 +85,6 @@ std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
 
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
-}
-
-void ShowProgress(const RunState& state) {
-  int step = state.Step();
-  if (step < 1 || step > 4) return;
-  const ProgressBar& bar = state.bars[step - 1];
-  int percent = bar.FrameWidth() > 0 ? bar.FillWidth() * 100 / bar.FrameWidth() : 0;
-  std::cerr << "\r\033[KStep " << step << "/4 " << percent << "%" << std::flush;
 }
 
 // An XDXF file without lang_from or lang_to gets the language table's
@@ -89,11 +105,6 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   text += std::string("; choose with ") + (word ? "--word-lang" : "") +
           (word && meaning ? " and " : "") + (meaning ? "--meaning-lang" : "");
   std::cerr << text << "\n";
-}
-
-Status Usage(const std::string& message) {
-  UsageError("convert", message);
-  return Status::Error(StatusCode::kInvalidArgument, message);
 }
 
 // The conversion chain's questions, answered from the command line: SOURCE
@@ -175,7 +186,10 @@ class CommandLineAnswers : public ConversionAnswers {
 
 Status CommandLineAnswers::RunConversion(const ConversionRequest& request) {
   const bool quiet = args_.Has("quiet");
-  const bool showProgress = !quiet && ::isatty(2);
+  const ProgressStyle style = *ProgressStyleFrom(args_.Value("progress"), quiet, ::isatty(2));
+  std::error_code error;
+  const auto sourceBytes = std::filesystem::file_size(request.inPath, error);
+  StepProgress progress(style, std::cerr, error ? -1 : static_cast<int64_t>(sourceBytes));
   RunState state;
   gCancel = &state.cancel;
   struct sigaction sa {};
@@ -184,17 +198,22 @@ Status CommandLineAnswers::RunConversion(const ConversionRequest& request) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
-  ProgressLineMessages sink(messages_, showProgress, quiet);
+  ProgressLineMessages sink(
+      messages_, [&progress, &state] { progress.BeforeMessage(state); }, quiet);
 
-  // The progress line is redrawn every 100 ms; the end of the run is seen at
-  // once, not at the next redraw.
+  // The run is looked at every 20 ms, so that each step's time is its own;
+  // the bar is redrawn every 100 ms. The end of the run is seen at once.
   std::future<RunOutcome> run =
       std::async(std::launch::async, [&] { return mrv::RunConversion(request, state, sink); });
-  while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-    if (showProgress) ShowProgress(state);
+  auto lastDrawn = StepProgress::Clock::now() - std::chrono::seconds(1);
+  while (run.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+    const auto now = StepProgress::Clock::now();
+    const bool redraw = now - lastDrawn >= std::chrono::milliseconds(100);
+    if (redraw) lastDrawn = now;
+    progress.Update(state, redraw);
   }
-  if (showProgress) std::cerr << "\r\033[K" << std::flush;
   const RunOutcome outcome = run.get();
+  progress.Finish(state, outcome == RunOutcome::kCompleted);
   gCancel = nullptr;
   switch (outcome) {
     case RunOutcome::kCompleted:
@@ -225,10 +244,8 @@ int Preview(const Args& args, TerminalMessages& messages) {
 }
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv,
-            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
-            {"readings", "no-readings", "quiet", "preview"});
-  if (!args.ok()) return UsageError("convert", args.error());
+  Args args("convert", argv, kOptions);
+  if (args.done()) return args.exitCode();
   if (args.positionals().empty() || args.positionals().size() > 2)
     return UsageError("convert", "give SOURCE and, optionally, DEST");
   const std::string source = args.positionals()[0];
@@ -250,6 +267,10 @@ int Run(const std::vector<std::string>& argv) {
                                        "'; give --format (" + kFormatNames + ")");
     }
   }
+  if (!ProgressStyleFrom(args.Value("progress"), false, false)) {
+    return UsageError("convert", "unknown progress style '" + *args.Value("progress") +
+                                     "'; choose one of " + kProgressStyles);
+  }
   TerminalMessages messages;
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
   DispatcherSystem system = SystemDispatcherServices();
@@ -258,7 +279,7 @@ int Run(const std::vector<std::string>& argv) {
   return ExitCodeOf(RunConversionChain(*mode, FileDialogRequest(), answers, messages, system));
 }
 
-const CommandRegistration kRegistration({"convert", kUsage, &Run});
+const CommandRegistration kRegistration({"convert", kUsage, &Run, kOptions});
 
 }  // namespace
 }  // namespace mrv::cli

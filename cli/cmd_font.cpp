@@ -82,8 +82,8 @@ class FontAnswers : public ConversionAnswers {
 };
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {}, {});
-  if (!args.ok()) return UsageError("font", args.error());
+  Args args("font", argv, {});
+  if (args.done()) return args.exitCode();
   if (args.positionals().size() != 2) return UsageError("font", "SOURCE and DEST are needed");
 
   FontMessages messages;

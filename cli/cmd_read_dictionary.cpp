@@ -3,6 +3,7 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/json_text.h"
 #include "cli/terminal_messages.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
@@ -23,8 +24,8 @@ int Open(const std::string& path, MrvFile& file) {
 }
 
 int Inspect(const std::vector<std::string>& argv) {
-  Args args(argv, {}, {});
-  if (!args.ok()) return UsageError("inspect", args.error());
+  Args args("inspect", argv, {});
+  if (args.done()) return args.exitCode();
   if (args.positionals().size() != 1) return UsageError("inspect", "one FILE.mrv is needed");
   MrvFile file;
   if (int rc = Open(args.positionals()[0], file)) return rc;
@@ -52,9 +53,53 @@ int Inspect(const std::vector<std::string>& argv) {
   return kExitOk;
 }
 
+const Option kLookupOptions[] = {
+    {"limit", 0, "N", "at most N entries a word (default 20)"},
+    {"json", 0, nullptr, "print a JSON array of the entries, for scripts"},
+};
+
+constexpr const char* kLookupUsage =
+    "mrvtool lookup [--limit N] [--json] FILE.mrv WORD|-\n"
+    "    The entries whose headword starts with WORD, as the viewer finds them; for\n"
+    "    \"-\", each line of standard input is a WORD. --json prints one array of\n"
+    "    {\"query\", \"headword\", \"meaning\", \"sample\", \"phonetic\"} objects (UTF-8).\n"
+    "    Exit 1 when a WORD finds nothing.";
+
+// The entries as text for a reader, or as one JSON array for a script.
+class EntryPrinter {
+ public:
+  explicit EntryPrinter(bool json) : json_(json) {
+    if (json_) std::cout << "[";
+  }
+  void Print(const std::string& query, const MrvEntry& e) {
+    if (!json_) {
+      std::cout << PrintableUtf16(e.headword) << "\n  "
+                << PrintableUtf16(e.meaning, LineBreaks::kKept) << "\n";
+      if (!e.sample.empty())
+        std::cout << "  例: " << PrintableUtf16(e.sample, LineBreaks::kKept) << "\n";
+      if (!e.phonetic.empty()) std::cout << "  発音: " << PrintableUtf16(e.phonetic) << "\n";
+      return;
+    }
+    std::cout << (first_ ? "\n" : ",\n") << "  {\"query\": " << JsonString(query)
+              << ", \"headword\": " << JsonString(platform::Utf16ToUtf8(e.headword))
+              << ", \"meaning\": " << JsonString(platform::Utf16ToUtf8(e.meaning))
+              << ", \"sample\": " << JsonString(platform::Utf16ToUtf8(e.sample))
+              << ", \"phonetic\": " << JsonString(platform::Utf16ToUtf8(e.phonetic)) << "}";
+    first_ = false;
+  }
+  void Finish() {
+    if (json_) std::cout << (first_ ? "]\n" : "\n]\n");
+    std::cout << std::flush;
+  }
+
+ private:
+  bool json_;
+  bool first_ = true;
+};
+
 int Lookup(const std::vector<std::string>& argv) {
-  Args args(argv, {"limit"}, {});
-  if (!args.ok()) return UsageError("lookup", args.error());
+  Args args("lookup", argv, kLookupOptions);
+  if (args.done()) return args.exitCode();
   if (args.positionals().size() != 2) return UsageError("lookup", "FILE.mrv and WORD are needed");
   size_t limit = 20;
   if (auto v = args.Value("limit")) {
@@ -64,28 +109,44 @@ int Lookup(const std::vector<std::string>& argv) {
       return UsageError("lookup", "--limit needs a number");
     }
   }
+  const std::string& path = args.positionals()[0];
   MrvFile file;
-  if (int rc = Open(args.positionals()[0], file)) return rc;
-  std::vector<MrvEntry> found;
-  Status s = file.Lookup(platform::Utf8ToUtf16(args.positionals()[1]), limit, &found);
-  for (const auto& e : found) {
-    std::cout << PrintableUtf16(e.headword) << "\n  "
-              << PrintableUtf16(e.meaning, LineBreaks::kKept) << "\n";
-    if (!e.sample.empty())
-      std::cout << "  例: " << PrintableUtf16(e.sample, LineBreaks::kKept) << "\n";
-    if (!e.phonetic.empty()) std::cout << "  発音: " << PrintableUtf16(e.phonetic) << "\n";
+  if (int rc = Open(path, file)) return rc;
+  EntryPrinter printer(args.Has("json"));
+  int rc = kExitOk;
+  // False when the file fails; the fault has been shown.
+  auto lookUp = [&](const std::string& word) {
+    std::vector<MrvEntry> found;
+    Status s = file.Lookup(platform::Utf8ToUtf16(word), limit, &found);
+    for (const auto& e : found) printer.Print(word, e);
+    if (!s.ok()) {
+      printer.Finish();
+      rc = ShowFault(path, s);
+      return false;
+    }
+    if (found.empty()) {
+      std::cout << std::flush;
+      std::cerr << "mrvtool: no headword starts with '" << PrintableText(word) << "'\n";
+      rc = kExitFailure;
+    }
+    return true;
+  };
+  if (args.positionals()[1] == "-") {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) continue;
+      if (!lookUp(line)) return rc;
+    }
+  } else if (!lookUp(args.positionals()[1])) {
+    return rc;
   }
-  if (!s.ok()) return ShowFault(args.positionals()[0], s);
-  if (found.empty()) {
-    std::cerr << "mrvtool: no headword starts with '" << PrintableText(args.positionals()[1])
-              << "'\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  printer.Finish();
+  return rc;
 }
 
 const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv", &Inspect});
-const CommandRegistration kLookup({"lookup", "mrvtool lookup FILE.mrv WORD [--limit N]", &Lookup});
+const CommandRegistration kLookup({"lookup", kLookupUsage, &Lookup, kLookupOptions});
 
 }  // namespace
 }  // namespace mrv::cli

@@ -14,23 +14,16 @@
 #include "languages/ifelang.h"
 #include "languages/language_table.h"
 #include "pipeline/ime_readings.h"
-#include "platform/ascii.h"
 #include "platform/text_codec.h"
 #include "shell/conversion_options.h"
 
 namespace mrv::cli {
 namespace {
 
-// What convert accepts (an LCID, an ISO 639-2 code, a display name), and
-// also the two-letter ISO 639-1 codes ("ja", "zh"); 0 when none matches.
-int32_t ParseLanguage(const std::string& text) {
-  if (int32_t lcid = LocaleFromArgument(text)) return lcid;
-  const std::string lower = platform::AsciiLower(text);
-  for (const LanguageRow& row : GetLanguageTable()) {
-    if (!lower.empty() && lower == row.iso639_1) return row.lcid;
-  }
-  return 0;
-}
+const Option kOptions[] = {
+    {"word-lang", 0, "LANG", "the texts' language (see 'mrvtool languages'); required"},
+    {"threads", 0, "N", "reading providers working at once (default: one per processor)"},
+};
 
 // Texts waiting for their readings; a whole number of instances' worth,
 // large enough to keep every worker busy between two writes.
@@ -71,11 +64,11 @@ class ReadingPrinter {
 };
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {"word-lang", "threads"}, {});
-  if (!args.ok()) return UsageError("readings", args.error());
+  Args args("readings", argv, kOptions);
+  if (args.done()) return args.exitCode();
   auto lang = args.Value("word-lang");
   if (!lang) return UsageError("readings", "--word-lang is required");
-  int32_t lcid = ParseLanguage(*lang);
+  int32_t lcid = LocaleFromArgument(*lang);
   if (lcid == 0) return UsageError("readings", "unknown language '" + *lang + "'");
   int threads = 0;
   if (auto t = args.Value("threads")) {
@@ -106,26 +99,35 @@ int Run(const std::vector<std::string>& argv) {
   ReadingPrinter printer(sequence);
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
-  if (!args.positionals().empty()) {
-    for (const std::string& text : args.positionals()) printer.Add(text);
-  } else if (::isatty(0)) {
-    // Someone typing: each reading as soon as its line is complete.
+  auto readStandardInput = [&printer] {
     std::string line;
-    while (std::getline(std::cin, line)) {
-      printer.Add(line);
-      if (!printer.Flush()) break;
+    if (::isatty(0)) {
+      // Someone typing: each reading as soon as its line is complete.
+      while (std::getline(std::cin, line)) {
+        printer.Add(line);
+        if (!printer.Flush()) break;
+      }
+    } else {
+      while (std::getline(std::cin, line)) printer.Add(line);
     }
-  } else {
-    std::string line;
-    while (std::getline(std::cin, line)) printer.Add(line);
+  };
+  if (args.positionals().empty()) readStandardInput();
+  for (const std::string& text : args.positionals()) {
+    if (text == "-")
+      readStandardInput();
+    else
+      printer.Add(text);
   }
   return printer.Flush() ? kExitOk : kExitFailure;
 }
 
 const CommandRegistration kRegistration({
     "readings",
-    "mrvtool readings --word-lang LANG [--threads N] [TEXT...]",
+    "mrvtool readings --word-lang LANG [--threads N] [TEXT...|-]\n"
+    "    The reading each TEXT's search entry would get, one a line; without TEXT,\n"
+    "    or for \"-\", the lines of standard input.",
     Run,
+    kOptions,
 });
 
 }  // namespace

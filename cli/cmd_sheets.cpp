@@ -13,7 +13,15 @@
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage = "mrvtool sheets WORKBOOK";
+constexpr const char* kUsage =
+    "mrvtool sheets [--dump SHEET] WORKBOOK\n"
+    "    The sheets a conversion can take, each with its column labels as\n"
+    "    --headword-columns and --meaning-columns take them; with --dump, every\n"
+    "    displayed text of SHEET, one row a line, cells separated by tabs.";
+
+const Option kOptions[] = {
+    {"dump", 0, "SHEET", "print every displayed text of SHEET instead"},
+};
 
 // Tab, line breaks and backslash escaped, so that one line is one row.
 void PutEscaped(std::string& line, const std::string& text) {
@@ -64,8 +72,8 @@ int Dump(const std::string& path, const std::string& sheetName) {
 }
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {"dump"}, {});
-  if (!args.ok()) return UsageError("sheets", args.error());
+  Args args("sheets", argv, kOptions);
+  if (args.done()) return args.exitCode();
   if (args.positionals().size() != 1) return UsageError("sheets", "one WORKBOOK is needed");
   const std::string path = args.positionals()[0];
   if (auto sheet = args.Value("dump")) return Dump(path, *sheet);
@@ -95,7 +103,7 @@ int Run(const std::vector<std::string>& argv) {
   return rc;
 }
 
-const CommandRegistration kRegistration({"sheets", kUsage, &Run});
+const CommandRegistration kRegistration({"sheets", kUsage, &Run, kOptions});
 
 }  // namespace
 }  // namespace mrv::cli

@@ -2,9 +2,11 @@
 // static CommandRegistration; main() dispatches on the first argument.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "cli/args.h"
 #include "platform/status.h"
 
 namespace mrv::cli {
@@ -34,6 +36,7 @@ struct Command {
   const char* name;
   const char* usage;  // one or more lines, each starting with "mrvtool "
   int (*run)(const std::vector<std::string>& args);  // args after the name
+  std::span<const Option> options = {};              // for --help; -h/--help is implied
 };
 
 struct CommandRegistration {

@@ -64,8 +64,13 @@ Answer TerminalMessages::Ask(std::string_view text, bool withCancel) {
   }
 }
 
+ProgressLineMessages::ProgressLineMessages(MessageSink& inner, bool clearLine, bool hideInformation)
+    : inner_(inner), hideInformation_(hideInformation) {
+  if (clearLine) beforeMessage_ = [] { std::cerr << "\r\033[K" << std::flush; };
+}
+
 void ProgressLineMessages::ClearLine() {
-  if (clearLine_) std::cerr << "\r\033[K" << std::flush;
+  if (beforeMessage_) beforeMessage_();
 }
 
 void ProgressLineMessages::Show(std::string_view text, MessageIcon icon) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -27,11 +28,16 @@ class TerminalMessages : public MessageSink {
 };
 
 // Passes messages on to inner, first clearing a progress line drawn on
-// stderr; with hideInformation, information messages are dropped (--quiet).
+// stderr (or calling beforeMessage, which does what the progress needs);
+// with hideInformation, information messages are dropped (--quiet).
 class ProgressLineMessages : public MessageSink {
  public:
-  ProgressLineMessages(MessageSink& inner, bool clearLine, bool hideInformation = false)
-      : inner_(inner), clearLine_(clearLine), hideInformation_(hideInformation) {}
+  ProgressLineMessages(MessageSink& inner, bool clearLine, bool hideInformation = false);
+  ProgressLineMessages(MessageSink& inner, std::function<void()> beforeMessage,
+                       bool hideInformation)
+      : inner_(inner),
+        beforeMessage_(std::move(beforeMessage)),
+        hideInformation_(hideInformation) {}
   void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
   Answer AskYesNo(std::string_view text) override;
   Answer AskYesNoCancel(std::string_view text) override;
@@ -39,7 +45,7 @@ class ProgressLineMessages : public MessageSink {
  private:
   void ClearLine();
   MessageSink& inner_;
-  bool clearLine_;
+  std::function<void()> beforeMessage_;  // may be empty
   bool hideInformation_;
 };
 

@@ -130,6 +130,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   if (state.cancel.IsSet()) return Abort(messages);
   if (!s.ok()) return Fail(messages, s);
   CompleteProgressBar(state.bars[1]);
+  state.SetRecords(records);
 
   // The meaning block is final now: it goes to its place in the new
   // dictionary file while Step 3 sorts, so that the device writes it

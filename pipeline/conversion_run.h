@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -49,12 +50,27 @@ class RunState {
   }
   // 1 to 4 while a step runs; 0 before, 5 after.
   int Step() const { return step_.load(); }
-  void SetStep(int s) { step_.store(s); }
+  void SetStep(int s) {
+    if (s >= 0 && s < static_cast<int>(started_.size()))
+      started_[s].store(std::chrono::steady_clock::now().time_since_epoch().count());
+    step_.store(s);
+  }
+  // When the run came to step s (5: when it ended); the epoch when it has not.
+  std::chrono::steady_clock::time_point StepStarted(int s) const {
+    if (s < 0 || s >= static_cast<int>(started_.size())) return {};
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(started_[s].load()));
+  }
+  // The dictionary's entries, once Step 2 has counted them; -1 before.
+  int64_t Records() const { return records_.load(); }
+  void SetRecords(int64_t n) { records_.store(n); }
 
  private:
   mutable std::mutex mutex_;
   std::string status_ = "作業内容を説明";
   std::atomic<int> step_{0};
+  std::atomic<int64_t> records_{-1};
+  std::array<std::atomic<std::chrono::steady_clock::rep>, 6> started_{};
 };
 
 enum class RunOutcome {

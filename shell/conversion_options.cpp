@@ -65,23 +65,10 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 
 }  // namespace mrv
 
-#include "languages/language_table.h"
+#include "languages/language_codes.h"
 
 namespace mrv {
 
-int32_t LocaleFromArgument(const std::string& text) {
-  if (text.empty()) return 0;
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    if (text.size() > 9) return 0;
-    int32_t lcid = std::stoi(text);
-    return GetLocaleName(lcid).empty() ? 0 : lcid;
-  }
-  if (text.size() == 3) {
-    // An empty code never comes from the user; "kok" and the like are real.
-    int32_t byCode = GetLocaleByISO639(text);
-    if (byCode) return byCode;
-  }
-  return GetLocaleByName(text);
-}
+int32_t LocaleFromArgument(const std::string& text) { return FindLanguage(text); }
 
 }  // namespace mrv

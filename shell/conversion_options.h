@@ -43,7 +43,9 @@ std::string WithExtension(const std::string& path, const std::string& extension)
 }  // namespace mrv
 
 namespace mrv {
-// A language given as an LCID ("1041"), an ISO 639-2 code ("jpn") or a display
-// name ("日本語"), or 0 when the language table has no such row.
+// A language given as an LCID ("1041"), an ISO 639-1 code ("ja"), an ISO
+// 639-2 code of either form ("fre", "fra"), its display name ("日本語") or its
+// English name ("Japanese"), case-insensitively (languages/language_codes.h);
+// 0 when the language table has no such row.
 int32_t LocaleFromArgument(const std::string& text);
 }  // namespace mrv

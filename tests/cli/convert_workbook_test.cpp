@@ -136,7 +136,7 @@ TEST_P(ConvertWorkbookTest, AWrongChoiceGetsItsMessageAndExitCodeTwo) {
            {"--headword-columns B-4", t::kWordEndInvalid},
            {"--headword-columns C-B", t::kWordEndBeforeBegin},
            {"--meaning-columns 'D-C列 : 意味'", t::kMeaningEndBeforeBegin},
-           {"--meaning-columns 意味", t::kMeaningBeginInvalid},
+           {"--meaning-columns 訳語", t::kMeaningBeginInvalid},  // no column's row-1 text
            {"--meaning-columns B-1", t::kMeaningEndInvalid},
            {"--sheet Nowhere", t::kNoSuchSheet},
            // Not offered but there: a one-column sheet leaves the lists empty.

@@ -18,11 +18,13 @@ struct ToolRun {
   std::string out, err;  // standard output and error
 };
 
-// args: the words after "mrvtool", as a shell takes them (quotes included).
-inline ToolRun RunTool(const std::string& folder, const std::string& args) {
+// args: the words after "mrvtool", as a shell takes them (quotes included);
+// input: the file standard input reads.
+inline ToolRun RunTool(const std::string& folder, const std::string& args,
+                       const std::string& input = "/dev/null") {
   const std::string outPath = folder + ".stdout", errPath = folder + ".stderr";
   const std::string command = "cd '" + folder + "' && '" MRV_TOOL_PATH "' " + args + " >'" +
-                              outPath + "' 2>'" + errPath + "' </dev/null";
+                              outPath + "' 2>'" + errPath + "' <'" + input + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
