@@ -13,6 +13,7 @@
 #include "cli/path_messages.h"
 #include "cli/sheet_options.h"
 #include "cli/terminal_messages.h"
+#include "importers/epwing_import.h"
 #include "importers/step1_operations.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
@@ -21,6 +22,7 @@
 #include "platform/temp_files.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
+#include "shell/epwing_choice.h"
 #include "shell/printable_text.h"
 #include "shell/workbook_lock.h"
 
@@ -28,10 +30,10 @@ namespace mrv::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
+    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
-    "                [--preview] SOURCE [DEST]\n"
+    "                [--preview] [--subbook N|NAME] SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
@@ -39,7 +41,10 @@ constexpr const char* kUsage =
     "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
-    "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+    "    and the one after it); --preview prints what row 2 gives and converts nothing.\n"
+    "    EPWING books (SOURCE: the book's folder or its CATALOGS file): --subbook picks\n"
+    "    the subbook by number from 1 or by name (default: the first; 'mrvtool inspect\n"
+    "    BOOK' lists them); DEST defaults to the subbook's title.";
 
 // The sheet and columns of a workbook conversion, as the choosing window
 // would take them. Returns an exit code, or -1 to go on with *choice.
@@ -65,6 +70,24 @@ int ChooseSheet(const Args& args, const std::string& source, MessageSink& messag
     return kExitOk;
   }
   *choice = check.choice;
+  return -1;
+}
+
+// An EPWING book that cannot be read, or a subbook it does not have, is
+// said before anything is made. Returns an exit code, or -1 to go on.
+int CheckSubbook(const std::string& source, const std::string& subbook, MessageSink& messages) {
+  std::vector<EpwingSubbook> subbooks;
+  size_t index = 0;
+  Status s = ListEpwingSubbooks(source, &subbooks);
+  if (!s.ok()) {
+    messages.Show(s.message(), MessageIcon::kStop);
+    return kExitFailure;
+  }
+  s = FindEpwingSubbook(subbooks, subbook, &index);
+  if (!s.ok()) {
+    messages.Show(s.message(), MessageIcon::kStop);
+    return kExitUsage;
+  }
   return -1;
 }
 
@@ -106,7 +129,8 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
 
 int Run(const std::vector<std::string>& argv) {
   Args args(argv,
-            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
+            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns",
+             "subbook"},
             {"readings", "no-readings", "quiet", "preview"});
   if (!args.ok()) return UsageError("convert", args.error());
   if (args.positionals().empty() || args.positionals().size() > 2)
@@ -132,7 +156,11 @@ int Run(const std::vector<std::string>& argv) {
   }
 
   TerminalMessages messages;
-  std::string check = CheckPathForCommandLine(source, true);
+  // A folder that is no EPWING book is told so by the book's own check below.
+  std::string check = *mode != kOpEpwing ? CheckPathForCommandLine(source, true)
+                      : IsEpwingBookPath(source)
+                          ? CheckPathForCommandLine(EpwingCatalogPath(source), true)
+                          : std::string();
   if (!check.empty()) {
     messages.Show(check);
     return kExitFailure;
@@ -150,11 +178,18 @@ int Run(const std::vector<std::string>& argv) {
       if (args.Has(option))
         return UsageError("convert", std::string("--") + option + " is for workbooks only");
   }
+  const std::string subbook = args.Value("subbook").value_or("");
+  if (*mode == kOpEpwing) {
+    if (int rc = CheckSubbook(source, subbook, messages); rc >= 0) return rc;
+  } else if (args.Has("subbook")) {
+    return UsageError("convert", "--subbook is for EPWING books only");
+  }
   std::string dest;
   if (args.positionals().size() == 2) {
     dest = args.positionals()[1];
   } else {
-    dest = DefaultResultName(*mode, source);
+    dest =
+        *mode == kOpEpwing ? EpwingResultName(source, subbook) : DefaultResultName(*mode, source);
     if (dest.empty()) {
       return UsageError(
           "convert", "no default name for the result can be made from '" + source + "'; give DEST");
@@ -173,6 +208,7 @@ int Run(const std::vector<std::string>& argv) {
   request.inPath = source;
   request.outPath = dest;
   request.sheet = sheet;
+  request.subbook = subbook;
   std::optional<XDXFLanguageCodes> xdxfCodes;
   PresetLocales(*mode, source, request.wordLocale, request.meaningLocale, &xdxfCodes);
   for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},

@@ -11,15 +11,20 @@
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
 #include "platform/path_checks.h"
+#include "shell/book_font.h"
 #include "shell/conversion_options.h"
+#include "shell/epwing_choice.h"
 
 namespace mrv::cli {
 namespace {
 
 constexpr const char* kUsage =
     "mrvtool font SOURCE DEST\n"
+    "mrvtool font --from-book BOOK [--subbook N|NAME] [SOURCE] DEST\n"
     "    SOURCE: a BDF font (*.bdf) with 8x16 or 16x16 cells, or a unifont.hex file;\n"
-    "    DEST gets \".mvf\" appended unless it ends so";
+    "    DEST gets \".mvf\" appended unless it ends so. --from-book: the external\n"
+    "    characters of an EPWING book's subbook (default: the first) at the code\n"
+    "    points its dictionary uses, added to SOURCE's glyphs when it is given";
 
 // The count message is the result; failures are errors.
 class FontMessages : public MessageSink {
@@ -39,14 +44,21 @@ class FontMessages : public MessageSink {
 };
 
 int Run(const std::vector<std::string>& argv) {
-  Args args(argv, {}, {});
+  Args args(argv, {"from-book", "subbook"}, {});
   if (!args.ok()) return UsageError("font", args.error());
-  if (args.positionals().size() != 2) return UsageError("font", "SOURCE and DEST are needed");
-  const std::string source = args.positionals()[0];
-  const std::string dest = WithExtension(args.positionals()[1], ".mvf");
+  const std::optional<std::string> book = args.Value("from-book");
+  if (!book && args.Value("subbook")) return UsageError("font", "--subbook needs --from-book");
+  const size_t count = args.positionals().size();
+  if (book ? count < 1 || count > 2 : count != 2)
+    return UsageError("font", book ? "DEST is needed" : "SOURCE and DEST are needed");
+  const std::string source = count == 2 ? args.positionals()[0] : std::string();
+  const std::string dest = WithExtension(args.positionals()[count - 1], ".mvf");
 
   FontMessages messages;
-  for (auto [path, input] : {std::pair{&source, true}, std::pair{&dest, false}}) {
+  const std::string bookFile = book ? EpwingCatalogPath(*book) : std::string();
+  for (auto [path, input] :
+       {std::pair{&source, true}, std::pair{&dest, false}, std::pair{&bookFile, true}}) {
+    if (path->empty()) continue;
     std::string check = CheckPathForCommandLine(*path, input);
     if (!check.empty()) {
       messages.Show(check, MessageIcon::kStop);
@@ -62,7 +74,9 @@ int Run(const std::vector<std::string>& argv) {
   sigaddset(&stop, SIGHUP);
   sigprocmask(SIG_BLOCK, &stop, &previous);
   ProgressBar bar;
-  bool ok = ConvertFontFile(source, dest, bar, messages);
+  bool ok =
+      book ? ConvertBookFont(*book, args.Value("subbook").value_or(""), source, dest, bar, messages)
+           : ConvertFontFile(source, dest, bar, messages);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   return ok ? kExitOk : kExitFailure;
 }

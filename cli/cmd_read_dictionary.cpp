@@ -2,10 +2,12 @@
 #include <iostream>
 
 #include "cli/args.h"
+#include "cli/cmd_inspect_book.h"
 #include "cli/command.h"
 #include "cli/terminal_messages.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
+#include "shell/epwing_choice.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {
@@ -26,6 +28,7 @@ int Inspect(const std::vector<std::string>& argv) {
   Args args(argv, {}, {});
   if (!args.ok()) return UsageError("inspect", args.error());
   if (args.positionals().size() != 1) return UsageError("inspect", "one FILE.mrv is needed");
+  if (IsEpwingBookPath(args.positionals()[0])) return InspectEpwingBook(args.positionals()[0]);
   MrvFile file;
   if (int rc = Open(args.positionals()[0], file)) return rc;
   const MrvHeader& h = file.header();
@@ -84,7 +87,7 @@ int Lookup(const std::vector<std::string>& argv) {
   return kExitOk;
 }
 
-const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv", &Inspect});
+const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv|BOOK", &Inspect});
 const CommandRegistration kLookup({"lookup", "mrvtool lookup FILE.mrv WORD [--limit N]", &Lookup});
 
 }  // namespace
