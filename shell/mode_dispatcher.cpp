@@ -8,6 +8,8 @@
 #include "sdcard/card_session.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
+#include "shell/epwing_choice.h"
+#include "shell/epwing_dispatch.h"
 #include "shell/product_settings.h"
 #include "shell/workbook_lock.h"
 
@@ -26,12 +28,11 @@ struct OptionRow {
 
 // In ModeOption order.
 constexpr OptionRow kOptions[kModeOptionCount] = {
-    {0, "ImportPDIC"},      {1, "ImportPDIC1Line"},
-    {2, "ImportPDIC2Line"}, {3, "ImportEDICT"},
-    {4, "ImportCCCEDICT"},  {5, "ImportXDXF"},
-    {6, "ImportXLS"},       {7, "ImportUnifontHex"},
-    {7, "ImportBDF"},       {kOpAddDictionary, "AddMrv"},
-    {kOpAddFont, "AddMvf"}, {kOpClearCard, "ClearSD"},
+    {0, "ImportPDIC"},         {1, "ImportPDIC1Line"},       {2, "ImportPDIC2Line"},
+    {3, "ImportEDICT"},        {4, "ImportCCCEDICT"},        {5, "ImportXDXF"},
+    {6, "ImportXLS"},          {kOpEpwing, "ImportEPWING"},  {7, "ImportUnifontHex"},
+    {7, "ImportBDF"},          {kOpAddDictionary, "AddMrv"}, {kOpAddFont, "AddMvf"},
+    {kOpClearCard, "ClearSD"},
 };
 
 const OptionRow& Row(ModeOption option) { return kOptions[static_cast<int>(option)]; }
@@ -87,6 +88,11 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       r.filters = {
           {"Microsoft Office Excelファイル (*.xls)", "*.xls"},
           {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
+      break;
+    case ModeOption::kEpwing:
+      r.title = "EPWING形式の辞書のCATALOGSファイルを指定してください。";
+      r.filters = {{"EPWING形式の辞書 (CATALOGS)", "CATALOGS catalogs CATALOG catalog"},
+                   {"その他(*)", "*"}};
       break;
     case ModeOption::kBdf:
       r.title = "BDF形式フォントファイル(*.bdf)を指定してください。";
@@ -162,7 +168,15 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
     return DispatchOutcome::kRefused;
   }
 
-  const std::string defaultName = DefaultResultName(op, *source);
+  // A book's subbook is chosen first: its title names the result.
+  std::string subbook;
+  if (op == kOpEpwing) {
+    std::optional<DispatchOutcome> out = ChooseEpwingSubbook(*source, windows, messages, &subbook);
+    if (out == DispatchOutcome::kCancelled) return Cancelled(messages, system);
+    if (out) return *out;
+  }
+  const std::string defaultName =
+      op == kOpEpwing ? EpwingResultName(*source, subbook) : DefaultResultName(op, *source);
   const std::string initialFolder = system.desktopFolder ? system.desktopFolder() : std::string();
   std::string result;
   for (;;) {
@@ -185,6 +199,7 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   request.step1 = FindStep1Operation(op);
   request.inPath = *source;
   request.outPath = result;
+  request.subbook = subbook;
   PresetLocales(op, *source, request.wordLocale, request.meaningLocale);
   if (!windows.SelectLocale(op, request.wordLocale, request.meaningLocale, request.makeYomi))
     return Cancelled(messages, system);
@@ -194,6 +209,7 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   }
   windows.RunConversion(request);
   if (system.deleteTempFiles) system.deleteTempFiles();
+  if (op == kOpEpwing) OfferEpwingFont(request, initialFolder, windows, messages);
   return DispatchOutcome::kDone;
 }
 
