@@ -27,7 +27,7 @@ constexpr ControlSpec kControls[] = {
     {"optImportCCCEDICT", K::kOption, 711, 3516, 6000, 300, "CC-CEDICTファイル(cedict_ts.u8)"},
     {"optImportXDXF", K::kOption, 711, 3800, 6000, 300, "XDXF形式辞書ファイル(dict.xdxf)"},
     {"optImportXLS", K::kOption, 711, 4080, 6015, 180, "Excelファイル(*.xls)"},
-    {"optImportEPWING", K::kOption, 711, 4360, 6000, 300, "EPWING形式の辞書(CATALOGS)"},
+    {"optImportEPWING", K::kOption, 711, 4300, 6000, 300, "EPWING形式の辞書(CATALOGS)"},
     {"lblCreateFont", K::kLabel, 240, 4740, 7900, 520, nullptr},
     {"optImportUnifontHex", K::kOption, 720, 5280, 7500, 360,
      "unifont.hexから携帯電話用辞書フォント(*.mvf)への変換"},
