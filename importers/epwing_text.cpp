@@ -1,6 +1,7 @@
 #include "importers/epwing_text.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/text_codec.h"
 
@@ -25,6 +26,58 @@ int HexValue(std::string_view digits) {
 
 bool IsBlank(char16_t c) { return c == u'\n' || c == u' ' || c == u'\u3000'; }
 
+// JIS X 0208 row and cell (0..93 each) to UTF-16, as ICU's EUC-JP decodes
+// them: a converter call per article's run or per key costs more than the
+// EB library takes to read the article.
+struct Jis0208Table {
+  std::array<char16_t, 94 * 94> units{};
+  Jis0208Table() {
+    std::string euc;
+    euc.reserve(94 * 94 * 2);
+    for (int row = 0; row < 94; ++row)
+      for (int cell = 0; cell < 94; ++cell) {
+        euc.push_back(static_cast<char>(0xA1 + row));
+        euc.push_back(static_cast<char>(0xA1 + cell));
+      }
+    const std::u16string text = platform::Decode(euc, platform::kCodePageEucJp);
+    // Every code decodes to one unit (a code without a character to U+FFFD);
+    // should the converter ever differ, each code is decoded on its own.
+    for (size_t i = 0; i < units.size(); ++i) {
+      if (text.size() == units.size()) {
+        units[i] = text[i];
+      } else {
+        const std::u16string one = platform::Decode(euc.substr(2 * i, 2), platform::kCodePageEucJp);
+        units[i] = one.size() == 1 ? one[0] : u'\uFFFD';
+      }
+    }
+  }
+};
+
+const Jis0208Table& Jis0208() {
+  static const Jis0208Table table;
+  return table;
+}
+
+// EUC-JP: ASCII and JIS X 0208 through the table, the rest of a run from
+// its first other byte (half-width kana, JIS X 0212) through the converter.
+void AppendEucJp(std::string_view run, std::u16string* out) {
+  const auto& units = Jis0208().units;
+  size_t i = 0;
+  for (; i < run.size(); ++i) {
+    const auto b = static_cast<unsigned char>(run[i]);
+    if (b < 0x80) {
+      out->push_back(b);
+      continue;
+    }
+    if (b < 0xA1 || b > 0xFE || i + 1 >= run.size()) break;
+    const auto c = static_cast<unsigned char>(run[i + 1]);
+    if (c < 0xA1 || c > 0xFE) break;
+    out->push_back(units[(b - 0xA1) * 94 + (c - 0xA1)]);
+    ++i;
+  }
+  if (i < run.size()) *out += platform::Decode(run.substr(i), platform::kCodePageEucJp);
+}
+
 }  // namespace
 
 void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gaiji,
@@ -40,7 +93,12 @@ void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gai
   while (i < bytes.size()) {
     size_t mark = bytes.find(kEpwingMark, i);
     std::string_view run = bytes.substr(i, mark == std::string_view::npos ? mark : mark - i);
-    if (!run.empty() && media == 0) body += platform::Decode(run, codePage);
+    if (!run.empty() && media == 0) {
+      if (latin1)
+        body += platform::Decode(run, codePage);
+      else
+        AppendEucJp(run, &body);
+    }
     if (mark == std::string_view::npos) break;
     if (mark + 1 >= bytes.size()) break;
     const char kind = bytes[mark + 1];
@@ -100,19 +158,16 @@ std::u16string DecodeEpwingKey(std::string_view bytes, bool latin1, bool reverse
     if (reversed) std::reverse(key.begin(), key.end());
     return platform::Decode(key, kLatin1CodePage);
   }
-  std::string euc;
-  euc.reserve(bytes.size());
+  const auto& units = Jis0208().units;
+  std::u16string key;
+  key.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    euc.push_back(static_cast<char>(bytes[i] | 0x80));
-    euc.push_back(static_cast<char>(bytes[i + 1] | 0x80));
+    const int row = (bytes[i] & 0x7F) - 0x21, cell = (bytes[i + 1] & 0x7F) - 0x21;
+    key.push_back(row >= 0 && row < 94 && cell >= 0 && cell < 94 ? units[row * 94 + cell]
+                                                                 : u'\uFFFD');
   }
-  if (reversed) {
-    for (size_t a = 0, b = euc.size() >= 2 ? euc.size() - 2 : 0; a < b; a += 2, b -= 2) {
-      std::swap(euc[a], euc[b]);
-      std::swap(euc[a + 1], euc[b + 1]);
-    }
-  }
-  return platform::Decode(euc, platform::kCodePageEucJp);
+  if (reversed) std::reverse(key.begin(), key.end());
+  return key;
 }
 
 }  // namespace mrv

@@ -25,9 +25,6 @@ namespace {
 
 // Large enough for any article in a few calls, small enough for the stack.
 constexpr size_t kReadChunk = 16384;
-// The probe that tells where an index position's article ends reads this
-// much at a time, so that it passes a stop by little.
-constexpr size_t kProbeChunk = 64;
 
 void InitializeLibrary() {
   static std::once_flag once;
@@ -124,16 +121,12 @@ class EbBook : public EpwingBook {
   EbBook() {
     eb_initialize_book(&book_);
     eb_initialize_hookset(&hooks_);
-    eb_initialize_hookset(&probeHooks_);
     for (const HookRow& row : kHooks) {
       EB_Hook hook{row.code, row.function};
       eb_set_hook(&hooks_, &hook);
     }
-    EB_Hook keep{EB_HOOK_NEWLINE, eb_hook_newline};
-    eb_set_hook(&probeHooks_, &keep);
   }
   ~EbBook() override {
-    eb_finalize_hookset(&probeHooks_);
     eb_finalize_hookset(&hooks_);
     eb_finalize_book(&book_);
   }
@@ -161,12 +154,20 @@ class EbBook : public EpwingBook {
   Status ReadIndexes(std::vector<IndexKey>* keys);
   Status ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool reversed,
                    std::vector<IndexKey>* keys);
-  Status ReadRaw(EpwingPosition from, std::string* raw, EB_Hookset* hooks, bool heading);
-  Status EndOfArticleFrom(EpwingPosition from, EpwingPosition end, bool* endsThere);
+  // Reads from `from`, or on from where the last read stopped when seek is
+  // false.
+  Status ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks, bool heading);
+
+  // Whether the bytes [from, end) of an uncompressed text are only indents
+  // (1F 09 and two bytes): codes after an article's last character, before
+  // the next article's keyword. False when it cannot be told.
+  bool OnlyIndentsBetween(EpwingPosition from, EpwingPosition end) const;
 
   EB_Book book_;
+  // The text file as it is on disk, when it is not compressed: the indexes'
+  // pages and the codes between articles are read from it directly.
+  platform::FileBytes plain_;
   EB_Hookset hooks_;
-  EB_Hookset probeHooks_;
   HookCounts counts_;
   std::string folder_;
   std::vector<EpwingSubbook> subbooks_;
@@ -345,34 +346,49 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
   std::vector<EpwingIndexEntry> entries;
   const int64_t lastPage = TextFileSize() / static_cast<int64_t>(kEpwingPageSize);
   const int64_t end = search.end_page >= search.start_page ? search.end_page : lastPage;
-  std::string page(kEpwingPageSize, '\0');
+  std::string buffer(kEpwingPageSize, '\0');
   for (int64_t number = search.start_page; number <= end; ++number) {
-    if (number > lastPage) {
-      return CheckInText({static_cast<int32_t>(number), 0}, "索引");
+    if (number > lastPage) return CheckInText({static_cast<int32_t>(number), 0}, "索引");
+    const int64_t at = (number - 1) * static_cast<int64_t>(kEpwingPageSize);
+    std::string_view page;
+    if (plain_.size() >= at + static_cast<int64_t>(kEpwingPageSize)) {
+      page = plain_.view().substr(static_cast<size_t>(at), kEpwingPageSize);
+    } else {
+      Status s = Seek({static_cast<int32_t>(number), 0});
+      if (!s.ok()) return s;
+      ssize_t length = 0;
+      EB_Error_Code e = eb_read_rawtext(&book_, kEpwingPageSize, buffer.data(), &length);
+      if (e != EB_SUCCESS) return Fail(e);
+      if (length != static_cast<ssize_t>(kEpwingPageSize)) return Fail(EB_ERR_UNEXP_TEXT);
+      page = buffer;
     }
-    Status s = Seek({static_cast<int32_t>(number), 0});
-    if (!s.ok()) return s;
-    ssize_t length = 0;
-    EB_Error_Code e = eb_read_rawtext(&book_, kEpwingPageSize, page.data(), &length);
-    if (e != EB_SUCCESS) return Fail(e);
-    if (length != static_cast<ssize_t>(kEpwingPageSize)) return Fail(EB_ERR_UNEXP_TEXT);
     bool leaf = false, layerEnd = false;
-    s = reader.Read(page, &entries, &leaf, &layerEnd);
+    entries.clear();
+    Status s = reader.Read(page, &entries, &leaf, &layerEnd);
     if (!s.ok()) {
       return Status::Error("「" + title_ + "」の本文ファイル " + TextFilePath() + " のページ " +
                                std::to_string(number) + ": " + s.message(),
-                           (number - 1) * static_cast<int64_t>(kEpwingPageSize));
+                           at);
+    }
+    for (EpwingIndexEntry& entry : entries) {
+      if (entry.key.empty()) continue;
+      s = CheckInText(entry.text, "索引");
+      if (!s.ok()) return s;
+      keys->push_back(
+          {entry.text, entry.heading, DecodeEpwingKey(entry.key, latin1_, reversed), keys->size()});
     }
     if (leaf && layerEnd) break;
   }
-  for (EpwingIndexEntry& entry : entries) {
-    if (entry.key.empty()) continue;
-    Status s = CheckInText(entry.text, "索引");
-    if (!s.ok()) return s;
-    keys->push_back(
-        {entry.text, entry.heading, DecodeEpwingKey(entry.key, latin1_, reversed), keys->size()});
-  }
   return Status::Ok();
+}
+
+bool EbBook::OnlyIndentsBetween(EpwingPosition from, EpwingPosition end) const {
+  const int64_t a = ByteOf(from), b = ByteOf(end);
+  if (a < 0 || b > plain_.size() || a >= b || (b - a) % 4 != 0) return false;
+  const uint8_t* bytes = plain_.data();
+  for (int64_t i = a; i < b; i += 4)
+    if (bytes[i] != 0x1F || bytes[i + 1] != 0x09) return false;
+  return true;
 }
 
 Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
@@ -391,22 +407,38 @@ Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
       {&s->endword_alphabet, EpwingIndexKind::kWord, true},
       {&s->keyword, EpwingIndexKind::kKeyword, false},
   };
+  // End-word indexes hold the word indexes' keys turned around; they are
+  // read only for a subbook that has no word index.
+  const bool words =
+      s->word_asis.start_page > 0 || s->word_kana.start_page > 0 || s->word_alphabet.start_page > 0;
+  // Room for a page's worth of short keys per index page, so that the keys
+  // are not moved as the vector grows.
+  int64_t pages = 0;
+  for (const Source& source : sources)
+    if (source.search->start_page > 0 && source.search->end_page >= source.search->start_page &&
+        !(words && source.reversed))
+      pages += source.search->end_page - source.search->start_page + 1;
+  keys->reserve(static_cast<size_t>(std::min<int64_t>(pages * 128, int64_t{1} << 24)));
   // Several searches may share one index.
   std::set<int> seen;
   for (const Source& source : sources) {
+    if (words && source.reversed) continue;
     if (source.search->start_page <= 0 || !seen.insert(source.search->start_page).second) continue;
     Status status = ReadIndex(*source.search, source.kind, source.reversed, keys);
     if (!status.ok()) return status;
   }
-  std::stable_sort(keys->begin(), keys->end(),
-                   [](const IndexKey& a, const IndexKey& b) { return a.text < b.text; });
   return Status::Ok();
 }
 
-Status EbBook::ReadRaw(EpwingPosition from, std::string* raw, EB_Hookset* hooks, bool heading) {
+Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks,
+                       bool heading) {
   raw->clear();
-  Status s = Seek(from);
-  if (!s.ok()) return s;
+  // A seek makes the library read its page again: the plain sequential
+  // read of the texts goes without.
+  if (seek) {
+    Status s = Seek(from);
+    if (!s.ok()) return s;
+  }
   char buffer[kReadChunk];
   for (;;) {
     ssize_t length = 0;
@@ -421,35 +453,15 @@ Status EbBook::ReadRaw(EpwingPosition from, std::string* raw, EB_Hookset* hooks,
   return Status::Ok();
 }
 
-// Whether the article read from `from` stops at `end`. Positions the
-// indexes give point at the start of an article, at the control codes just
-// before its first keyword, or into its middle (a sub-entry); reading from
-// a position in the codes that follow an article's last character goes on
-// to the next article.
-Status EbBook::EndOfArticleFrom(EpwingPosition from, EpwingPosition end, bool* endsThere) {
-  *endsThere = false;
-  Status s = Seek(from);
-  if (!s.ok()) return s;
-  char buffer[kProbeChunk];
-  for (;;) {
-    ssize_t length = 0;
-    EB_Error_Code e =
-        eb_read_text(&book_, nullptr, &probeHooks_, nullptr, sizeof buffer, buffer, &length);
-    if (e != EB_SUCCESS) return Fail(e);
-    EpwingPosition at = Tell();
-    if (eb_is_text_stopped(&book_) || length <= 0) {
-      *endsThere = at <= end;
-      return Status::Ok();
-    }
-    if (end < at) return Status::Ok();
-  }
-}
-
 Status EbBook::ReadArticles(const CancelFlag& cancel,
                             const std::function<void(int64_t, int64_t)>& progress,
                             const std::function<void(EpwingArticle&)>& onArticle,
                             EpwingReadCounts* counts) {
   if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
+  plain_ = platform::FileBytes();
+  if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
+      !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
+    plain_ = platform::FileBytes();
   std::vector<IndexKey> keys;
   Status s = ReadIndexes(&keys);
   if (!s.ok()) return s;
@@ -460,19 +472,58 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
   s = CheckInText(start, "本文の開始位置");
   if (!s.ok()) return s;
 
+  // The keys in text order: a counting sort by page of small records, then
+  // each page's few by offset; each key's place in the indexes breaks ties.
+  struct Placed {
+    uint32_t offset;
+    uint32_t index;
+  };
+  const int64_t pages = TextFileSize() / static_cast<int64_t>(kEpwingPageSize) + 2;
+  std::vector<uint32_t> pageStart(static_cast<size_t>(pages) + 1, 0);
+  for (const IndexKey& key : keys) ++pageStart[static_cast<size_t>(key.text.page) + 1];
+  for (size_t i = 1; i < pageStart.size(); ++i) pageStart[i] += pageStart[i - 1];
+  std::vector<Placed> order(keys.size());
+  {
+    std::vector<uint32_t> fill(pageStart.begin(), pageStart.end() - 1);
+    for (uint32_t i = 0; i < keys.size(); ++i)
+      order[fill[keys[i].text.page]++] = {static_cast<uint32_t>(keys[i].text.offset), i};
+  }
+  for (size_t page = 0; page + 1 < pageStart.size(); ++page) {
+    std::sort(order.begin() + pageStart[page], order.begin() + pageStart[page + 1],
+              [](const Placed& a, const Placed& b) {
+                return a.offset < b.offset || (a.offset == b.offset && a.index < b.index);
+              });
+  }
+
   counts_ = HookCounts();
   const int64_t total = TextFileSize();
-  size_t next = 0;  // the first key not yet given to an article
-  std::vector<const IndexKey*> carried, mine;
+  size_t next = 0;   // the first key not yet given to an article
+  bool seek = true;  // whether the library's reader has left the text's sequence
+  // An index position in the control codes after an article's last
+  // character leads to the next article: reading from it reads that article
+  // whole, which is then not read a second time.
+  bool ahead = false;
+  std::string aheadRaw;
+  EpwingPosition aheadEnd;
+  HookCounts beforeAhead;
+  std::vector<IndexKey*> carried, mine;
   std::string raw, headingRaw;
   EpwingText text, headingText;
   EpwingArticle article;
   int64_t articles = 0;
   for (;;) {
     if (cancel.IsSet()) break;
-    s = ReadRaw(start, &raw, &hooks_, false);
-    if (!s.ok()) return s;
-    const EpwingPosition end = Tell();
+    EpwingPosition end;
+    if (ahead) {
+      raw.swap(aheadRaw);
+      end = aheadEnd;
+      ahead = false;
+    } else {
+      s = ReadRaw(start, seek, &raw, &hooks_, false);
+      if (!s.ok()) return s;
+      end = Tell();
+    }
+    seek = false;
     e = eb_forward_text(&book_, nullptr);
     const bool last = e == EB_ERR_END_OF_CONTENT;
     if (e != EB_SUCCESS && !last) return Fail(e);
@@ -481,35 +532,61 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
 
     mine.swap(carried);
     carried.clear();
-    for (; next < keys.size() && (keys[next].text < end || last); ++next) {
-      const IndexKey& key = keys[next];
+    EpwingPosition probed{-1, -1};
+    bool probedHere = false;
+    for (; next < order.size() && keys[order[next].index].text < end; ++next) {
+      IndexKey& key = keys[order[next].index];
       bool here = key.text <= start;
-      if (!here) {
-        s = EndOfArticleFrom(key.text, end, &here);
+      if (!here && (ahead || OnlyIndentsBetween(key.text, end))) {
+        here = false;  // a position that leads to the next article
+      } else if (!here && key.text == probed) {
+        here = probedHere;
+      } else if (!here) {
+        // Where does reading from here stop: at this article's end (a
+        // sub-entry of it), or at the next one's?
+        beforeAhead = counts_;
+        s = ReadRaw(key.text, true, &aheadRaw, &hooks_, false);
         if (!s.ok()) return s;
+        const EpwingPosition stop = Tell();
+        here = stop <= end;
+        if (here) {
+          counts_ = beforeAhead;
+          seek = true;
+        } else {
+          ahead = true;
+          aheadEnd = stop;
+        }
+        probed = key.text;
+        probedHere = here;
       }
       (here || last ? mine : carried).push_back(&key);
     }
     std::stable_sort(mine.begin(), mine.end(),
-                     [](const IndexKey* a, const IndexKey* b) { return a->order < b->order; });
+                     [](IndexKey* a, IndexKey* b) { return a->order < b->order; });
 
     DecodeEpwingText(raw, latin1_, gaiji_, &text);
     article.position = start;
     article.text = std::move(text.body);
     article.keys.clear();
-    article.heading.clear();
-    for (const IndexKey* key : mine) {
-      article.keys.push_back(key->key);
+    article.heading = std::move(text.keyword);
+    for (IndexKey* key : mine) {
+      article.keys.push_back(std::move(key->key));
+      // The keyword that opens an article is the heading the book shows
+      // above it; the heading file is read only for articles without one.
       if (article.heading.empty() && key->heading.page > 0 &&
           CheckInText(key->heading, "見出し").ok()) {
-        s = ReadRaw(key->heading, &headingRaw, &hooks_, true);
+        s = ReadRaw(key->heading, true, &headingRaw, &hooks_, true);
         if (!s.ok()) return s;
+        seek = true;
+        if (ahead) {  // the library's reader has left the article read ahead
+          ahead = false;
+          counts_ = beforeAhead;
+        }
         DecodeEpwingText(headingRaw, latin1_, gaiji_, &headingText);
         article.heading = headingText.keyword.empty() ? std::move(headingText.body)
                                                       : std::move(headingText.keyword);
       }
     }
-    if (article.heading.empty()) article.heading = std::move(text.keyword);
     if (article.heading.empty()) {
       size_t lf = article.text.find(u'\n');
       article.heading = article.text.substr(0, lf);

@@ -79,16 +79,15 @@ TEST_F(EpwingBookTest, ListsSubbooksWithTitles) {
 TEST_F(EpwingBookTest, ArticlesInOrderWithTheirKeysFromEveryIndex) {
   EpwingReadCounts counts;
   std::vector<std::string> articles = Articles(book_, 0, &counts);
-  // Word keys come from the word and then the end-word index (FreePWING
-  // writes both, katakana keys also in hiragana), each in its index's
-  // order; keyword keys last.
+  // Word keys in the word index's order (FreePWING adds katakana keys in
+  // hiragana too; its end-word index, the same keys turned around, is not
+  // read), keyword keys last.
   const std::vector<std::string> expected = {
-      "いぬ【犬】|いぬ,どっぐ,ドッグ,犬,どっぐ,いぬ,ドッグ,犬,ぺっと,ペット|"
+      "いぬ【犬】|いぬ,どっぐ,ドッグ,犬,ぺっと,ペット|"
       "イヌ科の哺乳類。人によく慣れる。\n記号\uE000と\uE002で示す。",
-      "ねこ【猫】|ねこ,猫,ねこ,猫,ぺっと,ペット|ネコ科の哺乳類。\n古くは\uE003とも書いた\uE001。",
-      "さくら【桜】|さくら,さくら,サクラ,桜,さくら,さくら,サクラ,桜|バラ科の落葉高木。",
-      "とうきょう【東京】|とうきょう,とうきょう,トウキョウ,東京,とうきょう,とうきょう,トウキョウ,"
-      "東京,首都|日本の首都。",
+      "ねこ【猫】|ねこ,猫,ぺっと,ペット|ネコ科の哺乳類。\n古くは\uE003とも書いた\uE001。",
+      "さくら【桜】|さくら,さくら,サクラ,桜|バラ科の落葉高木。",
+      "とうきょう【東京】|とうきょう,とうきょう,トウキョウ,東京,首都|日本の首都。",
   };
   EXPECT_EQ(articles, expected);
   EXPECT_EQ(counts.articles, 4);
