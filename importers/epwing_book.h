@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "importers/epwing_gaiji.h"
@@ -33,8 +34,8 @@ struct EpwingArticle {
   // The keys of the word, end word and keyword indexes that lead to it, in
   // the indexes' order, as the index stores them (so often in upper case,
   // full-width letters, hiragana for katakana); the same key may come
-  // several times.
-  std::vector<std::u16string> keys;
+  // several times. Their text lives as long as the call it is given to.
+  std::vector<std::u16string_view> keys;
 };
 
 // A 16-dot external character: its code and its bitmap as hexadecimal

@@ -54,7 +54,7 @@ std::vector<std::u16string> EpwingHeadwords(const EpwingArticle& article) {
     words.push_back(std::move(word));
   };
   add(article.heading);
-  for (const std::u16string& key : article.keys) add(Normalized(Nfkc(), key));
+  for (std::u16string_view key : article.keys) add(Normalized(Nfkc(), std::u16string(key)));
   return words;
 }
 

@@ -153,21 +153,26 @@ void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gai
 }
 
 std::u16string DecodeEpwingKey(std::string_view bytes, bool latin1, bool reversed) {
+  std::u16string key;
+  AppendEpwingKey(bytes, latin1, reversed, &key);
+  return key;
+}
+
+void AppendEpwingKey(std::string_view bytes, bool latin1, bool reversed, std::u16string* out) {
+  const size_t from = out->size();
   if (latin1) {
     std::string key(bytes);
     if (reversed) std::reverse(key.begin(), key.end());
-    return platform::Decode(key, kLatin1CodePage);
+    *out += platform::Decode(key, kLatin1CodePage);
+    return;
   }
   const auto& units = Jis0208().units;
-  std::u16string key;
-  key.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const int row = (bytes[i] & 0x7F) - 0x21, cell = (bytes[i + 1] & 0x7F) - 0x21;
-    key.push_back(row >= 0 && row < 94 && cell >= 0 && cell < 94 ? units[row * 94 + cell]
-                                                                 : u'\uFFFD');
+    out->push_back(row >= 0 && row < 94 && cell >= 0 && cell < 94 ? units[row * 94 + cell]
+                                                                  : u'\uFFFD');
   }
-  if (reversed) std::reverse(key.begin(), key.end());
-  return key;
+  if (reversed) std::reverse(out->begin() + static_cast<std::ptrdiff_t>(from), out->end());
 }
 
 }  // namespace mrv

@@ -37,5 +37,7 @@ void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gai
 // 0x21..0x7E (high bits set or not) or ISO 8859-1; reversed: an end word
 // key, stored last character first.
 std::u16string DecodeEpwingKey(std::string_view bytes, bool latin1, bool reversed);
+// The same appended to *out.
+void AppendEpwingKey(std::string_view bytes, bool latin1, bool reversed, std::u16string* out);
 
 }  // namespace mrv

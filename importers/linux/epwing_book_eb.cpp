@@ -109,11 +109,13 @@ const HookRow kHooks[] = {
     {EB_HOOK_END_IMAGE_PAGE, HookMediaEnd},
 };
 
+// A key of the indexes; its text lies in the reader's pool of key text.
 struct IndexKey {
   EpwingPosition text;
   EpwingPosition heading;
-  std::u16string key;
-  size_t order;  // the order the indexes gave it in
+  uint32_t at = 0;  // in the pool
+  uint32_t length = 0;
+  uint32_t order = 0;  // the order the indexes gave it in
 };
 
 class EbBook : public EpwingBook {
@@ -167,6 +169,7 @@ class EbBook : public EpwingBook {
   // The text file as it is on disk, when it is not compressed: the indexes'
   // pages and the codes between articles are read from it directly.
   platform::FileBytes plain_;
+  std::u16string keyPool_;  // the text of every index key, one after another
   EB_Hookset hooks_;
   HookCounts counts_;
   std::string folder_;
@@ -374,8 +377,11 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
       if (entry.key.empty()) continue;
       s = CheckInText(entry.text, "索引");
       if (!s.ok()) return s;
-      keys->push_back(
-          {entry.text, entry.heading, DecodeEpwingKey(entry.key, latin1_, reversed), keys->size()});
+      const size_t at = keyPool_.size();
+      AppendEpwingKey(entry.key, latin1_, reversed, &keyPool_);
+      keys->push_back({entry.text, entry.heading, static_cast<uint32_t>(at),
+                       static_cast<uint32_t>(keyPool_.size() - at),
+                       static_cast<uint32_t>(keys->size())});
     }
     if (leaf && layerEnd) break;
   }
@@ -462,8 +468,9 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
   if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
       !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
     plain_ = platform::FileBytes();
-  std::vector<IndexKey> keys;
-  Status s = ReadIndexes(&keys);
+  keyPool_.clear();
+  std::vector<IndexKey> unsorted;
+  Status s = ReadIndexes(&unsorted);
   if (!s.ok()) return s;
   EB_Position first;
   EB_Error_Code e = eb_text(&book_, &first);
@@ -472,26 +479,24 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
   s = CheckInText(start, "本文の開始位置");
   if (!s.ok()) return s;
 
-  // The keys in text order: a counting sort by page of small records, then
-  // each page's few by offset; each key's place in the indexes breaks ties.
-  struct Placed {
-    uint32_t offset;
-    uint32_t index;
-  };
+  // The keys in text order (a counting sort by page, then each page's few
+  // keys by offset), so that the walk below reads them in sequence; each
+  // key's place in the indexes breaks ties.
   const int64_t pages = TextFileSize() / static_cast<int64_t>(kEpwingPageSize) + 2;
   std::vector<uint32_t> pageStart(static_cast<size_t>(pages) + 1, 0);
-  for (const IndexKey& key : keys) ++pageStart[static_cast<size_t>(key.text.page) + 1];
+  for (const IndexKey& key : unsorted) ++pageStart[static_cast<size_t>(key.text.page) + 1];
   for (size_t i = 1; i < pageStart.size(); ++i) pageStart[i] += pageStart[i - 1];
-  std::vector<Placed> order(keys.size());
+  std::vector<IndexKey> keys(unsorted.size());
   {
     std::vector<uint32_t> fill(pageStart.begin(), pageStart.end() - 1);
-    for (uint32_t i = 0; i < keys.size(); ++i)
-      order[fill[keys[i].text.page]++] = {static_cast<uint32_t>(keys[i].text.offset), i};
+    for (const IndexKey& key : unsorted) keys[fill[key.text.page]++] = key;
+    unsorted = std::vector<IndexKey>();
   }
   for (size_t page = 0; page + 1 < pageStart.size(); ++page) {
-    std::sort(order.begin() + pageStart[page], order.begin() + pageStart[page + 1],
-              [](const Placed& a, const Placed& b) {
-                return a.offset < b.offset || (a.offset == b.offset && a.index < b.index);
+    std::sort(keys.begin() + pageStart[page], keys.begin() + pageStart[page + 1],
+              [](const IndexKey& a, const IndexKey& b) {
+                return a.text.offset < b.text.offset ||
+                       (a.text.offset == b.text.offset && a.order < b.order);
               });
   }
 
@@ -534,8 +539,8 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
     carried.clear();
     EpwingPosition probed{-1, -1};
     bool probedHere = false;
-    for (; next < order.size() && keys[order[next].index].text < end; ++next) {
-      IndexKey& key = keys[order[next].index];
+    for (; next < keys.size() && keys[next].text < end; ++next) {
+      IndexKey& key = keys[next];
       bool here = key.text <= start;
       if (!here && (ahead || OnlyIndentsBetween(key.text, end))) {
         here = false;  // a position that leads to the next article
@@ -570,7 +575,7 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
     article.keys.clear();
     article.heading = std::move(text.keyword);
     for (IndexKey* key : mine) {
-      article.keys.push_back(std::move(key->key));
+      article.keys.emplace_back(keyPool_.data() + key->at, key->length);
       // The keyword that opens an article is the heading the book shows
       // above it; the heading file is read only for articles without one.
       if (article.heading.empty() && key->heading.page > 0 &&

@@ -46,7 +46,7 @@ class EpwingBookTest : public ::testing::Test {
         cancel, nullptr,
         [&](EpwingArticle& a) {
           std::string keys;
-          for (const auto& k : a.keys) keys += (keys.empty() ? "" : ",") + U8(k);
+          for (const auto& k : a.keys) keys += (keys.empty() ? "" : ",") + U8(std::u16string(k));
           out.push_back(U8(a.heading) + "|" + keys + "|" + U8(a.text));
         },
         counts);
