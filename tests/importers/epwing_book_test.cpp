@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +93,19 @@ TEST_F(EpwingBookTest, ArticlesInOrderWithTheirKeysFromEveryIndex) {
   EXPECT_EQ(articles, expected);
   EXPECT_EQ(counts.articles, 4);
   EXPECT_EQ(counts.media, 0);
+}
+
+// A book compressed with ebzip (eb-utils) is read through the library's
+// pages alone, without the mapped text file: the same articles.
+TEST_F(EpwingBookTest, ACompressedBookReadsTheSame) {
+  mrvtest::ScratchFolder folder;
+  const std::string copy = Copy(folder);
+  ASSERT_EQ(std::system(("cd '" + copy + "' && ebzip -q -f . </dev/null >/dev/null 2>&1").c_str()),
+            0);
+  ASSERT_TRUE(fs::exists(copy + "/kokugo/data/honmon.ebz"));
+  ASSERT_FALSE(fs::exists(copy + "/kokugo/data/honmon"));
+  EXPECT_EQ(Articles(copy, 0), Articles(book_, 0));
+  EXPECT_EQ(Articles(copy, 1), Articles(book_, 1));
 }
 
 TEST_F(EpwingBookTest, ReadsTheSecondSubbook) {
