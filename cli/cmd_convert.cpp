@@ -15,6 +15,7 @@
 #include "cli/sheet_options.h"
 #include "cli/step_progress.h"
 #include "cli/terminal_messages.h"
+#include "importers/epwing_import.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
 #include "shell/conversion_chain.h"
@@ -26,10 +27,10 @@ namespace mrv::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
+    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
-    "                [--preview] SOURCE [DEST]\n"
+    "                [--preview] [--subbook N|NAME] SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-1 (ja) or 639-2 code (jpn), or the language's\n"
     "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
@@ -38,7 +39,10 @@ constexpr const char* kUsage =
     "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
-    "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+    "    and the one after it); --preview prints what row 2 gives and converts nothing.\n"
+    "    EPWING books (SOURCE: the book's folder or its CATALOGS file): --subbook picks\n"
+    "    the subbook by number from 1 or by name (default: the first; 'mrvtool inspect\n"
+    "    BOOK' lists them); DEST defaults to the subbook's title.";
 
 const Option kOptions[] = {
     {"format", 'f', "FORMAT", "the source's format (by default told from its name)"},
@@ -50,6 +54,7 @@ const Option kOptions[] = {
     {"headword-columns", 0, "C1[-C2]", "workbooks: the headword's columns (letters or labels)"},
     {"meaning-columns", 0, "C3[-C4]", "workbooks: the meaning's columns"},
     {"preview", 0, nullptr, "workbooks: print what row 2 gives and convert nothing"},
+    {"subbook", 0, "N|NAME", "EPWING books: the subbook, by number from 1 or by title"},
     {"progress", 0, "STYLE",
      "auto (a bar on a terminal, else a line per step), bar, plain or none"},
     {"quiet", 'q', nullptr, "no progress and no completion message"},
@@ -160,6 +165,13 @@ class CommandLineAnswers : public ConversionAnswers {
   Status ConvertFont(const std::string&, const std::string&) override {
     return Status::Error(StatusCode::kUnsupported, "");
   }
+  // --subbook, or the first; a subbook the book lacks is a usage error.
+  Status SelectSubbook(const std::vector<EpwingSubbook>& subbooks, size_t* index) override {
+    Status s = FindEpwingSubbook(subbooks, args_.Value("subbook").value_or(""), index);
+    if (s.ok()) return s;
+    ShowStatus(messages_, s);
+    return Status::Error(StatusCode::kInvalidArgument, s.message());
+  }
 
  private:
   const std::string& Source() const { return args_.positionals()[0]; }
@@ -175,6 +187,8 @@ class CommandLineAnswers : public ConversionAnswers {
     }
     for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
       if (args_.Has(option)) return Usage(std::string("--") + option + " is for workbooks only");
+    if (mode_ != kOpEpwing && args_.Has("subbook"))
+      return Usage("--subbook is for EPWING books only");
     return Status::Ok();
   }
 

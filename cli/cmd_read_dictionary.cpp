@@ -2,11 +2,13 @@
 #include <iostream>
 
 #include "cli/args.h"
+#include "cli/cmd_inspect_book.h"
 #include "cli/command.h"
 #include "cli/json_text.h"
 #include "cli/terminal_messages.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
+#include "shell/epwing_choice.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {
@@ -27,6 +29,7 @@ int Inspect(const std::vector<std::string>& argv) {
   Args args("inspect", argv, {});
   if (args.done()) return args.exitCode();
   if (args.positionals().size() != 1) return UsageError("inspect", "one FILE.mrv is needed");
+  if (IsEpwingBookPath(args.positionals()[0])) return InspectEpwingBook(args.positionals()[0]);
   MrvFile file;
   if (int rc = Open(args.positionals()[0], file)) return rc;
   const MrvHeader& h = file.header();
@@ -145,7 +148,7 @@ int Lookup(const std::vector<std::string>& argv) {
   return rc;
 }
 
-const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv", &Inspect});
+const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv|BOOK", &Inspect});
 const CommandRegistration kLookup({"lookup", kLookupUsage, &Lookup, kLookupOptions});
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "gui/dispatcher_windows.h"
 
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QStringList>
+
 #include "gui/message_box.h"
 #include "sdcard/sd_bind.h"
 
@@ -51,6 +55,29 @@ void DispatcherWindowSet::RunCardOperation(int op) {
   };
   mrv::RunCardOperation(operation, *this, chooser, messages, services);
   confirmFiles_->hide();
+}
+
+std::optional<size_t> DispatcherWindowSet::SelectSubbook(const std::vector<std::string>& titles) {
+  QStringList items;
+  for (const std::string& title : titles) items << QString::fromStdString(title);
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(owner_, QStringLiteral("副本の選択"),
+                            QStringLiteral("変換する副本を選んでください:"), items, 0, false, &ok);
+  if (!ok) return std::nullopt;
+  const qsizetype index = items.indexOf(chosen);
+  if (index < 0) return std::nullopt;
+  return static_cast<size_t>(index);
+}
+
+bool DispatcherWindowSet::AskForBookFont(const std::string& text) {
+  QMessageBox box(owner_);
+  MessageBox::Configure(box, text, MessageIcon::kInformation, Buttons::kOk);
+  auto* check = new QCheckBox(QStringLiteral("外字をフォントファイルにする"), &box);
+  check->setChecked(true);
+  box.setCheckBox(check);
+  box.exec();
+  return check->isChecked();
 }
 
 std::optional<size_t> DispatcherWindowSet::ChooseManagementFolder(

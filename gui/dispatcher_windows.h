@@ -37,6 +37,8 @@ class DispatcherWindowSet : public DispatcherWindows, public CardWindows {
   void RunConversion(const ConversionRequest& request) override;
   void ConvertFont(const std::string& inPath, const std::string& outPath) override;
   void RunCardOperation(int op) override;
+  std::optional<size_t> SelectSubbook(const std::vector<std::string>& titles) override;
+  bool AskForBookFont(const std::string& text) override;
 
   std::optional<size_t> ChooseManagementFolder(const std::string& caption, const std::string& label,
                                                const std::vector<std::string>& rows) override;

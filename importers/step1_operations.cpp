@@ -1,6 +1,7 @@
 #include "importers/step1_operations.h"
 
 #include "importers/edict_import.h"
+#include "importers/epwing_import.h"
 #include "importers/excel_import.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
@@ -23,6 +24,8 @@ Step1Operation FindStep1Operation(int mode) {
       return &opeXDXF;
     case kOpExcel:
       return &opeXLS;
+    case kOpEpwing:
+      return &opeEPWING;
     default:
       return nullptr;
   }

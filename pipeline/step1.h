@@ -37,6 +37,8 @@ struct Step1Request {
   int32_t wordLocale = 0;
   int32_t meaningLocale = 0;
   SheetChoice sheet;
+  // kOpEpwing: the subbook ("" the first, a number from 1, or its name).
+  std::string subbook;
 };
 
 struct Step1Context {

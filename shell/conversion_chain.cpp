@@ -6,6 +6,8 @@
 #include "platform/temp_files.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
+#include "shell/epwing_choice.h"
+#include "shell/epwing_dispatch.h"
 #include "shell/workbook_lock.h"
 
 namespace mrv {
@@ -20,10 +22,6 @@ void SweepTempFiles(const DispatcherSystem& system) {
   if (system.deleteTempFiles) system.deleteTempFiles();
 }
 
-Status CheckPath(const DispatcherSystem& system, const std::string& path, bool input) {
-  return system.checkPath ? system.checkPath(path, input) : CheckFilePath(path, input);
-}
-
 // A failed answer ends the chain; a cancel is said and swept up after.
 Status EndOnAnswer(const Status& answer, MessageSink& messages, const DispatcherSystem& system) {
   if (answer.code() == StatusCode::kCancelled) {
@@ -34,6 +32,10 @@ Status EndOnAnswer(const Status& answer, MessageSink& messages, const Dispatcher
 }
 
 }  // namespace
+
+Status CheckPath(const DispatcherSystem& system, const std::string& path, bool input) {
+  return system.checkPath ? system.checkPath(path, input) : CheckFilePath(path, input);
+}
 
 const char* ResultExtension(int mode) { return mode == kOpFont ? ".mvf" : ".mrv"; }
 
@@ -66,6 +68,10 @@ DispatcherSystem SystemDispatcherServices() {
 }
 
 Status CheckConversionSource(int mode, const std::string& path, const DispatcherSystem& system) {
+  // A book is given by its folder or its CATALOGS file; a folder that is no
+  // book is told so by the book's own reader.
+  if (mode == kOpEpwing)
+    return IsEpwingBookPath(path) ? CheckPath(system, EpwingCatalogPath(path), true) : Status::Ok();
   Status check = CheckPath(system, path, true);
   if (check.ok()) check = CheckTextSourceEncoding(mode, path);
   // A workbook that a spreadsheet application holds open may differ from
@@ -92,7 +98,14 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
     return s;
   }
 
-  const std::string defaultName = DefaultResultName(mode, source);
+  // A book's subbook is chosen first: its title names the result.
+  std::string subbook;
+  if (mode == kOpEpwing) {
+    s = ChooseEpwingSubbook(source, answers, messages, &subbook);
+    if (!s.ok()) return EndOnAnswer(s, messages, system);
+  }
+  const std::string defaultName =
+      mode == kOpEpwing ? EpwingResultName(source, subbook) : DefaultResultName(mode, source);
   const std::string initialFolder = system.desktopFolder ? system.desktopFolder() : std::string();
   std::string result;
   Status refused;
@@ -113,6 +126,7 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   request.step1 = FindStep1Operation(mode);
   request.inPath = source;
   request.outPath = result;
+  request.subbook = subbook;
   std::optional<XDXFLanguageCodes> declared;
   PresetLocales(mode, source, request.wordLocale, request.meaningLocale, &declared);
   s = answers.SelectLocale(request, declared);
@@ -126,6 +140,8 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   }
   s = answers.RunConversion(request);
   SweepTempFiles(system);
+  if (mode == kOpEpwing && s.ok())
+    OfferEpwingFont(request, initialFolder, answers, messages, system);
   return s;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "importers/epwing_import.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
 #include "pipeline/operation.h"
@@ -53,6 +54,9 @@ struct DispatcherSystem {
 };
 DispatcherSystem SystemDispatcherServices();
 
+// system.checkPath, or CheckFilePath when it is unset.
+Status CheckPath(const DispatcherSystem& system, const std::string& path, bool input);
+
 // The questions of the chain. Every answer is OK with its value filled in,
 // kCancelled when the user cancelled, or another failure, which ends the
 // chain as it is: the front end has reported it (the command line's usage
@@ -75,6 +79,25 @@ class ConversionAnswers {
   // The runs, which report their outcome to the user themselves.
   virtual Status RunConversion(const ConversionRequest& request) = 0;
   virtual Status ConvertFont(const std::string& inPath, const std::string& outPath) = 0;
+  // Mode 12: the subbook to convert, as its index in subbooks (the first
+  // when the front end does not ask).
+  virtual Status SelectSubbook(const std::vector<EpwingSubbook>& subbooks, size_t* index) {
+    (void)subbooks;
+    *index = 0;
+    return Status::Ok();
+  }
+  // After a book was converted whose subbook has external characters: text
+  // asks whether to make their font; true to make it.
+  virtual bool AskForBookFont(const std::string& text) {
+    (void)text;
+    return false;
+  }
+  // The font file of those characters, before the chain appends ".mvf".
+  virtual Status ChooseFontResult(const FileDialogRequest& dialog, std::string* path) {
+    (void)dialog;
+    (void)path;
+    return Status::Error(StatusCode::kCancelled, "");
+  }
 };
 
 // The checks of a chosen source, in order: the path (system.checkPath), the

@@ -5,6 +5,7 @@
 #include "importers/known_dictionaries.h"
 #include "importers/xdxf_header.h"
 #include "platform/ascii.h"
+#include "shell/epwing_choice.h"
 
 namespace mrv {
 namespace {
@@ -27,10 +28,12 @@ const char* const kNames[] = {"pdic",   "pdic-1line", "pdic-2line", "edict",
 std::optional<int> ModeFromFormatName(const std::string& name) {
   for (int op = kOpPdic; op <= kOpExcel; ++op)
     if (name == kNames[op]) return op;
+  if (name == "epwing") return kOpEpwing;
   return std::nullopt;
 }
 
 std::optional<int> GuessModeFromSourceName(const std::string& path) {
+  if (IsEpwingBookPath(path)) return kOpEpwing;
   std::string name = platform::AsciiLower(BaseName(path));
   if (name == "edict") return kOpEdict;
   if (name == "cedict_ts.u8") return kOpCedict;
@@ -47,6 +50,9 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
   meaningLocale = 1041;
   if (mode >= kOpPdic && mode <= kOpCedict)
     GetKnownDictionaryLocales(sourcePath, wordLocale, meaningLocale);
+  // EPWING books are mostly Japanese dictionaries; the language window or
+  // the options say otherwise.
+  if (mode == kOpEpwing) wordLocale = meaningLocale = 1041;
   if (mode == kOpXdxf) {
     XDXFLanguageCodes codes;
     if (ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale, &codes) && xdxfCodes)

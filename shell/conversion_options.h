@@ -13,19 +13,21 @@
 namespace mrv {
 
 // A mode named on the command line ("pdic", "pdic-1line", "pdic-2line",
-// "edict", "cedict", "xdxf", "excel"), or nullopt.
+// "edict", "cedict", "xdxf", "excel", "epwing"), or nullopt.
 std::optional<int> ModeFromFormatName(const std::string& name);
 inline constexpr const char* kFormatNames =
-    "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel";
+    "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel, epwing";
 
 // The mode a source's name tells, or nullopt (".txt" tells nothing: it may
-// be either PDIC text format).
+// be either PDIC text format). An EPWING book's CATALOGS file or folder
+// tells kOpEpwing.
 std::optional<int> GuessModeFromSourceName(const std::string& path);
 
 // The preset languages for a mode and source, as the mode window proposes
 // them: 1033 and 1041, replaced by the well-known dictionary names (EDICT,
 // cedict_ts.u8, ...) for modes 0 to 4 and by the file's own languages for
-// XDXF (each where the language table knows the file's code). A renamed
+// XDXF (each where the language table knows the file's code), and 1041 for
+// both in EPWING books. A renamed
 // EDICT file keeps 1033/1041: the language window, or --word-lang, says
 // otherwise. xdxfCodes, when given, gets the codes an XDXF file was scanned
 // for; it stays empty when the mode is not XDXF or the file cannot be read.

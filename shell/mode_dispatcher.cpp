@@ -14,12 +14,11 @@ struct OptionRow {
 
 // In ModeOption order.
 constexpr OptionRow kOptions[kModeOptionCount] = {
-    {0, "ImportPDIC"},      {1, "ImportPDIC1Line"},
-    {2, "ImportPDIC2Line"}, {3, "ImportEDICT"},
-    {4, "ImportCCCEDICT"},  {5, "ImportXDXF"},
-    {6, "ImportXLS"},       {7, "ImportUnifontHex"},
-    {7, "ImportBDF"},       {kOpAddDictionary, "AddMrv"},
-    {kOpAddFont, "AddMvf"}, {kOpClearCard, "ClearSD"},
+    {0, "ImportPDIC"},         {1, "ImportPDIC1Line"},       {2, "ImportPDIC2Line"},
+    {3, "ImportEDICT"},        {4, "ImportCCCEDICT"},        {5, "ImportXDXF"},
+    {6, "ImportXLS"},          {kOpEpwing, "ImportEPWING"},  {7, "ImportUnifontHex"},
+    {7, "ImportBDF"},          {kOpAddDictionary, "AddMrv"}, {kOpAddFont, "AddMvf"},
+    {kOpClearCard, "ClearSD"},
 };
 
 const OptionRow& Row(ModeOption option) { return kOptions[static_cast<int>(option)]; }
@@ -53,6 +52,20 @@ class WindowAnswers : public ConversionAnswers {
   Status ConvertFont(const std::string& inPath, const std::string& outPath) override {
     windows_.ConvertFont(inPath, outPath);
     return Status::Ok();
+  }
+  Status SelectSubbook(const std::vector<EpwingSubbook>& subbooks, size_t* index) override {
+    *index = 0;
+    if (subbooks.size() < 2) return Status::Ok();
+    std::vector<std::string> titles;
+    for (const EpwingSubbook& sub : subbooks) titles.push_back(sub.title);
+    std::optional<size_t> chosen = windows_.SelectSubbook(titles);
+    if (!chosen || *chosen >= subbooks.size()) return kAnswerCancelled;
+    *index = *chosen;
+    return Status::Ok();
+  }
+  bool AskForBookFont(const std::string& text) override { return windows_.AskForBookFont(text); }
+  Status ChooseFontResult(const FileDialogRequest& dialog, std::string* path) override {
+    return Chosen(windows_.ShowSaveDialog(dialog), path);
   }
 
  private:
@@ -109,6 +122,11 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       r.filters = {
           {"Microsoft Office Excelファイル (*.xls)", "*.xls"},
           {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
+      break;
+    case ModeOption::kEpwing:
+      r.title = "EPWING形式の辞書のCATALOGSファイルを指定してください。";
+      r.filters = {{"EPWING形式の辞書 (CATALOGS)", "CATALOGS catalogs CATALOG catalog"},
+                   {"その他(*)", "*"}};
       break;
     case ModeOption::kBdf:
       r.title = "BDF形式フォントファイル(*.bdf)を指定してください。";

@@ -28,16 +28,17 @@ enum class ModeOption {
   kCedict,
   kXdxf,
   kXls,
+  kEpwing,
   kUnifontHex,
   kBdf,
   kAddToSd,
   kCopyFontToSd,
   kClearSd,
 };
-inline constexpr int kModeOptionCount = 12;
+inline constexpr int kModeOptionCount = 13;
 
-// The operation number of an option: 0 to 6 the conversions, 7 the font
-// conversion, 8 to 10 the card operations.
+// The operation number of an option: 0 to 6 and 12 the conversions, 7 the
+// font conversion, 8 to 10 the card operations.
 int ModeOfOption(ModeOption option);
 
 // The help page of an option and its address under the help site.
@@ -66,6 +67,19 @@ class DispatcherWindows {
   virtual void ConvertFont(const std::string& inPath, const std::string& outPath) = 0;
   // The card windows, from the folder choice on (operations 8 to 10).
   virtual void RunCardOperation(int op) = 0;
+  // An EPWING book of several subbooks: the one to convert (0-based, into
+  // titles), or nothing when cancelled.
+  virtual std::optional<size_t> SelectSubbook(const std::vector<std::string>& titles) {
+    (void)titles;
+    return 0;
+  }
+  // After an EPWING conversion of a subbook with external characters: the
+  // box with text and the check box "外字をフォントファイルにする";
+  // whether it was ticked.
+  virtual bool AskForBookFont(const std::string& text) {
+    (void)text;
+    return false;
+  }
 };
 
 enum class DispatchOutcome {
