@@ -14,6 +14,9 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "gui/app_setup.h"
 #include "gui/dispatcher_windows.h"
@@ -68,6 +71,28 @@ const Expected kModeWindow[] = {
     {"cmdNext", K::kButton, 6480, 7635, 735, 375, "次へ"},
     {"cmdExit", K::kButton, 7320, 7635, 735, 375, "終了"},
 };
+
+// The sources added to the first group, each one more row of 300 twips
+// after the workbook option: the controls below it move down by that much
+// and the window grows by it.
+const Expected kAddedSources[] = {
+    {"optImportEPWING", K::kOption, 711, 4300, 6000, 300, "EPWING形式の辞書(CATALOGS)"},
+};
+constexpr int kAddedRow = 300;
+constexpr int kExpectedModeHeight = 8085 + kAddedRow * std::size(kAddedSources);
+
+std::vector<Expected> ModeWindowControls() {
+  std::vector<Expected> out;
+  const int below = 4080 + 180;  // the workbook option's bottom
+  for (const Expected& e : kModeWindow) {
+    Expected moved = e;
+    if (e.top > below) moved.top += kAddedRow * static_cast<int>(std::size(kAddedSources));
+    out.push_back(moved);
+    if (std::string_view(e.name) == "optImportXLS")
+      out.insert(out.end(), std::begin(kAddedSources), std::end(kAddedSources));
+  }
+  return out;
+}
 
 const Expected kLocaleWindow[] = {
     {"lblSelectLocale", K::kLabel, 480, 240, 3975, 420, nullptr},
@@ -213,6 +238,7 @@ class WindowLayoutTest : public QObject {
 
  private:
   std::unique_ptr<ModeWindow> mode_;
+  std::vector<Expected> modeControls_ = ModeWindowControls();
   std::vector<WindowCase> windows_;
 };
 
@@ -220,7 +246,8 @@ void WindowLayoutTest::initTestCase() {
   mode_ = std::make_unique<ModeWindow>();
   DispatcherWindowSet& w = mode_->windows();
   windows_ = {
-      {"frmSelectMode", mode_.get(), kModeWindow, 8385, 8085, QStringLiteral("mrvtool 1.0.0")},
+      {"frmSelectMode", mode_.get(), modeControls_, 8385, kExpectedModeHeight,
+       QStringLiteral("mrvtool 1.0.0")},
       {"frmSelectLocale", &w.locale(), kLocaleWindow, 7500, 5985, QStringLiteral("言語選択")},
       {"frmSelectSheet", &w.selectSheet(), kSelectSheetWindow, 5880, 6495,
        QStringLiteral("対象シート・対象列の指定")},
