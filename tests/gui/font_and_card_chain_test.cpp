@@ -125,7 +125,7 @@ void FontAndCardChainTest::addWithTheDuplicateQuestion() {
   card.AddFolder("", cardtest::Record("abc.mrv", "old"));
   mrvtest::ScratchFolder dir;
   const std::string chosen = dir.File("ABC.MRV");
-  WriteFile(chosen, std::string(3 * 1024 * 1024, 'd'));
+  WriteFile(chosen, cardtest::DictionaryOfSize(3 * 1024 * 1024, 'd'));
 
   CardRun run(card, ModeOption::kAddToSd);
   FileDialog::SetNextFileName(chosen);
