@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace mrv::platform {
 
@@ -18,6 +19,25 @@ bool CanOpenForReading(const std::string& path);
 
 // Creates the file exclusively and removes it again; true when that worked.
 bool CanCreateAndRemove(const std::string& path);
+
+// Why a new file could not be made, from the error the system gave.
+enum class CreateFailure {
+  kNone,
+  kNoFolder,  // the folder, or a folder on the way, does not exist
+  kNoPermission,
+  kReadOnlyFileSystem,
+  kNameTooLong,  // the name or the whole path
+  kExists,       // something else than a regular file has the name
+  kOther,
+};
+struct CreateCheck {
+  CreateFailure failure = CreateFailure::kNone;
+  std::string systemText;  // the system's description of the error, "" for kNone
+};
+// CanCreateAndRemove, saying why it failed.
+CreateCheck TryCreateAndRemove(const std::string& path);
+// The failure an error of the system's stands for.
+CreateFailure CreateFailureOf(std::errc error);
 
 // True when the file is at least as long as prefix and starts with it.
 bool StartsWithBytes(const std::string& path, std::string_view prefix);

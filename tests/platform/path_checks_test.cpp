@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/path_probe.h"
 #include "platform/system_folders.h"
 #include "shell/conversion_options.h"
 
@@ -70,12 +71,49 @@ TEST_F(PathChecksTest, OutputPaths) {
   std::string fresh = (dir_ / "new.mrv").string();
   EXPECT_EQ(CheckFilePath(fresh, false), "");
   EXPECT_FALSE(fs::exists(fresh));  // the check leaves nothing behind
-  EXPECT_EQ(CheckFilePath((dir_ / "no/such/folder/x.mrv").string(), false), kNoWritePermission);
+  Make("plain.txt");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"missing folder", (dir_ / "no/such/folder/x.mrv").string(), kFolderMissing},
+      {"a file on the way", (dir_ / "plain.txt/x.mrv").string(), kFolderMissing},
+      {"name too long", (dir_ / (std::string(300, 'a') + ".mrv")).string(), kNameTooLong},
+      {"a folder of that name", dir_.string(), kAlreadyExists},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckFilePath(c.path, false), c.message) << c.what;
+  for (const auto& m : {kNoWritePermission, kFolderMissing, kReadOnlyFileSystem, kNameTooLong})
+    EXPECT_EQ(std::string(m).find("Windows"), std::string::npos) << m;
   if (::geteuid() != 0) {
     fs::create_directories(dir_ / "ro");
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(CheckFilePath((dir_ / "ro/x.mrv").string(), false), kNoWritePermission);
   }
+}
+
+// The system's errors that the check's messages name; the others are shown
+// in the system's words.
+TEST(CreateFailureTest, EachErrorGivesItsReason) {
+  using platform::CreateFailure;
+  struct Case {
+    std::errc error;
+    CreateFailure failure;
+  } cases[] = {
+      {std::errc::no_such_file_or_directory, CreateFailure::kNoFolder},
+      {std::errc::not_a_directory, CreateFailure::kNoFolder},
+      {std::errc::permission_denied, CreateFailure::kNoPermission},
+      {std::errc::operation_not_permitted, CreateFailure::kNoPermission},
+      {std::errc::read_only_file_system, CreateFailure::kReadOnlyFileSystem},
+      {std::errc::filename_too_long, CreateFailure::kNameTooLong},
+      {std::errc::file_exists, CreateFailure::kExists},
+      {std::errc::no_space_on_device, CreateFailure::kOther},
+      {std::errc::too_many_symbolic_link_levels, CreateFailure::kOther},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::CreateFailureOf(c.error), c.failure) << std::make_error_code(c.error);
+  EXPECT_EQ(CannotCreate("Disk quota exceeded"),
+            "指定されたパスにファイルを作成できません。\r\n(Disk quota exceeded)");
 }
 
 TEST_F(PathChecksTest, Utf16LeFiles) {
