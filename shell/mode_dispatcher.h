@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pipeline/conversion_run.h"
@@ -38,9 +39,10 @@ inline constexpr int kModeOptionCount = 12;
 // conversion, 8 to 10 the card operations.
 int ModeOfOption(ModeOption option);
 
-// The help page of an option and its address under the help site.
+// The help page of an option (the name of its page, without extension) and
+// its address under a help site ("https://host").
 const char* HelpPageOfOption(ModeOption option);
-std::string HelpPageAddress(ModeOption option);
+std::string HelpPageAddress(std::string_view site, ModeOption option);
 
 struct FileFilter {
   std::string description;  // shown as it is
