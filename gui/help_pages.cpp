@@ -23,7 +23,7 @@ QUrl HelpPageUrl(ModeOption option, const QString& helpFolder) {
 QString HelpPlaceText() {
   const std::string site = kHelpSiteAddress;
   if (!site.empty()) return QString::fromStdString(site);
-  return QStringLiteral("「選択項目に関する説明Webページの表示」");
+  return QStringLiteral("下のボタンの説明ページ");
 }
 
 }  // namespace mrv::gui
