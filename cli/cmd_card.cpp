@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -125,17 +126,26 @@ bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
   const bool showProgress = ::isatty(2);
   ProgressLineMessages sink(messages, showProgress);
   ProgressBar bar;
-  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
   bool added = false;
   std::thread worker([&] {
-    added = AppendFileToArchive(inPath, archivePath, bar, sink);
+    const bool result = AppendFileToArchive(inPath, archivePath, bar, sink);
+    std::lock_guard<std::mutex> lock(mutex);
+    added = result;
     done = true;
+    ended.notify_one();
   });
-  while (!done) {
-    if (showProgress && bar.FrameWidth() > 0)
-      std::cerr << "\r\033[Kcopying " << bar.FillWidth() * 100 / bar.FrameWidth() << "%"
-                << std::flush;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The progress line is redrawn ten times a second; the end of the add
+  // wakes the wait at once, so the command returns when the work is over.
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) {
+      if (showProgress && bar.FrameWidth() > 0)
+        std::cerr << "\r\033[Kcopying " << bar.FillWidth() * 100 / bar.FrameWidth() << "%"
+                  << std::flush;
+    }
   }
   worker.join();
   if (showProgress) std::cerr << "\r\033[K" << std::flush;

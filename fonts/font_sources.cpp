@@ -79,6 +79,24 @@ std::string JoinBitmapRows(std::string_view block) {
   return std::string(trimmed);
 }
 
+// A property's value without the quotes BDF writes around strings.
+std::string_view PropertyValue(std::string_view text, std::string_view property) {
+  int64_t position = 1;
+  std::string_view value;
+  // At a line's start only: "FONT_CHARSET_REGISTRY" or a comment naming the
+  // property is not the property.
+  for (;;) {
+    value = ExtractBetween(text, property, "\n", position);
+    if (position == 0) return {};
+    const size_t start = static_cast<size_t>(position - 1) - value.size() - property.size();
+    if (start == 0 || text[start - 1] == '\n') break;
+  }
+  value = TrimSpaces(value);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  return value;
+}
+
 std::optional<GlyphTable> ReadFontFile(const std::string& path, ProgressBar& bar,
                                        MessageSink& messages,
                                        Status (*read)(std::string_view, ProgressBar&,
@@ -118,9 +136,28 @@ std::string_view ExtractBetween(std::string_view text, std::string_view beginMar
   return text.substr(start, end - start);
 }
 
+namespace font_messages {
+std::string NotUnicodeCharset(std::string_view charset) {
+  return std::string(kNoGlyphs) +
+         "\r\nこのフォントの文字コード(CHARSET_REGISTRY, CHARSET_ENCODING)は " +
+         std::string(charset) + " です。Unicode (ISO10646-1) のフォントが必要です。";
+}
+}  // namespace font_messages
+
+std::string BdfCharset(std::string_view text) {
+  const std::string_view registry = PropertyValue(text, "CHARSET_REGISTRY ");
+  if (registry.empty()) return "";
+  const std::string_view encoding = PropertyValue(text, "CHARSET_ENCODING ");
+  return encoding.empty() ? std::string(registry)
+                          : std::string(registry) + "-" + std::string(encoding);
+}
+
 Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* table) {
   ResetProgressBar(bar);
-  const bool unicode = ContainsIgnoringCase(text, "UNICODE");
+  // X fonts say Unicode by their registry (ISO10646) and often nowhere else.
+  const std::string charset = BdfCharset(text);
+  const bool unicode =
+      ContainsIgnoringCase(text, "UNICODE") || ContainsIgnoringCase(charset, "ISO10646");
 
   int64_t position = 1;
   std::string_view cell = TrimSpaces(ExtractBetween(text, "BOUNDINGBOX", "\n", position));
@@ -151,6 +188,8 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
     std::string bits = JoinBitmapRows(ExtractBetween(text, "BITMAP", "ENDCHAR", position));
     table->Store(codePoint, bits);
   }
+  if (table->empty() && !unicode && !charset.empty())
+    return Status::Error(StatusCode::kUnsupported, font_messages::NotUnicodeCharset(charset));
   if (table->empty()) return Status::Error(StatusCode::kCorrupt, font_messages::kNoGlyphs);
   return Status::Ok();
 }

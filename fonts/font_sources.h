@@ -24,6 +24,9 @@ namespace font_messages {
 inline constexpr const char* kWrongCellSize =
     "フォントサイズが8x16 , 16 x 16 のいずれでもないフォントは処理できません";
 inline constexpr const char* kNoGlyphs = "8x16 , 16x16 の大きさのフォントがみつかりませんでした";
+// kNoGlyphs for a BDF font of the right size that declares a charset other
+// than Unicode, with the charset found ("JISX0201.1976-0") and the one needed.
+std::string NotUnicodeCharset(std::string_view charset);
 }  // namespace font_messages
 
 // The search step of the BDF reader. position is 1-based, in and out.
@@ -39,9 +42,14 @@ std::string_view ExtractBetween(std::string_view text, std::string_view beginMar
 // Reads a BDF font. A font whose first BOUNDINGBOX value does not begin with
 // "8 16 " or "16 16 " fails with kWrongCellSize. Code points come from glyph
 // names "U+hhhh", or, when "UNICODE" occurs anywhere in the file in any
-// letter case, from the ENCODING values. Fails with kNoGlyphs when no glyph
-// was stored.
+// letter case or the font's CHARSET_REGISTRY is ISO10646, from the ENCODING
+// values. Fails with kNoGlyphs when no glyph was stored, or with
+// NotUnicodeCharset when the font declares another charset.
 Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* table);
+
+// The charset a BDF font declares in its properties, CHARSET_REGISTRY and
+// CHARSET_ENCODING joined by "-" ("ISO8859-1"); "" when it declares none.
+std::string BdfCharset(std::string_view text);
 
 // Reads unifont.hex lines "hhhh:bitmap digits", each line on its own. Lines
 // whose code point is not a hexadecimal number up to FFFF, whose bitmap is

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstring>
 
 #include "gui/window_layout.h"
 #include "shell/product_settings.h"
@@ -17,7 +18,36 @@ namespace mrv::gui {
 
 namespace {
 constexpr const char* kFontRules = ":/mrvtool/mrvtool-fonts.conf";
-}
+
+// Texts of Qt's that its Japanese catalogue lacks: the file dialog's types,
+// whose context Qt 6 renamed after the catalogue was made.
+struct QtText {
+  const char* context;
+  const char* source;
+  const char* japanese;
+};
+constexpr QtText kMissingQtTexts[] = {
+    {"QAbstractFileIconProvider", "Folder", "フォルダー"},
+    {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+    {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
+    {"QAbstractFileIconProvider", "Unknown", "不明"},
+};
+
+class MissingQtTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (!context || !sourceText) return QString();
+    for (const QtText& t : kMissingQtTexts)
+      if (std::strcmp(context, t.context) == 0 && std::strcmp(sourceText, t.source) == 0)
+        return QString::fromUtf8(t.japanese);
+    return QString();
+  }
+};
+
+}  // namespace
 
 bool LoadFontAliases() {
   // The rules travel inside the program, so that an installed and a built
@@ -49,6 +79,7 @@ void SetUpApplication(QApplication& app) {
   if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(translator);
+  app.installTranslator(new MissingQtTexts(&app));
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 

@@ -24,7 +24,10 @@ constexpr ControlSpec kControls[] = {
 CopyingFileWindow::CopyingFileWindow(QWidget* parent)
     : QDialog(parent), messages_(this), worker_([this] { Repaint(); }) {
   setWindowTitle(QString::fromUtf8(kCopyingFileInitialCaption));
-  // A title bar without a system menu and without a close box.
+  // A title bar without a system menu and without a close box: Qt gives the
+  // window manager the Motif functions without closing, which Mutter, KWin
+  // and Xfwm follow. Openbox keeps its close box whatever the hints say; the
+  // window ignores it (closeEvent) until the work is over.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   LayOutWindow(this, "frmCopyingFile", kControls, kCopyingFileWindowWidth,
                kCopyingFileWindowHeight);

@@ -1,7 +1,13 @@
 #include "gui/file_dialog.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <deque>
 
 #include "gui/window_layout.h"
@@ -18,6 +24,41 @@ struct Script {
 Script& TheScript() {
   static Script script;
   return script;
+}
+
+// The dialog's file list with its dates in the program's (Japanese) locale:
+// Qt's file model writes them in the system's.
+class JapaneseDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+        return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+  static constexpr int kDateColumn = 3;
+};
+
+// Widths of the detail columns for the longest texts they usually show, so
+// that none is cut: sizes, the types of the shared MIME database in
+// Japanese, dates in the short format.
+void WidenDetailColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  const QFontMetrics metrics(dialog.font());
+  const int margin = metrics.horizontalAdvance(QStringLiteral("MM"));
+  const QString widest[] = {
+      QStringLiteral("1,023.99 KiB"),
+      QStringLiteral("平文テキストドキュメント"),
+      QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat),
+  };
+  for (int column = 1; column <= 3; ++column)
+    view->header()->resizeSection(column, metrics.horizontalAdvance(widest[column - 1]) + margin);
+  // The name takes what the others leave, so that the date stays in sight.
+  view->header()->setStretchLastSection(false);
+  view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 // Qt reads a filter's patterns from its last parentheses: a description
@@ -71,6 +112,8 @@ void FileDialog::Configure(QFileDialog& dialog, const FileDialogRequest& request
   if (save && !request.defaultName.empty())
     dialog.selectFile(QString::fromStdString(request.defaultName));
   dialog.setFont(WindowFont());
+  dialog.setProxyModel(new JapaneseDates(&dialog));
+  WidenDetailColumns(dialog);
 }
 
 std::optional<std::string> FileDialog::GetOpenFileName(QWidget* parent,

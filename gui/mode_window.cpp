@@ -1,6 +1,7 @@
 #include "gui/mode_window.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include "gui/dispatcher_windows.h"
+#include "gui/help_pages.h"
 #include "gui/message_box.h"
 #include "shell/product_settings.h"
 
@@ -65,7 +67,7 @@ constexpr const char* kOptionNames[kModeOptionCount] = {
 std::string StartPrompt() {
   return std::string(
              "既存の辞書の携帯電話への取り込みは 携帯電話側のアプリで管理ファイル作成後に\r\n") +
-         " (1) → (2) → (3) の順で行います        (詳しくは " + kHelpSiteAddress +
+         " (1) → (2) → (3) の順で行います        (詳しくは " + HelpPlaceText().toStdString() +
          " をご参照ください)\r\n\r\n\r\n"
          "(1) 既存辞書を元に、携帯電話用オフライン辞書ファイル(*.mrv)をPCのHDD上に変換作成し保存。"
          "\r\n\r\n"
@@ -141,7 +143,16 @@ void ModeWindow::Next() {
   RunDispatcher(SelectedOption(), *windows_, messages, system_);
 }
 
-void ModeWindow::Help() { HelpOpener()(QString::fromStdString(HelpPageAddress(SelectedOption()))); }
+void ModeWindow::Help() {
+  const QUrl page = HelpPageUrl(SelectedOption());
+  // A system that leaves /usr/share/doc out of installs has no pages.
+  if (page.isLocalFile() && !QFileInfo::exists(page.toLocalFile())) {
+    GuiMessageSink(this).Show("説明ページ " + page.toLocalFile().toStdString() +
+                              " がみつかりませんでした。");
+    return;
+  }
+  HelpOpener()(page.toString());
+}
 
 void ModeWindow::keyPressEvent(QKeyEvent* event) {
   // Enter presses the focused button, or "次へ" from anywhere else, as in a

@@ -65,6 +65,9 @@ class CardFiles {
   // is flushed. On failure the old file is untouched.
   virtual Status ReplaceWhole(const std::string& path, std::string_view contents) = 0;
   virtual Status Remove(const std::string& path) = 0;
+  // Removes a file whose removal need not reach the device before this
+  // returns: the file left behind by a pulled card says nothing wrong.
+  virtual Status RemoveUnflushed(const std::string& path) { return Remove(path); }
 };
 
 // The real file system.

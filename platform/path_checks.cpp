@@ -24,8 +24,19 @@ const char* const kAlreadyExists =
     "指定されたファイルは既に存在します。存在しないファイルを指定してください。";
 const char* const kNoWritePermission =
     "指定されたパスにはファイルの書き込み権限がありません。\r\n"
-    "書き込み権限のあるフォルダのパスを指定してください\r\n"
-    "またはWindowsのファイル名に使えない文字を含んでいます。";
+    "書き込み権限のあるフォルダのパスを指定してください";
+const char* const kFolderMissing =
+    "指定されたフォルダが存在しません。\r\n"
+    "存在するフォルダのパスを指定してください";
+const char* const kReadOnlyFileSystem =
+    "指定されたフォルダは読み取り専用のファイルシステム上にあるため、ファイルを書き込めません。\r\n"
+    "書き込めるフォルダのパスを指定してください";
+const char* const kNameTooLong =
+    "指定されたファイル名またはパスが長すぎます。\r\n"
+    "短い名前のファイルを指定してください";
+std::string CannotCreate(const std::string& systemText) {
+  return "指定されたパスにファイルを作成できません。\r\n(" + systemText + ")";
+}
 }  // namespace path_messages
 
 namespace {
@@ -34,6 +45,30 @@ bool RoundTripsInShiftJis(const std::string& utf8) {
   std::u16string text = platform::Utf8ToUtf16(utf8);
   auto encoded = platform::Encode(text, platform::kSystemCodePage);
   return encoded.exact;
+}
+
+// The reason the system gave; a path whose look-up failed is refused even
+// when the file could be made after all.
+std::string WriteRefusal(const platform::CreateCheck& check, bool lookUpFailed) {
+  using namespace path_messages;
+  using platform::CreateFailure;
+  switch (check.failure) {
+    case CreateFailure::kNone:
+      return lookUpFailed ? kNoWritePermission : "";
+    case CreateFailure::kNoFolder:
+      return kFolderMissing;
+    case CreateFailure::kNoPermission:
+      return kNoWritePermission;
+    case CreateFailure::kReadOnlyFileSystem:
+      return kReadOnlyFileSystem;
+    case CreateFailure::kNameTooLong:
+      return kNameTooLong;
+    case CreateFailure::kExists:
+      return kAlreadyExists;
+    case CreateFailure::kOther:
+      break;
+  }
+  return CannotCreate(check.systemText);
 }
 
 }  // namespace
@@ -63,9 +98,10 @@ Status CheckFilePath(const std::string& path, bool input) {
   }
   if (found == platform::PathLookup::kFound)
     return Status::Error(StatusCode::kExists, kAlreadyExists);
-  if (found == platform::PathLookup::kFailed) return failed(err, kNoWritePermission);
-  err = platform::CreateAndRemoveError(path);
-  return err == 0 ? Status::Ok() : failed(err, kNoWritePermission);
+  const platform::CreateCheck made = platform::TryCreateAndRemove(path);
+  const std::string refusal = WriteRefusal(made, found == platform::PathLookup::kFailed);
+  if (refusal.empty()) return Status::Ok();
+  return Status::Error(StatusCodeOfErrno(made.error ? made.error : err), refusal);
 }
 
 bool IsUtf16LeFile(const std::string& path) { return platform::StartsWithBytes(path, "\xFF\xFE"); }

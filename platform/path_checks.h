@@ -35,6 +35,11 @@ extern const char* const kNotFound;
 extern const char* const kInUse;
 extern const char* const kAlreadyExists;
 extern const char* const kNoWritePermission;
+// Why a new file cannot be made there, from the system's error.
+extern const char* const kFolderMissing;
+extern const char* const kReadOnlyFileSystem;
+extern const char* const kNameTooLong;
+std::string CannotCreate(const std::string& systemText);
 }  // namespace path_messages
 
 }  // namespace mrv

@@ -2,11 +2,20 @@
 # Installs every Debian package the project needs (the lists in
 # scripts/packages/*.txt), then configures and builds into build/.
 # Idempotent and quiet when everything is already there.
+#
+#   scripts/setup.sh [--no-build]   everything, for building and testing
+#   scripts/setup.sh --runtime      only what the built programs read at run
+#                                   time (scripts/packages/runtime.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+lists=(scripts/packages/*.txt)
+if [[ ${1:-} == "--runtime" ]]; then
+  lists=(scripts/packages/runtime.txt)
+fi
+
 packages=()
-for list in scripts/packages/*.txt; do
+for list in "${lists[@]}"; do
   while read -r line; do
     line=${line%%#*}
     line=$(echo "$line" | xargs)
@@ -29,7 +38,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ ${1:-} != "--no-build" ]]; then
+if [[ ${1:-} != "--no-build" && ${1:-} != "--runtime" ]]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$(nproc)" >/dev/null
 fi

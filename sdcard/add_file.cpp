@@ -5,6 +5,7 @@
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
+#include "sdcard/card_file_check.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/sd_bind.h"
 
@@ -66,6 +67,7 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
   if (folder.empty() || folder.back() != '/') folder += '/';
   const std::string archivePath = folder + kArchiveFileName;
   const OpenFileRequest dialog = AddFileDialog(op, services.desktopFolder);
+  platform::CardFiles& files = services.files ? *services.files : platform::SystemCardFiles();
 
   std::string chosen;
   for (;;) {
@@ -76,6 +78,7 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
       return result;
     }
     Status refusal = services.checkPath ? services.checkPath(*path) : Status::Ok();
+    if (refusal.ok()) refusal = CheckCardFile(op, *path, files);
     if (!refusal.ok()) {
       ShowStatus(messages, refusal, MessageIcon::kNone);
       result.pathRefused = true;
@@ -92,7 +95,6 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
     break;
   }
 
-  platform::CardFiles& files = services.files ? *services.files : platform::SystemCardFiles();
   if (files.LookUp(archivePath) == platform::PathLookup::kFailed) {
     messages.Show(msg::kCardAccessFailed);
     result.outcome = AddOutcome::kFailed;

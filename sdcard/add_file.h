@@ -1,5 +1,6 @@
 // Choosing the file to add and the questions around it: the file dialog, the
-// path check, the duplicate-name question, the card check, the add itself
+// path check, the file's kind (only the viewer's own .mrv and .mvf files go
+// onto the card), the duplicate-name question, the card check, the add itself
 // and the closing message. The dialogs are asked for through interfaces, so
 // the same decisions serve the desktop windows and the command line.
 #pragma once

@@ -173,8 +173,9 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     s = archive->Truncate(recordLength);
   if (s.ok()) s = archive->Sync();
   if (s.ok()) {
-    // A note left behind now only says the record is whole.
-    RemoveAddJournal(files, archivePath);
+    // A note left behind now only says the record is whole, so its removal
+    // need not be flushed before the add reports success.
+    files.RemoveUnflushed(AddJournalPath(archivePath));
     return true;
   }
 

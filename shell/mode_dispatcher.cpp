@@ -83,8 +83,8 @@ int ModeOfOption(ModeOption option) { return Row(option).mode; }
 
 const char* HelpPageOfOption(ModeOption option) { return Row(option).helpPage; }
 
-std::string HelpPageAddress(ModeOption option) {
-  return std::string(kHelpSiteAddress) + "/v10/" + HelpPageOfOption(option);
+std::string HelpPageAddress(std::string_view site, ModeOption option) {
+  return std::string(site) + "/v10/" + HelpPageOfOption(option);
 }
 
 FileDialogRequest OpenDialogFor(ModeOption option) {

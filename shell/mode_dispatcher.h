@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pipeline/conversion_run.h"
@@ -41,9 +42,10 @@ inline constexpr int kModeOptionCount = 13;
 // font conversion, 8 to 10 the card operations.
 int ModeOfOption(ModeOption option);
 
-// The help page of an option and its address under the help site.
+// The help page of an option (the name of its page, without extension) and
+// its address under a help site ("https://host").
 const char* HelpPageOfOption(ModeOption option);
-std::string HelpPageAddress(ModeOption option);
+std::string HelpPageAddress(std::string_view site, ModeOption option);
 
 // The source dialog of an option (modes 0 to 7).
 FileDialogRequest OpenDialogFor(ModeOption option);

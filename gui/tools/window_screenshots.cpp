@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -137,6 +139,16 @@ int main(int argc, char** argv) {
     QFileDialog dialog(&mode);
     FileDialog::Configure(dialog, OpenDialogFor(ModeOption::kEdict), false);
     dialog.setDirectory(QStringLiteral("/usr/share/edict"));
+    // The folder is listed on a thread of the dialog's: the picture waits
+    // for its rows.
+    dialog.show();
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+      QElapsedTimer waited;
+      waited.start();
+      while (files->rowCount(files->index(dialog.directory().path())) == 0 &&
+             waited.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     ok &= Save(&dialog, folder, "open-dialog");
   }
   {

@@ -225,6 +225,10 @@ class SystemFiles : public CardFiles {
     SyncFolder(FolderOf(path));
     return Status::Ok();
   }
+
+  Status RemoveUnflushed(const std::string& path) override {
+    return ::unlink(path.c_str()) == 0 ? Status::Ok() : Errno(errno);
+  }
 };
 
 }  // namespace

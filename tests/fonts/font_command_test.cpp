@@ -137,14 +137,26 @@ TEST(FontCommand, PcfFontsThroughPcf2bdf) {
   auto convert = [&](const std::string& pcf, const std::string& bdf) {
     return Shell("pcf2bdf -o '" + (dir / bdf) + "' " + kMiscFonts + pcf);
   };
-  // 8x16 names its glyphs C001 and so on, in ISO 8859-1: without a word of
-  // Unicode in it nothing can be placed; with a comment saying so, its
-  // ENCODING values are the code points.
+  // 8x16 names its glyphs C001 and so on, in ISO 8859-1, and 8x16rk in JIS
+  // X 0201: without a word of Unicode in them nothing can be placed, and the
+  // refusal names the charset each declares. With a comment saying Unicode,
+  // 8x16's ENCODING values are the code points.
+  struct Refused {
+    const char* pcf;
+    const char* charset;
+  };
+  for (const Refused& r :
+       {Refused{"8x16.pcf.gz", "ISO8859-1"}, Refused{"8x16rk.pcf.gz", "JISX0201.1976-0"}}) {
+    ASSERT_TRUE(convert(r.pcf, "refused.bdf"));
+    Outcome plain = RunFont(dir, dir / "refused.bdf", dir / "plain.mvf");
+    EXPECT_EQ(plain.exitCode, 1) << r.pcf;
+    EXPECT_EQ(plain.err.rfind(font_messages::kNoGlyphs, 0), 0u) << plain.err;
+    EXPECT_NE(plain.err.find(std::string("は ") + r.charset + " です"), std::string::npos)
+        << plain.err;
+    EXPECT_NE(plain.err.find("ISO10646-1"), std::string::npos) << plain.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "plain.mvf"));
+  }
   ASSERT_TRUE(convert("8x16.pcf.gz", "8x16.bdf"));
-  Outcome plain = RunFont(dir, dir / "8x16.bdf", dir / "plain.mvf");
-  EXPECT_EQ(plain.exitCode, 1);
-  EXPECT_EQ(plain.err, std::string(font_messages::kNoGlyphs) + "\n");
-  EXPECT_FALSE(std::filesystem::exists(dir / "plain.mvf"));
 
   ASSERT_TRUE(Shell("sed '2i COMMENT Unicode' '" + (dir / "8x16.bdf") + "' >'" +
                     (dir / "8x16u.bdf") + "'"));

@@ -82,6 +82,46 @@ TEST(ReadBdfFont, CodePointsComeFromUPlusNamesOrFromEncodingUnderTheUnicodeFlag)
   }
 }
 
+// A font of the right size whose glyphs cannot be placed says which charset
+// it declares; an X font's ISO10646 registry counts as saying Unicode.
+TEST(ReadBdfFont, ARefusedFontNamesTheCharsetItDeclares) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string properties;
+    std::string charset;  // what BdfCharset finds
+    std::string message;  // "" when the glyph is read
+  };
+  const auto props = [](const std::string& registry, const std::string& encoding) {
+    return "CHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\n";
+  };
+  const Case cases[] = {
+      {"ISO 8859-1 (xfonts-base 8x16)", "C041", props("ISO8859", "1"), "ISO8859-1",
+       font_messages::NotUnicodeCharset("ISO8859-1")},
+      {"JIS X 0201 (xfonts-base 8x16rk)", "C041", props("JISX0201.1976", "0"), "JISX0201.1976-0",
+       font_messages::NotUnicodeCharset("JISX0201.1976-0")},
+      {"registry without an encoding", "C041", "CHARSET_REGISTRY \"KOI8\"\n", "KOI8",
+       font_messages::NotUnicodeCharset("KOI8")},
+      {"ISO 10646 without the word Unicode", "C041", props("ISO10646", "1"), "ISO10646-1", ""},
+      {"ISO 8859-1 with U+ names", "U+0041", props("ISO8859", "1"), "ISO8859-1", ""},
+      {"no charset", "C041", "", "", font_messages::kNoGlyphs},
+      {"charset only in a comment", "C041", "COMMENT CHARSET_REGISTRY \"ISO8859\"\n", "",
+       font_messages::kNoGlyphs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = Bdf("8 16 0 -2", {{c.name, "65", kHalf}}, c.properties);
+    EXPECT_EQ(BdfCharset(text), c.charset);
+    GlyphTable table;
+    Status s = ReadBdf(text, &table);
+    EXPECT_EQ(s.message(), c.message);
+    if (c.message.empty()) {
+      EXPECT_EQ(BitmapAt(table, 0x41), Joined(kHalf));
+    }
+  }
+  EXPECT_NE(font_messages::NotUnicodeCharset("ISO8859-1").find("ISO10646-1"), std::string::npos);
+}
+
 TEST(ReadBdfFont, WidthRestsOnTheBitmapLengthAlone) {
   GlyphTable table;
   std::vector<std::string> fourteenRows = Rows(14, 4, 'A');  // 56 digits

@@ -3,17 +3,20 @@
 // OK button, the progress window runs the real conversion.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "gui/dispatcher_windows.h"
+#include "gui/help_pages.h"
 #include "gui/mode_window.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/path_checks.h"
 #include "platform/text_codec.h"
 #include "sdcard/card_messages.h"
+#include "shell/product_settings.h"
 #include "shell/workbook_lock.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/scratch_folder.h"
@@ -359,9 +362,19 @@ void ConversionChainTest::helpOpensThePageOfTheSelectedOption() {
     window.SelectOption(option);
     QTest::mouseClick(Control<QPushButton>(&window, "cmdHelp"), Qt::LeftButton);
   }
-  QCOMPARE(opened, (QStringList{"https://mrvtool.example.org/v10/ImportXLS",
-                                "https://mrvtool.example.org/v10/ImportPDIC2Line",
-                                "https://mrvtool.example.org/v10/ClearSD"}));
+  // The pages installed with the program (in the build tree, their copy).
+  const QString folder = InstalledHelpFolder();
+  QCOMPARE(opened, (QStringList{QUrl::fromLocalFile(folder + "/ImportXLS.html").toString(),
+                                QUrl::fromLocalFile(folder + "/ImportPDIC2Line.html").toString(),
+                                QUrl::fromLocalFile(folder + "/ClearSD.html").toString()}));
+  for (const QString& page : opened)
+    QVERIFY2(QFileInfo::exists(QUrl(page).toLocalFile()), qPrintable(page));
+  QVERIFY(ShownTexts().isEmpty());
+  // A site set at build time takes the place of the pages.
+  QCOMPARE(HelpPageUrl(ModeOption::kXls, folder).toString(),
+           std::string(kHelpSiteAddress).empty()
+               ? QUrl::fromLocalFile(folder + "/ImportXLS.html").toString()
+               : QString::fromStdString(std::string(kHelpSiteAddress) + "/v10/ImportXLS"));
 }
 
 QTEST_MAIN(ConversionChainTest)

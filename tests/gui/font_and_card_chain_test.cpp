@@ -10,6 +10,7 @@
 #include "gui/mode_window.h"
 #include "platform/text_codec.h"
 #include "sdcard/archive_format.h"
+#include "sdcard/card_file_check.h"
 #include "sdcard/card_messages.h"
 #include "sdcard/sd_bind.h"
 #include "tests/fonts/font_test_util.h"
@@ -68,6 +69,7 @@ class FontAndCardChainTest : public QObject {
   void bdfFontConversion();
   void addWithTheDuplicateQuestion_data();
   void addWithTheDuplicateQuestion();
+  void addRefusesAFileTheViewerCannotRead();
   void clearAfterTheQuestion_data();
   void clearAfterTheQuestion();
   void severalFoldersAreChosenInTheirWindow();
@@ -125,7 +127,7 @@ void FontAndCardChainTest::addWithTheDuplicateQuestion() {
   card.AddFolder("", cardtest::Record("abc.mrv", "old"));
   mrvtest::ScratchFolder dir;
   const std::string chosen = dir.File("ABC.MRV");
-  WriteFile(chosen, std::string(3 * 1024 * 1024, 'd'));
+  WriteFile(chosen, cardtest::DictionaryOfSize(3 * 1024 * 1024, 'd'));
 
   CardRun run(card, ModeOption::kAddToSd);
   FileDialog::SetNextFileName(chosen);
@@ -148,6 +150,32 @@ void FontAndCardChainTest::addWithTheDuplicateQuestion() {
   for (const auto& n : card.Names("")) names << QString::fromStdString(n);
   QCOMPARE(names, stored);
   QVERIFY(!run.window.windows().confirmFiles().isVisible());
+}
+
+// A picture chosen as a dictionary: refused with its reason, the dialog
+// again, and nothing written to the card.
+void FontAndCardChainTest::addRefusesAFileTheViewerCannotRead() {
+  ScriptedDialogs scripted;
+  Card card;
+  card.AddFolder("", cardtest::Record("abc.mrv", "old"));
+  mrvtest::ScratchFolder dir;
+  const std::string picture = dir.File("photo.mrv");
+  WriteFile(picture, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(4000, 'p'));
+  const std::string dictionary = dir.File("new.mrv");
+  WriteFile(dictionary, cardtest::Dictionary("meanings"));
+
+  CardRun run(card, ModeOption::kAddToSd);
+  FileDialog::SetNextFileName(picture);
+  FileDialog::SetNextFileName(dictionary);
+  ClickNext(run.window);
+
+  QCOMPARE(int(FileDialog::TakeRequests().size()), 2);
+  QCOMPARE(ShownTexts(),
+           Texts({CardFileRefusal(kOpAddDictionary, "photo.mrv", CardFileKind::kOther),
+                  msg::Added(dictionary)}));
+  QCOMPARE(ReadAll(card.Folder("") + kArchiveFileName),
+           cardtest::Record("abc.mrv", "old") +
+               cardtest::Record("new.mrv", cardtest::Dictionary("meanings")));
 }
 
 void FontAndCardChainTest::clearAfterTheQuestion_data() {

@@ -301,7 +301,10 @@ void WindowLayoutTest::everyControlAsTheWindowShouldBe() {
 }
 
 void WindowLayoutTest::thePromptsOfTheModeWindow() {
-  const QString site = QString::fromUtf8(kHelpSiteAddress);
+  // The help pages are installed with the program; a build for a help site
+  // names the site instead.
+  const QString site = *kHelpSiteAddress ? QString::fromUtf8(kHelpSiteAddress)
+                                         : QStringLiteral("下のボタンの説明ページ");
   const QString fontSite = QString::fromUtf8(kFontSiteName);
   // clang-format off
   const QStringList start = {

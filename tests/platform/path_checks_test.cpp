@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/path_probe.h"
 #include "platform/system_folders.h"
 #include "shell/conversion_options.h"
 
@@ -85,16 +86,22 @@ TEST_F(PathChecksTest, InputPaths) {
 TEST_F(PathChecksTest, OutputPaths) {
   std::string existing = Make("out.mrv");
   std::string fresh = (dir_ / "new.mrv").string();
+  Make("plain.txt");
   std::vector<PathCase> cases = {
       {fresh, StatusCode::kOk, nullptr},
       {existing, StatusCode::kExists, kAlreadyExists},
-      {(dir_ / "no/such/folder/x.mrv").string(), StatusCode::kNotFound, kNoWritePermission},
-      {existing + "/x.mrv", StatusCode::kNotFound, kNoWritePermission},
+      {(dir_ / "no/such/folder/x.mrv").string(), StatusCode::kNotFound, kFolderMissing},
+      {existing + "/x.mrv", StatusCode::kNotFound, kFolderMissing},
+      {(dir_ / "plain.txt/x.mrv").string(), StatusCode::kNotFound, kFolderMissing},
+      {(dir_ / (std::string(300, 'a') + ".mrv")).string(), StatusCode::kIo, kNameTooLong},
+      {dir_.string(), StatusCode::kExists, kAlreadyExists},  // a folder of that name
       {(dir_ / "사전.mrv").string(), StatusCode::kUnsupported, kFileNameNotShiftJis},
   };
   // sysfs takes no new files, not even from root.
   if (fs::is_directory("/sys/kernel"))
     cases.push_back({"/sys/kernel/x.mrv", StatusCode::kPermission, kNoWritePermission});
+  for (const auto& m : {kNoWritePermission, kFolderMissing, kReadOnlyFileSystem, kNameTooLong})
+    EXPECT_EQ(std::string(m).find("Windows"), std::string::npos) << m;
   if (::geteuid() != 0) {
     fs::create_directories(dir_ / "ro");
     fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
@@ -102,6 +109,30 @@ TEST_F(PathChecksTest, OutputPaths) {
   }
   ExpectChecks(cases, false);
   EXPECT_FALSE(fs::exists(fresh));  // the check leaves nothing behind
+}
+
+// The system's errors that the check's messages name; the others are shown
+// in the system's words.
+TEST(CreateFailureTest, EachErrorGivesItsReason) {
+  using platform::CreateFailure;
+  struct Case {
+    std::errc error;
+    CreateFailure failure;
+  } cases[] = {
+      {std::errc::no_such_file_or_directory, CreateFailure::kNoFolder},
+      {std::errc::not_a_directory, CreateFailure::kNoFolder},
+      {std::errc::permission_denied, CreateFailure::kNoPermission},
+      {std::errc::operation_not_permitted, CreateFailure::kNoPermission},
+      {std::errc::read_only_file_system, CreateFailure::kReadOnlyFileSystem},
+      {std::errc::filename_too_long, CreateFailure::kNameTooLong},
+      {std::errc::file_exists, CreateFailure::kExists},
+      {std::errc::no_space_on_device, CreateFailure::kOther},
+      {std::errc::too_many_symbolic_link_levels, CreateFailure::kOther},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::CreateFailureOf(c.error), c.failure) << std::make_error_code(c.error);
+  EXPECT_EQ(CannotCreate("Disk quota exceeded"),
+            "指定されたパスにファイルを作成できません。\r\n(Disk quota exceeded)");
 }
 
 TEST_F(PathChecksTest, Utf16LeFiles) {

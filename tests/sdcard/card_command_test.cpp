@@ -42,7 +42,7 @@ TEST(CardCommandTest, SeveralFoldersNeedAChoiceWithoutATerminal) {
   tree.File("card/SD_BIND/two/KVMFAF.MAF", std::string("\xFF\xFE"
                                                        "B\0",
                                                        4));
-  std::string dict = tree.File("dict.mrv", "contents");
+  std::string dict = tree.File("dict.mrv", cardtest::Dictionary("contents"));
 
   ToolRun list = Tool(tree, "list --card " + card);
   EXPECT_EQ(list.code, 0);
@@ -62,7 +62,7 @@ TEST(CardCommandTest, SeveralFoldersNeedAChoiceWithoutATerminal) {
   const std::string folder = second.substr(0, second.find('\n'));
   ToolRun chosen = Tool(tree, "add " + dict + " --card " + card + " --folder 2");
   EXPECT_EQ(chosen.code, 0) << chosen.output;
-  EXPECT_EQ(ReadBytes(folder + "KVMFAF.ARF"), Record("dict.mrv", "contents"));
+  EXPECT_EQ(ReadBytes(folder + "KVMFAF.ARF"), Record("dict.mrv", cardtest::Dictionary("contents")));
   EXPECT_EQ(std::filesystem::exists(card + "SD_BIND/one/KVMFAF.ARF") +
                 std::filesystem::exists(card + "SD_BIND/two/KVMFAF.ARF"),
             1);
@@ -124,7 +124,7 @@ TEST(CardCommandTest, CardTextIsPrintedWithControlsVisible) {
   EXPECT_TRUE(Has(list.output, "2024\t\\x1b[2Japp\turl")) << list.output;
 
   // The questions and messages of an add quote the stored names too.
-  std::string source = tree.File("b\x1b[1A.mrv", "new");
+  std::string source = tree.File("b\x1b[1A.mrv", cardtest::Dictionary("new"));
   ToolRun add = Tool(tree, "add --card " + card + " --yes " + source);
   EXPECT_EQ(add.code, 0) << add.output;
   EXPECT_EQ(add.output.find('\x1b'), std::string::npos) << add.output;
@@ -140,7 +140,7 @@ TEST(CardCommandTest, DamagedFirstLengthKeepsEveryDictionary) {
                       Record("b.mrv", std::string(300, 'b')) + Record("c.mvf", "c");
   image[1] ^= 0x40;
   std::string archive = tree.File("card/SD_BIND/KVMFAF.ARF", image);
-  std::string source = tree.File("new.mrv", "new");
+  std::string source = tree.File("new.mrv", cardtest::Dictionary("new"));
 
   ToolRun add = Tool(tree, "add --card " + card + " --yes " + source);
   EXPECT_EQ(add.code, 1);

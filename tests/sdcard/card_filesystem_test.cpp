@@ -259,10 +259,9 @@ class CardFilesystem : public ::testing::TestWithParam<CardFs> {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out)};
   }
 
+  // A dictionary file, which an add takes, of size bytes.
   std::string Source(const std::string& name, size_t size, char seed) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 31 + i / 977);
-    return tree_.File("src/" + name, bytes);
+    return tree_.File("src/" + name, cardtest::DictionaryOfSize(size, seed));
   }
 
   cardtest::TempTree tree_;
@@ -280,7 +279,7 @@ TEST_P(CardFilesystem, ListAddAndClearAsTheUserDoesThem) {
   MOUNT_OR_RETURN(16);
   std::string folder = ManagementFolder();
   std::string archive = folder + kArchiveFileName;
-  std::string a = Source("a.mrv", 1000, 'a');  // a record of 1018 bytes
+  std::string a = Source("a.mrv", 200000, 'a');
   std::string big = Source("big.mrv", 3 * 1048576 + 5, 'b');
 
   ToolRun list = Tool("card list");
@@ -380,7 +379,7 @@ TEST_P(CardFilesystem, LargeFileGoesInFourChunksAndFailuresLeaveTheArchiveAsItWa
   MOUNT_OR_RETURN(12);
   std::string folder = ManagementFolder();
   std::string archive = folder + kArchiveFileName;
-  std::string a = Source("a.mrv", 1000, 'a');
+  std::string a = Source("a.mrv", 200000, 'a');
   ProgressBar bar;
   RecordingMessageSink sink;
   ASSERT_TRUE(AppendFileToArchive(a, archive, bar, sink));
@@ -396,7 +395,7 @@ TEST_P(CardFilesystem, LargeFileGoesInFourChunksAndFailuresLeaveTheArchiveAsItWa
   EXPECT_TRUE(SameBytes(ReadBytes(archive), before));
 
   // A source that is gone before the add.
-  std::string gone = Source("gone.mrv", 5000, 'g');
+  std::string gone = Source("gone.mrv", 200000, 'g');
   std::filesystem::remove(gone);
   sink.shown.clear();
   EXPECT_FALSE(AppendFileToArchive(gone, archive, bar, sink));
@@ -419,7 +418,7 @@ TEST_P(CardFilesystem, FullCardLeavesTheArchiveByteForByte) {
   std::string archive = folder + kArchiveFileName;
   ProgressBar bar;
   RecordingMessageSink sink;
-  ASSERT_TRUE(AppendFileToArchive(Source("a.mrv", 1000, 'a'), archive, bar, sink));
+  ASSERT_TRUE(AppendFileToArchive(Source("a.mrv", 200000, 'a'), archive, bar, sink));
   const std::string before = ReadBytes(archive);
 
   // More than the card has left.
@@ -435,7 +434,7 @@ TEST_P(CardFilesystem, FullCardLeavesTheArchiveByteForByte) {
   EXPECT_TRUE(SameBytes(ReadBytes(archive), before));
 
   // The card still takes a file that fits.
-  std::string small = Source("small.mrv", 3000, 's');
+  std::string small = Source("small.mrv", 150000, 's');
   EXPECT_TRUE(AppendFileToArchive(small, archive, bar, sink));
   EXPECT_TRUE(SameBytes(ReadBytes(archive), before + Record("small.mrv", ReadBytes(small))));
 }
@@ -446,8 +445,8 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   MOUNT_OR_RETURN(8);
   std::string folder = ManagementFolder();
   std::string archive = folder + kArchiveFileName;
-  std::string a = Source("a.mrv", 1000, 'a');
-  std::string b = Source("b.mrv", 9000, 'b');
+  std::string a = Source("a.mrv", 200000, 'a');
+  std::string b = Source("b.mrv", 300000, 'b');
   ASSERT_EQ(Tool("card add " + a).code, 0);
   ASSERT_EQ(Tool("card add " + b).code, 0);
   const std::string first = Record("a.mrv", ReadBytes(a));
@@ -457,12 +456,16 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
 
   ToolRun list = Tool("card list");
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.output.find("damaged from byte 1018 on: record 2 (b.mrv) declares 9018 bytes"),
+  const std::string start = std::to_string(first.size());
+  const std::string length = std::to_string(second.size());
+  EXPECT_NE(list.output.find("damaged from byte " + start + " on: record 2 (b.mrv) declares " +
+                             length + " bytes"),
             std::string::npos)
       << list.output;
   ToolRun refused = Tool("card add " + a + " --yes");
   EXPECT_EQ(refused.code, 1);
-  EXPECT_NE(refused.output.find("2 番目の記録(b.mrv)(1018 バイト目から)"), std::string::npos)
+  EXPECT_NE(refused.output.find("2 番目の記録(b.mrv)(" + start + " バイト目から)"),
+            std::string::npos)
       << refused.output;
   EXPECT_TRUE(SameBytes(ReadBytes(archive), shortened));
 
@@ -473,8 +476,9 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   note.header = second.substr(0, 18);
   ASSERT_TRUE(WriteAddJournal(platform::SystemCardFiles(), archive, note).ok());
   list = Tool("card list");
-  EXPECT_NE(list.output.find("unfinished add at byte 1018, b.mrv: 4000 of 9018 bytes"),
-            std::string::npos)
+  EXPECT_NE(
+      list.output.find("unfinished add at byte " + start + ", b.mrv: 4000 of " + length + " bytes"),
+      std::string::npos)
       << list.output;
 
   if (!Exfat()) return;  // fusefat grows a file cut short when it is written again

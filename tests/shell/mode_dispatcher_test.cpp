@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
 #include "platform/path_checks.h"
 #include "sdcard/card_messages.h"
 #include "shell/workbook_lock.h"
@@ -230,10 +233,29 @@ TEST(ModeDispatcherTest, WorkbooksHeldOpenAreRefusedAndTheSheetWindowFollowsTheL
 }
 
 TEST(ModeDispatcherTest, HelpPagesLieUnderTheVersionPath) {
-  EXPECT_EQ(HelpPageAddress(ModeOption::kXls), "https://mrvtool.example.org/v10/ImportXLS");
-  EXPECT_EQ(HelpPageAddress(ModeOption::kUnifontHex),
+  const std::string site = "https://mrvtool.example.org";
+  EXPECT_EQ(HelpPageAddress(site, ModeOption::kXls), "https://mrvtool.example.org/v10/ImportXLS");
+  EXPECT_EQ(HelpPageAddress(site, ModeOption::kUnifontHex),
             "https://mrvtool.example.org/v10/ImportUnifontHex");
-  EXPECT_EQ(HelpPageAddress(ModeOption::kCopyFontToSd), "https://mrvtool.example.org/v10/AddMvf");
+  EXPECT_EQ(HelpPageAddress(site, ModeOption::kCopyFontToSd),
+            "https://mrvtool.example.org/v10/AddMvf");
+}
+
+// The pages installed with the program: one for every page name an option
+// leads to, each a page of its own.
+TEST(ModeDispatcherTest, EveryHelpPageHasItsFile) {
+  std::set<std::string> names;
+  for (int i = 0; i < kModeOptionCount; ++i) {
+    const std::string name = HelpPageOfOption(static_cast<ModeOption>(i));
+    names.insert(name);
+    const std::string path = std::string(MRV_SOURCE_DIR) + "/docs/help/" + name + ".html";
+    std::ifstream page(path);
+    ASSERT_TRUE(page) << path;
+    const std::string text((std::istreambuf_iterator<char>(page)), {});
+    EXPECT_NE(text.find("<html lang=\"ja\">"), std::string::npos) << path;
+    EXPECT_NE(text.find("<h1>"), std::string::npos) << path;
+  }
+  EXPECT_EQ(names.size(), size_t(kModeOptionCount));
 }
 
 }  // namespace
