@@ -9,6 +9,7 @@
 
 #include "platform/file_io.h"
 #include "platform/linux/path_parts.h"
+#include "platform/linux/whole_file_read.h"
 
 namespace mrv::platform {
 namespace {
@@ -17,6 +18,10 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 
 struct OwnedString : FileBytes::Storage {
   std::string bytes;
+};
+
+struct OwnedBuffer : FileBytes::Storage {
+  std::unique_ptr<uint8_t[]> bytes;
 };
 
 struct Mapping : FileBytes::Storage {
@@ -133,6 +138,21 @@ FileBytes::FileBytes(std::string bytes) {
   storage_ = std::move(owned);
 }
 
+Status ReadFileExactly(int fd, int64_t size, const std::string& path, uint8_t* out) {
+  int64_t got = 0;
+  while (got < size) {
+    ssize_t r = ::pread(fd, out + got, static_cast<size_t>(size - got), static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0)
+      return Status::Error("ファイルが読めません: " + path + " (" + ErrnoText(errno) + ")");
+    if (r == 0)
+      return Status::Error("ファイルが読めません: " + path +
+                           " (読み込み中にファイルが短くなりました)");
+    got += r;
+  }
+  return Status::Ok();
+}
+
 Status ReadWholeFile(const std::string& path, FileBytes* out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Status::Error("ファイルが開けません: " + path + " (" + ErrnoText(errno) + ")");
@@ -146,31 +166,36 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
     *out = FileBytes(std::string());
     return Status::Ok();
   }
-  // Large files are mapped; the pages come in as the readers touch them.
-  void* addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  if (addr != MAP_FAILED) {
-    ::close(fd);
-    ::madvise(addr, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
-    auto map = std::make_shared<Mapping>();
-    map->addr = addr;
-    map->length = static_cast<size_t>(st.st_size);
-    *out = FileBytes(map, static_cast<const uint8_t*>(addr), st.st_size);
-    return Status::Ok();
-  }
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
+  // A file without a name (our own unnamed temporary files) is reachable by
+  // this process alone, so it cannot shrink under a map: it is mapped, and
+  // its pages come in as the readers touch them. Any other file may be cut
+  // short at any moment (a download still being written, a card pulled
+  // out), and a map of it would kill the process at the first page past
+  // the new end; it is read into memory, and a file that ends early is an
+  // error of its own.
+  if (st.st_nlink == 0) {
+    void* addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (addr != MAP_FAILED) {
       ::close(fd);
-      return Status::Error("ファイルが読めません: " + path);
+      ::madvise(addr, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
+      auto map = std::make_shared<Mapping>();
+      map->addr = addr;
+      map->length = static_cast<size_t>(st.st_size);
+      *out = FileBytes(map, static_cast<const uint8_t*>(addr), st.st_size);
+      return Status::Ok();
     }
-    got += static_cast<size_t>(r);
   }
+  auto owned = std::make_shared<OwnedBuffer>();
+  owned->bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(st.st_size)]);
+  if (!owned->bytes) {
+    ::close(fd);
+    return Status::Error("ファイルが読めません: " + path + " (" + ErrnoText(ENOMEM) + ")");
+  }
+  Status s = ReadFileExactly(fd, st.st_size, path, owned->bytes.get());
   ::close(fd);
-  *out = FileBytes(std::move(bytes));
+  if (!s.ok()) return s;
+  const uint8_t* data = owned->bytes.get();
+  *out = FileBytes(std::move(owned), data, st.st_size);
   return Status::Ok();
 }
 
