@@ -283,7 +283,7 @@ bool HasUnnamedResultOpenIn(pid_t pid, const std::string& folder) {
   return false;
 }
 
-TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
+TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationOrTemporaryFolder) {
   std::u16string text;
   for (int i = 0; i < 600000; ++i) {
     std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 600000);
@@ -310,6 +310,8 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(out))
       left.push_back(entry.path().filename().string());
+    // Nor does a kill at any moment leave intermediate files.
+    EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
     if (r.exitCode != 128 + SIGKILL) {
       EXPECT_EQ(r.exitCode, 0) << r.err;
       continue;
