@@ -20,8 +20,13 @@ struct OwnedString : FileBytes::Storage {
   std::string bytes;
 };
 
-struct OwnedBuffer : FileBytes::Storage {
-  std::unique_ptr<uint8_t[]> bytes;
+// Memory of this process's own that holds a copy of a file.
+struct CopiedPages : FileBytes::Storage {
+  void* addr = nullptr;
+  size_t length = 0;
+  ~CopiedPages() override {
+    if (addr) munmap(addr, length);
+  }
 };
 
 struct Mapping : FileBytes::Storage {
@@ -185,17 +190,24 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
       return Status::Ok();
     }
   }
-  auto owned = std::make_shared<OwnedBuffer>();
-  owned->bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(st.st_size)]);
-  if (!owned->bytes) {
+  // Made present at once: a fresh process pays for every page it touches
+  // first, and one call makes them all for much less than the read would
+  // fault them in one by one.
+  auto copy = std::make_shared<CopiedPages>();
+  copy->length = static_cast<size_t>(st.st_size);
+  copy->addr = ::mmap(nullptr, copy->length, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (copy->addr == MAP_FAILED) {
+    const int err = errno;
+    copy->addr = nullptr;
     ::close(fd);
-    return Status::Error("ファイルが読めません: " + path + " (" + ErrnoText(ENOMEM) + ")");
+    return Status::Error("ファイルが読めません: " + path + " (" + ErrnoText(err) + ")");
   }
-  Status s = ReadFileExactly(fd, st.st_size, path, owned->bytes.get());
+  auto* data = static_cast<uint8_t*>(copy->addr);
+  Status s = ReadFileExactly(fd, st.st_size, path, data);
   ::close(fd);
   if (!s.ok()) return s;
-  const uint8_t* data = owned->bytes.get();
-  *out = FileBytes(std::move(owned), data, st.st_size);
+  *out = FileBytes(std::move(copy), data, st.st_size);
   return Status::Ok();
 }
 
