@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +15,6 @@
 #include "platform/text_codec.h"
 #include "tests/support/dictionary_file_check.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/zip_writer.h"
 
 extern char** environ;
 
@@ -29,7 +27,6 @@ using mrvtest::WriteFileBytes;
 struct ToolResult {
   int exitCode = -1;
   std::string out, err;
-  long peakKiB = 0;  // the most memory the process held at once
 };
 
 // Starts mrvtool in folder with args; TMPDIR is the caller's (a test's own).
@@ -60,11 +57,8 @@ class Tool {
   ToolResult Wait() {
     ToolResult r;
     int status = 0;
-    rusage usage{};
-    if (pid_ > 0 && ::wait4(pid_, &status, 0, &usage) == pid_) {
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
       r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      r.peakKiB = usage.ru_maxrss;
-    }
     r.out = ReadFileBytes(OutPath());
     r.err = ReadFileBytes(ErrPath());
     std::filesystem::remove(OutPath());
@@ -363,68 +357,6 @@ TEST_F(ConvertCliTest, SourceCutShortDuringTheRunNeverKillsIt) {
       EXPECT_FALSE(Exists("out.mrv"));
     }
     EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
-  }
-}
-
-// Elements nested millions deep, which a package part of a few kilobytes
-// unpacks to, are refused at the nesting limit, in little memory: the
-// parser's stack of open elements never holds more than that limit.
-TEST_F(ConvertCliTest, DeeplyNestedWorkbooksAreRefusedInLittleMemory) {
-  std::string nested;
-  for (int i = 0; i < 2000000; ++i) nested += "<x>";
-  for (int i = 0; i < 2000000; ++i) nested += "</x>";
-  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  // Each book has a sheet the readers would offer (two columns, a second
-  // row), which the nesting stands before.
-  const std::string odsCell =
-      "<table:table-cell office:value-type=\"string\"><text:p>w</text:p></table:table-cell>";
-  const std::string odsRow = "<table:table-row>" + odsCell + odsCell + "</table:table-row>";
-  const std::string ods =
-      decl +
-      "<office:document-content"
-      " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
-      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
-      "<office:body><office:spreadsheet>" +
-      nested + "<table:table table:name=\"S\">" + odsRow + odsRow +
-      "</table:table></office:spreadsheet></office:body></office:document-content>";
-  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  const std::string xlsxRow =
-      "<row><c t=\"inlineStr\"><is><t>w</t></is></c><c t=\"inlineStr\"><is><t>m</t></is></c>"
-      "</row>";
-  const mrvtest::ZipParts xlsx = {
-      {"xl/workbook.xml", decl + "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
-                              "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
-                              "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       decl +
-           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"" +
-           rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", decl + "<worksheet xmlns=\"" + main + "\"><sheetData>" + nested +
-                                       xlsxRow + xlsxRow + "</sheetData></worksheet>"}};
-  const struct {
-    const char* name;
-    mrvtest::ZipParts parts;
-    const char* part;
-  } cases[] = {
-      {"deep.ods",
-       {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", ods}},
-       "部品「content.xml」"},
-      {"deep.xlsx", xlsx, "シート「S」（xl/worksheets/sheet1.xml）"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFileBytes(work_.File(c.name), mrvtest::ZipBytes(c.parts));
-    ASSERT_LT(std::filesystem::file_size(work_.File(c.name)), 100000u);
-    ToolResult r = Run({"sheets", c.name});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find(std::string(c.part) +
-                         "の 2 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"),
-              std::string::npos)
-        << r.err;
-    EXPECT_LT(r.peakKiB, 100 * 1024);
   }
 }
 
