@@ -34,6 +34,7 @@ void WriteSeeds(const std::string& dir) {
   WriteSeed(dir, "deep_logical",
             "<xdxf format=\"logical\"><ar><k>a</k><def>m</def></ar><ar><k>w</k>" + defs +
                 "x</ar></xdxf>");
+  WriteSeed(dir, "nameless_close", "<xdxf format=\"logical\"><ar><k>a</k><def>m</></def></ar>");
   WriteSeed(dir, "deep_visual",
             "<xdxf><ar><k>a</k>m" + italics + "x</ar><ar><k>b</k>n</ar></xdxf>");
 }

@@ -146,6 +146,8 @@ class ArticleWalker {
     // Declarations, comments and processing instructions are no elements.
     if (name.empty() || name[0] == u'!' || name[0] == u'?') return;
     if (name.back() == u'/') name.remove_suffix(1);
+    // "</>": no name to close, as no element of an empty name is ever open.
+    if (name.empty()) return;
     if (name == u"ar") {
       if (empty) return;
       article_ = LogicalArticle();
