@@ -37,6 +37,14 @@ void WriteSeeds(const std::string& dir) {
       dir, "book.ods",
       mrvtest::ZipBytes({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                          {"content.xml", kContent}}));
+  // Spans in a cell nested one level past what the readers take.
+  std::string deep = kContent;
+  std::string spans;
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) spans += "<text:span>";
+  spans += "d";
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) spans += "</text:span>";
+  deep.insert(deep.find("<text:p>c</text:p>") + 8, spans);
+  mrv::fuzzing::WriteSeed(dir, "deep_content.xml", deep);
 }
 
 // content.xml parsed straight, scan then each sheet, as the reader does.

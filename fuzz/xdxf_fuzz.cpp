@@ -9,6 +9,7 @@
 #include "importers/xdxf_articles.h"
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_utf8.h"
+#include "importers/xml_stream.h"
 #include "pipeline/csv_file.h"
 #include "tests/support/fake_files.h"
 #include "tests/support/pdic_test_fixtures.h"
@@ -26,6 +27,16 @@ void WriteSeeds(const std::string& dir) {
             "<ar id=\"2\"><k>b</k><def>kept out</def> text </ar></ar>\n"
             "<ar><k>\xF0\x9F\x98\x80</k>\xE2\x82\xAC</ar></xdxf>");
   WriteSeed(dir, "broken", "<xdxf lang_to='x' lang_from=\"\"><ar><k>a\xC1</k>b</ar>");
+  // Nesting one level past what a logical article may hold, and as deep in
+  // the visual format, which has no bound.
+  std::string defs, italics;
+  for (int i = 0; i < mrv::kMaxXmlDepth + 1; ++i) defs += "<def>", italics += "<i>";
+  WriteSeed(dir, "deep_logical",
+            "<xdxf format=\"logical\"><ar><k>a</k><def>m</def></ar><ar><k>w</k>" + defs +
+                "x</ar></xdxf>");
+  WriteSeed(dir, "nameless_close", "<xdxf format=\"logical\"><ar><k>a</k><def>m</></def></ar>");
+  WriteSeed(dir, "deep_visual",
+            "<xdxf><ar><k>a</k>m" + italics + "x</ar><ar><k>b</k>n</ar></xdxf>");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "fuzz/workbook_fuzz_checks.h"
 #include "importers/workbook_zip.h"
+#include "importers/xml_stream.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
@@ -56,6 +57,13 @@ void WriteSeeds(const std::string& dir) {
                             "<xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
   };
   WriteSeed(dir, "book.xlsx", mrvtest::ZipBytes(parts));
+  // Styles nested one level past what the readers take.
+  std::string nested;
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) nested += "<x>";
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) nested += "</x>";
+  for (auto& [name, contents] : parts)
+    if (name == "xl/styles.xml") contents.insert(contents.find("<cellXfs>"), nested);
+  WriteSeed(dir, "deep.xlsx", mrvtest::ZipBytes(parts));
 }
 
 }  // namespace

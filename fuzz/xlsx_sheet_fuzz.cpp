@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_seeds.h"
 #include "fuzz/workbook_fuzz_checks.h"
 #include "importers/xlsx_worksheet.h"
+#include "importers/xml_stream.h"
 #include "importers/xml_tag_scanner.h"
 
 namespace {
@@ -32,6 +33,14 @@ void WriteSeeds(const std::string& dir) {
             " a &amp; &lt;&gt;&quot;&apos; &#12354;&#x1F600; </x:t><x:rPh><x:t>yomi</x:t></x:rPh>"
             "</x:is></x:c><x:c r=\"B1\" t=\"str\"><x:v>\xE6\xBC\xA2_x000D_</x:v></x:c></x:row>"
             "</x:sheetData></x:worksheet>");
+  // A cell nested one level past what the readers take.
+  std::string deep =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<sheetData><row><c t=\"inlineStr\"><is>";
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) deep += "<r>";
+  deep += "<t>d</t>";
+  for (int i = 0; i < mrv::kMaxXmlDepth; ++i) deep += "</r>";
+  WriteSeed(dir, "deep", deep + "</is></c></row></sheetData></worksheet>");
 }
 
 struct Cell {

@@ -4,6 +4,7 @@
 
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_logical_article.h"
+#include "importers/xml_stream.h"
 #include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
 
@@ -48,7 +49,7 @@ class ArticleWalker {
   ArticleWalker(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
                 bufferedOutput& out)
       : text_(text), cancel_(cancel), bar_(bar), out_(out) {
-    stack_.emplace_back();  // the bottom entry, never removed
+    stack_.push_back({std::u16string(), 1});
   }
 
   bool Run() {
@@ -102,15 +103,20 @@ class ArticleWalker {
         const bool empty = pos - 4 >= tagStart && UnitAt(d, size, pos - 2) == u'>' &&
                            UnitAt(d, size, pos - 4) == u'/';
         LogicalTag(name, empty);
+        if (!counts_.fault.ok()) return true;
         continue;
       }
       if (!name.empty() && name[0] == u'/') {
-        if (stack_.size() > 1 && name.compare(1, std::u16string::npos, stack_.back()) == 0) {
-          stack_.pop_back();
-          target_ = TargetOf(stack_.back());
+        if (stack_.size() > 1 && name.compare(1, std::u16string::npos, stack_.back().name) == 0) {
+          if (--stack_.back().count == 0) stack_.pop_back();
+          target_ = TargetOf(stack_.back().name);
         }
       } else {
-        stack_.push_back(name);
+        // Names opened again and again one inside the other take one entry.
+        if (stack_.size() > 1 && stack_.back().name == name)
+          ++stack_.back().count;
+        else
+          stack_.push_back({name, 1});
         target_ = TargetOf(name);
         if (target_ == TextTarget::kMeaning) {
           entry_.word.clear();
@@ -140,10 +146,13 @@ class ArticleWalker {
     // Declarations, comments and processing instructions are no elements.
     if (name.empty() || name[0] == u'!' || name[0] == u'?') return;
     if (name.back() == u'/') name.remove_suffix(1);
+    // "</>": no name to close, as no element of an empty name is ever open.
+    if (name.empty()) return;
     if (name == u"ar") {
       if (empty) return;
       article_ = LogicalArticle();
       inArticle_ = true;
+      ++articles_;
     } else if (name == u"/ar") {
       if (!inArticle_) return;
       inArticle_ = false;
@@ -156,10 +165,14 @@ class ArticleWalker {
       entry_.word.clear();
       entry_.meaning.clear();
     } else if (inArticle_) {
-      if (name[0] == u'/')
+      if (name[0] == u'/') {
         article_.Close(name.substr(1));
-      else
-        article_.Open(name, empty);
+      } else if (!article_.Open(name, empty)) {
+        counts_.fault = Status::Error(StatusCode::kCorrupt,
+                                      "XDXFファイルの " + std::to_string(articles_) +
+                                          " 番目の記事 (ar) の中で要素の入れ子が深すぎます（" +
+                                          std::to_string(kMaxXmlDepth) + " 段を超えます）");
+      }
     }
   }
 
@@ -187,7 +200,12 @@ class ArticleWalker {
   const CancelFlag& cancel_;
   ProgressBar& bar_;
   bufferedOutput& out_;
-  std::vector<std::u16string> stack_;
+  // The open names, innermost last; the bottom entry is never removed.
+  struct OpenName {
+    std::u16string name;
+    int64_t count;  // how many times it is open, one inside the other
+  };
+  std::vector<OpenName> stack_;
   TextTarget target_ = TextTarget::kDrop;
   CsvEntry entry_;
   std::u16string name_;
@@ -195,6 +213,7 @@ class ArticleWalker {
   bool formatKnown_ = false;  // the root element was seen
   bool logical_ = false;
   bool inArticle_ = false;
+  int64_t articles_ = 0;  // of a logical file, the current one included
   LogicalArticle article_;
 };
 
@@ -223,8 +242,11 @@ Status ExtractXDXFArticlesFromFile(const CancelFlag& cancel, ProgressBar& bar,
   CsvOutputFile csv;
   s = csv.Open(csvPath);
   if (!s.ok()) return s;
+  XDXFArticleCounts own;
+  if (!counts) counts = &own;
   ExtractXDXFArticles(text, cancel, bar, csv.out(), counts);
-  return csv.Close();
+  s = csv.Close();
+  return counts->fault.ok() ? s : counts->fault;
 }
 
 }  // namespace mrv

@@ -48,13 +48,17 @@ struct XDXFArticleCounts {
   int64_t records = 0;
   int64_t blankMeanings = 0;   // records whose meaning is only white space
   bool logicalFormat = false;  // the root element declared format="logical"
+  // A fault of the text that ended the walk early (the article it lay in is
+  // not written): elements of a logical file nested more than kMaxXmlDepth
+  // deep in one article.
+  Status fault;
 };
 bool ExtractXDXFArticles(const cachedInput& text, const CancelFlag& cancel, ProgressBar& bar,
                          bufferedOutput& out, XDXFArticleCounts* counts = nullptr);
 
 // The same from the file at utf16Path into the CSV file at csvPath (made
 // from its first byte, byte-order mark included). A cancelled run returns
-// OK with cancel set.
+// OK with cancel set; a fault of the text is returned as the error.
 Status ExtractXDXFArticlesFromFile(const CancelFlag& cancel, ProgressBar& bar,
                                    const std::string& utf16Path, const std::string& csvPath,
                                    XDXFArticleCounts* counts = nullptr);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "importers/xml_stream.h"
+
 namespace mrv {
 namespace {
 
@@ -40,7 +42,10 @@ void LogicalArticle::BreakLine() {
   lineBreak_ = false;
 }
 
-void LogicalArticle::Open(std::u16string_view name, bool empty) {
+bool LogicalArticle::Open(std::u16string_view name, bool empty) {
+  // Every text looks through the open elements: without a bound, nesting
+  // would cost time by its square as well as memory.
+  if (!empty && stack_.size() >= static_cast<size_t>(kMaxXmlDepth)) return false;
   if (name == u"br") {
     // A line break of its own, even right after another one.
     if (!meaning_.empty() && CurrentTarget() == Target::kMeaning) {
@@ -51,7 +56,7 @@ void LogicalArticle::Open(std::u16string_view name, bool empty) {
       lineBreak_ = false;
     }
   }
-  if (empty) return;
+  if (empty) return true;
   stack_.emplace_back(name);
   if (name == u"k" && CurrentTarget() == Target::kWord) {
     words_.emplace_back();
@@ -61,6 +66,7 @@ void LogicalArticle::Open(std::u16string_view name, bool empty) {
   } else if (IsBlockLike(name)) {
     meaningSpace_ = true;
   }
+  return true;
 }
 
 void LogicalArticle::Close(std::u16string_view name) {

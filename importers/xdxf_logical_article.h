@@ -24,8 +24,10 @@ namespace mrv {
 class LogicalArticle {
  public:
   // An element opened inside the article (name without a trailing "/");
-  // empty for an empty-element tag such as <br/>.
-  void Open(std::u16string_view name, bool empty);
+  // empty for an empty-element tag such as <br/>. False, and nothing
+  // changed, for an element that would stand inside kMaxXmlDepth open ones:
+  // deeper nesting is a fault of the file.
+  bool Open(std::u16string_view name, bool empty);
   // A closing tag; it closes the innermost element only when it names it.
   void Close(std::u16string_view name);
   void Text(std::u16string_view text);

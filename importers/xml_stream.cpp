@@ -43,6 +43,10 @@ std::string ExpatFault(XML_Error code) {
 
 }  // namespace
 
+std::string XmlTooDeepFault() {
+  return "XML の要素の入れ子が深すぎます（" + std::to_string(kMaxXmlDepth) + " 段を超えます）";
+}
+
 const char* XmlAttribute(const char** attributes, std::string_view name) {
   for (const char** a = attributes; *a; a += 2) {
     // Compared in place: the names are short, and most differ at once.
@@ -104,11 +108,14 @@ Status XmlStream::Feed(std::string_view piece, bool last) {
 
 void XmlStream::OnStart(void* self, const char* name, const char** attributes) {
   auto* s = static_cast<XmlStream*>(self);
-  if (!s->failed_ && !s->finished_) s->handler_->StartElement(name, attributes);
+  if (s->failed_ || s->finished_) return;
+  if (++s->depth_ > kMaxXmlDepth) return s->Fail(XmlTooDeepFault());
+  s->handler_->StartElement(name, attributes);
 }
 
 void XmlStream::OnEnd(void* self, const char* name) {
   auto* s = static_cast<XmlStream*>(self);
+  --s->depth_;
   if (!s->failed_ && !s->finished_) s->handler_->EndElement(name);
 }
 

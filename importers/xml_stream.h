@@ -15,6 +15,15 @@
 
 namespace mrv {
 
+// The deepest nesting of elements that the readers take. No package part
+// comes near it (a sheet nests about ten deep); an input nested deeper is a
+// fault, so that the parser's stack of open elements, which grows with the
+// depth, stays small whatever a compressed part unpacks to.
+inline constexpr int kMaxXmlDepth = 1000;
+
+// The fault of an element opened at a depth over kMaxXmlDepth.
+std::string XmlTooDeepFault();
+
 class XmlHandler {
  public:
   virtual ~XmlHandler() = default;
@@ -53,7 +62,8 @@ class XmlStream {
 
   // Parses the next piece; `last` on the final one (which may be empty).
   // The message of a failure is "N 行目: what is wrong", N the line of the
-  // input where it was found.
+  // input where it was found. Elements nested deeper than kMaxXmlDepth end
+  // the parse with XmlTooDeepFault() before the handler sees the first.
   Status Feed(std::string_view piece, bool last);
   // From inside a handler: ends the parse with the fault `what`.
   void Fail(std::string what);
@@ -72,6 +82,7 @@ class XmlStream {
   void* parser_;
   XmlHandler* handler_;
   std::string failure_;
+  int depth_ = 0;  // elements open
   bool failed_ = false;
   bool finished_ = false;
 };

@@ -326,13 +326,11 @@ size_t XmlTagScanner::Tag(std::string_view data, size_t at) {
       state_ = kGaveUp;
       return data.size();
     }
-    if (text_) {
-      if (depth_ == 0 || open_[depth_ - 1] != name) {
-        state_ = kGaveUp;
-        return data.size();
-      }
-      if (--depth_ == 0) rootDone_ = true;
+    if (text_ && (depth_ == 0 || open_[depth_ - 1] != name)) {
+      state_ = kGaveUp;
+      return data.size();
     }
+    if (depth_ > 0 && --depth_ == 0) rootDone_ = true;
     handler_->EndElement(name);
     return i + 1;
   }
@@ -403,13 +401,19 @@ size_t XmlTagScanner::Tag(std::string_view data, size_t at) {
     state_ = kGaveUp;
     return data.size();
   }
-  if (text_) {
-    if (empty) {
-      if (depth_ == 0) rootDone_ = true;
-    } else {
-      if (open_.size() <= depth_) open_.resize(depth_ + 1);
-      open_[depth_++].assign(name);
+  if (empty) {
+    if (text_ && depth_ == 0) rootDone_ = true;
+  } else {
+    // Too deep for expat too: its parse gives the fault with its line.
+    if (depth_ >= static_cast<size_t>(kMaxXmlDepth)) {
+      state_ = kGaveUp;
+      return data.size();
     }
+    if (text_) {
+      if (open_.size() <= depth_) open_.resize(depth_ + 1);
+      open_[depth_].assign(name);
+    }
+    ++depth_;
   }
   attributes_.clear();
   for (size_t k = 0; k < count; ++k) attributes_.push_back(attributeText_[k].c_str());

@@ -15,7 +15,8 @@
 // valid UTF-8 of XML's characters; whatever it does not check so (a line
 // break as CR, "]]>" in text, a text of over 1 MiB without markup) makes it
 // give up too. So where it finishes, expat would have given the same calls
-// without a fault.
+// without a fault. With or without text, elements nested deeper than
+// kMaxXmlDepth make it give up, before the handler sees the first of them.
 #pragma once
 
 #include <string>
@@ -55,7 +56,7 @@ class XmlTagScanner {
   bool started_ = false;
   bool rootDone_ = false;          // the document element has ended
   std::vector<std::string> open_;  // the elements open, outermost first
-  size_t depth_ = 0;               // how many of open_ are in use
+  size_t depth_ = 0;               // elements open (with text: how many of open_ are in use)
   std::string decoded_;            // a text with its references replaced
   std::string pending_;            // an incomplete tag carried over to the next piece
   std::vector<std::string> attributeText_;

@@ -43,7 +43,12 @@ class FileBytes {
   int64_t size_ = 0;
 };
 
-// Reads (or maps) the whole file. Fails with a message naming the path.
+// Reads the whole file into memory, at once: what the readers see afterwards
+// no longer depends on the file, which may shrink or vanish meanwhile. A file
+// that ends before the size it had when opened, or whose reading fails, is
+// an error naming the path, as is every other failure. Files without a name
+// (this process's unnamed temporary files, which nobody else can change) are
+// mapped instead of copied.
 Status ReadWholeFile(const std::string& path, FileBytes* out);
 
 class WritableFile {

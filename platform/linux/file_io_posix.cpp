@@ -9,6 +9,7 @@
 
 #include "platform/file_io.h"
 #include "platform/linux/path_parts.h"
+#include "platform/linux/whole_file_read.h"
 
 namespace mrv::platform {
 namespace {
@@ -22,6 +23,15 @@ Status SystemError(const std::string& text, int err) {
 
 struct OwnedString : FileBytes::Storage {
   std::string bytes;
+};
+
+// Memory of this process's own that holds a copy of a file.
+struct CopiedPages : FileBytes::Storage {
+  void* addr = nullptr;
+  size_t length = 0;
+  ~CopiedPages() override {
+    if (addr) munmap(addr, length);
+  }
 };
 
 struct Mapping : FileBytes::Storage {
@@ -134,6 +144,20 @@ FileBytes::FileBytes(std::string bytes) {
   storage_ = std::move(owned);
 }
 
+Status ReadFileExactly(int fd, int64_t size, const std::string& path, uint8_t* out) {
+  int64_t got = 0;
+  while (got < size) {
+    ssize_t r = ::pread(fd, out + got, static_cast<size_t>(size - got), static_cast<off_t>(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return SystemError("ファイルが読めません: " + path, errno);
+    if (r == 0)
+      return Status::Error(StatusCode::kCorrupt, "ファイルが読めません: " + path +
+                                                     " (読み込み中にファイルが短くなりました)");
+    got += r;
+  }
+  return Status::Ok();
+}
+
 Status ReadWholeFile(const std::string& path, FileBytes* out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return SystemError("ファイルが開けません: " + path, errno);
@@ -147,31 +171,43 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
     *out = FileBytes(std::string());
     return Status::Ok();
   }
-  // Large files are mapped; the pages come in as the readers touch them.
-  void* addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-  if (addr != MAP_FAILED) {
-    ::close(fd);
-    ::madvise(addr, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
-    auto map = std::make_shared<Mapping>();
-    map->addr = addr;
-    map->length = static_cast<size_t>(st.st_size);
-    *out = FileBytes(map, static_cast<const uint8_t*>(addr), st.st_size);
-    return Status::Ok();
-  }
-  std::string bytes;
-  bytes.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
+  // A file without a name (our own unnamed temporary files) is reachable by
+  // this process alone, so it cannot shrink under a map: it is mapped, and
+  // its pages come in as the readers touch them. Any other file may be cut
+  // short at any moment (a download still being written, a card pulled
+  // out), and a map of it would kill the process at the first page past
+  // the new end; it is read into memory, and a file that ends early is an
+  // error of its own.
+  if (st.st_nlink == 0) {
+    void* addr = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (addr != MAP_FAILED) {
       ::close(fd);
-      return Status::Error(StatusCode::kIo, "ファイルが読めません: " + path);
+      ::madvise(addr, static_cast<size_t>(st.st_size), MADV_SEQUENTIAL);
+      auto map = std::make_shared<Mapping>();
+      map->addr = addr;
+      map->length = static_cast<size_t>(st.st_size);
+      *out = FileBytes(map, static_cast<const uint8_t*>(addr), st.st_size);
+      return Status::Ok();
     }
-    got += static_cast<size_t>(r);
   }
+  // Made present at once: a fresh process pays for every page it touches
+  // first, and one call makes them all for much less than the read would
+  // fault them in one by one.
+  auto copy = std::make_shared<CopiedPages>();
+  copy->length = static_cast<size_t>(st.st_size);
+  copy->addr = ::mmap(nullptr, copy->length, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (copy->addr == MAP_FAILED) {
+    const int err = errno;
+    copy->addr = nullptr;
+    ::close(fd);
+    return SystemError("ファイルが読めません: " + path, err);
+  }
+  auto* data = static_cast<uint8_t*>(copy->addr);
+  Status s = ReadFileExactly(fd, st.st_size, path, data);
   ::close(fd);
-  *out = FileBytes(std::move(bytes));
+  if (!s.ok()) return s;
+  *out = FileBytes(std::move(copy), data, st.st_size);
   return Status::Ok();
 }
 

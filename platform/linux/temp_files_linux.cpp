@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "platform/system_folders.h"
@@ -18,9 +19,38 @@ namespace mrv {
 namespace {
 
 std::mutex gMutex;
-std::map<std::string, int>& HeldFiles() {
-  static std::map<std::string, int> held;  // path -> descriptor holding the lock
+
+struct HeldFile {
+  int fd;      // holds the lock of a named file; is the whole of an unnamed one
+  bool named;  // false: an unnamed file, reached through /proc/self/fd
+};
+std::map<std::string, HeldFile>& HeldFiles() {
+  static std::map<std::string, HeldFile> held;  // by the path handed out
   return held;
+}
+
+// Descriptor numbers whose /proc/self/fd path named an unnamed file that has
+// been deleted since the last sweep. A caller may still hold that path (and
+// delete it once more); no later file of the operation gets it.
+std::set<int>& RetiredNumbers() {
+  static std::set<int> retired;
+  return retired;
+}
+
+const char kSelfFd[] = "/proc/self/fd/";
+
+// An unnamed file in folder, owner-only, at a descriptor number that no
+// earlier file of this operation had; -1 where the file system (or a system
+// without /proc) offers none. Caller holds gMutex.
+int MakeUnnamedFile(const std::string& folder) {
+  if (::access(kSelfFd, X_OK) != 0) return -1;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  while (fd >= 0 && RetiredNumbers().count(fd)) {
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, fd + 1);
+    ::close(fd);
+    fd = moved;
+  }
+  return fd;
 }
 
 // Exactly the names CreateTempFile makes: "MVE", one to four upper-case
@@ -38,18 +68,26 @@ bool IsTempName(const std::string& name) {
   return true;
 }
 
-void ReleaseLocked(const std::string& path) {
-  auto& held = HeldFiles();
-  auto it = held.find(path);
-  if (it == held.end()) return;
-  ::close(it->second);
-  held.erase(it);
+// Forgets a file of ours; an unnamed file vanishes with its descriptor.
+void ReleaseLocked(std::map<std::string, HeldFile>::iterator it) {
+  ::close(it->second.fd);
+  if (!it->second.named) RetiredNumbers().insert(it->second.fd);
+  HeldFiles().erase(it);
 }
 
 }  // namespace
 
 std::string CreateTempFile() {
   std::string folder = platform::TempFolder();
+  {
+    std::lock_guard<std::mutex> lock(gMutex);
+    const int fd = MakeUnnamedFile(folder);
+    if (fd >= 0) {
+      std::string path = kSelfFd + std::to_string(fd);
+      HeldFiles()[path] = {fd, false};
+      return path;
+    }
+  }
   static std::atomic<unsigned> counter{static_cast<unsigned>(std::random_device{}())};
   for (int attempt = 0; attempt < 65535; ++attempt) {
     unsigned unique = (counter.fetch_add(1) % 0xFFFF) + 1;  // 1..FFFF, as the system's names
@@ -63,7 +101,7 @@ std::string CreateTempFile() {
     }
     ::flock(fd, LOCK_EX | LOCK_NB);
     std::lock_guard<std::mutex> lock(gMutex);
-    HeldFiles()[path] = fd;
+    HeldFiles()[path] = {fd, true};
     return path;
   }
   return std::string();
@@ -73,11 +111,12 @@ void DeleteTempFiles() {
   std::string folder = platform::TempFolder();
   {
     std::lock_guard<std::mutex> lock(gMutex);
-    for (auto& [path, fd] : HeldFiles()) {
-      ::unlink(path.c_str());
-      ::close(fd);
+    for (auto& [path, file] : HeldFiles()) {
+      if (file.named) ::unlink(path.c_str());
+      ::close(file.fd);
     }
     HeldFiles().clear();
+    RetiredNumbers().clear();
   }
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
@@ -103,9 +142,12 @@ void DeleteTempFiles() {
 
 void DeleteFileQuietly(const std::string& path) {
   if (path.empty()) return;
-  ::unlink(path.c_str());
   std::lock_guard<std::mutex> lock(gMutex);
-  ReleaseLocked(path);
+  auto it = HeldFiles().find(path);
+  const bool unnamed = it != HeldFiles().end() && !it->second.named;
+  // The path of an unnamed file is no name to unlink; /proc refuses anyway.
+  if (!unnamed) ::unlink(path.c_str());
+  if (it != HeldFiles().end()) ReleaseLocked(it);
 }
 
 }  // namespace mrv

@@ -273,6 +273,17 @@ TEST_F(ConvertCliTest, MissingSourceFails) {
   EXPECT_FALSE(Exists("out.mrv"));
 }
 
+// Whether the process has a file open in folder, named or not (an unnamed
+// file shows as folder + "/#inode (deleted)").
+bool HasFileOpenIn(pid_t pid, const std::string& folder) {
+  std::error_code ec;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, ec))
+    if (std::filesystem::read_symlink(entry.path(), ec).string().rfind(folder + "/", 0) == 0)
+      return true;
+  return false;
+}
+
 TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
   std::u16string text;
   for (int i = 0; i < 300000; ++i) {
@@ -284,7 +295,8 @@ TEST_F(ConvertCliTest, InterruptCancelsTheRun) {
   Tool tool(work_.path(), {"convert", "edict", "out"});
   // Interrupt once the run has made its first temporary file.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (tmp_.Names().empty() && std::chrono::steady_clock::now() < deadline)
+  while (!HasFileOpenIn(tool.pid(), tmp_.folder().path()) &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   tool.Signal(SIGINT);
   ToolResult r = tool.Wait();
@@ -309,7 +321,7 @@ bool HasUnnamedResultOpenIn(pid_t pid, const std::string& folder) {
   return false;
 }
 
-TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
+TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationOrTemporaryFolder) {
   std::u16string text;
   for (int i = 0; i < 600000; ++i) {
     std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 600000);
@@ -336,6 +348,8 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(out))
       left.push_back(entry.path().filename().string());
+    // Nor does a kill at any moment leave intermediate files.
+    EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
     if (r.exitCode != 128 + SIGKILL) {
       EXPECT_EQ(r.exitCode, 0) << r.err;
       continue;
@@ -346,6 +360,42 @@ TEST_F(ConvertCliTest, KilledRunLeavesNothingInTheDestinationFolder) {
     ++killedWhileUnnamed;
   }
   EXPECT_EQ(killedWhileUnnamed, 1) << "no try was killed while the result had no name";
+}
+
+// A source cut short while the run reads it (a download still being
+// written, a card pulled out) ends the run with a message naming it, or, cut
+// after it was read, changes nothing; it never kills the program.
+TEST_F(ConvertCliTest, SourceCutShortDuringTheRunNeverKillsIt) {
+  std::u16string text;
+  for (int i = 0; i < 300000; ++i) {
+    std::string k = std::to_string(static_cast<int64_t>(i) * 7919 % 300000);
+    std::u16string k16(k.begin(), k.end());
+    text += u"語" + k16 + u" [ご" + k16 + u"] /word " + k16 + u"/\n";
+  }
+  const std::string bytes = EucJp(text);
+  const std::string source = work_.File("edict");
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE(attempt);
+    WriteFileBytes(source, bytes);
+    std::filesystem::remove(work_.File("out.mrv"));
+    Tool tool(work_.path(), {"convert", "--quiet", "edict", "out"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Cut as soon as the run has made its first temporary file, about when
+    // it starts to read the source.
+    while (!HasFileOpenIn(tool.pid(), tmp_.folder().path()) &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::filesystem::resize_file(source, bytes.size() / 3);
+    ToolResult r = tool.Wait();
+    if (r.exitCode == 0) {
+      EXPECT_TRUE(Exists("out.mrv"));
+    } else {
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_EQ(r.err, "ファイルが読めません: edict (読み込み中にファイルが短くなりました)\n");
+      EXPECT_FALSE(Exists("out.mrv"));
+    }
+    EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
+  }
 }
 
 // What the run does is as asked, but what may surprise is said on stderr.

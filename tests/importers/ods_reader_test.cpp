@@ -3,6 +3,7 @@
 
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
+#include "importers/xml_stream.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/workbook_dump.h"
 #include "tests/support/zip_writer.h"
@@ -176,6 +177,15 @@ TEST(OdsReaderTest, NullDateOf1904) {
   EXPECT_EQ(mrvtest::DescribeSheet(reader->Sheets()[0]), "S empty");
 }
 
+// levels elements `name` nested around inner.
+std::string Nest(const std::string& name, int levels, const std::string& inner = "") {
+  std::string xml;
+  for (int i = 0; i < levels; ++i) xml += "<" + name + ">";
+  xml += inner;
+  for (int i = 0; i < levels; ++i) xml += "</" + name + ">";
+  return xml;
+}
+
 TEST(OdsReaderTest, BrokenSheetsGetTheirMessage) {
   struct Case {
     const char* name;
@@ -216,6 +226,14 @@ TEST(OdsReaderTest, BrokenSheetsGetTheirMessage) {
                           "</table:table-row>"))),
        content + "3 行目: シート「S」の行 1 まででセルの繰り返しが多すぎます（16777216 "
                  "個を超えます）"},
+      {"elements nested too deep in the body", Package(Content(Nest("x", kMaxXmlDepth))),
+       content + "3 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
+      {"spans nested too deep in a cell",
+       Package(Content(
+           Table("S", "<table:table-row>" +
+                          Cell("<text:p>" + Nest("text:span", kMaxXmlDepth, "x") + "</text:p>") +
+                          "</table:table-row>"))),
+       content + "3 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
   };
   for (const Case& c : cases) {
     std::unique_ptr<WorkbookReader> reader;

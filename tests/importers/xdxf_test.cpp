@@ -5,6 +5,7 @@
 #include "importers/xdxf_header.h"
 #include "importers/xdxf_import.h"
 #include "importers/xdxf_utf8.h"
+#include "importers/xml_stream.h"
 #include "platform/text_codec.h"
 #include "tests/support/fake_files.h"
 #include "tests/support/recording_message_sink.h"
@@ -49,6 +50,15 @@ WordMeanings Convert(const std::u16string& source) {
   return testing::WordsAndMeanings(CsvEntries(Articles(FirstPass(Utf8(source)))));
 }
 
+// levels elements `name` nested around inner.
+std::u16string Nest(const std::u16string& name, int levels, const std::u16string& inner) {
+  std::u16string text;
+  for (int i = 0; i < levels; ++i) text += u"<" + name + u">";
+  text += inner;
+  for (int i = 0; i < levels; ++i) text += u"</" + name + u">";
+  return text;
+}
+
 TEST(XdxfArticlesTest, TextGoesByTheInnermostElement) {
   struct Case {
     const char* name;
@@ -90,6 +100,15 @@ TEST(XdxfArticlesTest, TextGoesByTheInnermostElement) {
        u"<?xml version=\"1.0\"?>\n<!DOCTYPE xdxf>\n<xdxf lang_from=\"ENG\">"
        u"<full_name>N</full_name><ar><k>a</k>m</ar></xdxf>",
        {{u"a", u"m"}}},
+      {"a name open inside itself closes once per closing tag",
+       u"<ar><k>a</k>m<i><i>x</i>y</i>n</ar>",
+       {{u"a", u"mn"}}},
+      {"empty names too, but never the bottom of the stack",
+       u"<></></><ar><k>a</k>m<><>x</>y</>n</ar>",
+       {{u"a", u"mn"}}},
+      {"any depth of one name",
+       u"<ar><k>a</k>m" + Nest(u"i", 200000, u"x") + u"n</ar>",
+       {{u"a", u"mn"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +161,9 @@ TEST(XdxfArticlesTest, LogicalFormatTakesTheDefinitions) {
        Logical(u"<ar><k>w</k><def>a<!-- <b>x</b> </def></ar> -->b</def></ar>"),
        {{u"w", u"ab"}}},
       {"article pending at the end", Logical(u"<ar><k>w</k><def>m"), {{u"w", u"m"}}},
+      {"a closing tag without a name is passed over",
+       Logical(u"<ar><k>w</k><def>m</>n</></def></ar>"),
+       {{u"w", u"mn"}}},
       {"single quotes and blanks around the sign",
        u"<xdxf format = 'logical'><ar><k>w</k><def>m</def></ar></xdxf>",
        {{u"w", u"m"}}},
@@ -157,6 +179,45 @@ TEST(XdxfArticlesTest, LogicalFormatTakesTheDefinitions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Convert(c.source), c.records);
+  }
+}
+
+// Every text of a logical article looks through the elements open in it, so
+// their nesting is bounded: deeper is a fault that ends the walk before the
+// article it lies in.
+TEST(XdxfArticlesTest, LogicalArticlesNestedTooDeepAreAFault) {
+  const struct {
+    int levels;
+    WordMeanings records;
+    std::string fault;
+  } cases[] = {
+      {kMaxXmlDepth, {{u"a", u"m"}, {u"w", u"x"}}, ""},
+      {kMaxXmlDepth + 1,
+       {{u"a", u"m"}},
+       "XDXFファイルの 2 番目の記事 (ar) の中で要素の入れ子が深すぎます（1000 段を超えます）"},
+      {200000,
+       {{u"a", u"m"}},
+       "XDXFファイルの 2 番目の記事 (ar) の中で要素の入れ子が深すぎます（1000 段を超えます）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    const std::u16string source = Logical(u"<ar><k>a</k><def>m</def></ar><ar><k>w</k>" +
+                                          Nest(u"def", c.levels, u"x") + u"</ar><ar><k>z</k></ar>");
+    cachedInput in;
+    in.InitFromBytes(FirstPass(Utf8(source)));
+    std::string csv("\xFF\xFE", 2);
+    platform::StringWritableFile file(&csv);
+    XDXFArticleCounts counts;
+    {
+      bufferedOutput out(&file);
+      CancelFlag cancel;
+      ProgressBar bar;
+      EXPECT_TRUE(ExtractXDXFArticles(in, cancel, bar, out, &counts));
+    }
+    EXPECT_EQ(counts.fault.message(), c.fault);
+    WordMeanings records = testing::WordsAndMeanings(CsvEntries(csv));
+    if (c.fault.empty()) records.pop_back();  // the last article's
+    EXPECT_EQ(records, c.records);
   }
 }
 
@@ -409,6 +470,17 @@ TEST_F(XdxfStep1Test, CancelDeletesTheCsvAndTemporaryFiles) {
   EXPECT_FALSE(opeXDXF(ctx, r));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dict.xdxf"}));
   EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(XdxfStep1Test, NestingTooDeepEndsTheImportWithItsMessage) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<def>";
+  Step1Request r = Request("<xdxf format=\"logical\"><ar><k>w</k>" + deep + "x</ar></xdxf>");
+  EXPECT_FALSE(opeXDXF(ctx, r));
+  EXPECT_EQ(messages.shown, std::vector<std::string>{"XDXFファイルの 1 番目の記事 (ar) "
+                                                     "の中で要素の入れ子が深すぎます（1000 "
+                                                     "段を超えます）"});
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dict.xdxf"}));
 }
 
 TEST_F(XdxfStep1Test, UnreadableSourceIsReported) {

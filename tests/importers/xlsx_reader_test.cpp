@@ -4,6 +4,7 @@
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
 #include "importers/xlsx_package.h"
+#include "importers/xml_stream.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/workbook_dump.h"
 #include "tests/support/zip_writer.h"
@@ -412,6 +413,34 @@ ZipParts Without(ZipParts parts, const std::string& name) {
   return parts;
 }
 
+// Elements nested one level more than the readers take, below the document
+// element of a part.
+const std::string kTooDeep = [] {
+  std::string xml;
+  for (int i = 0; i < kMaxXmlDepth; ++i) xml += "<x>";
+  for (int i = 0; i < kMaxXmlDepth; ++i) xml += "</x>";
+  return xml;
+}();
+
+// A book with kTooDeep in one of its parts.
+ZipParts TooDeepIn(const std::string& part) {
+  Book book;
+  book.strings = "<si><t>a</t></si>";
+  book.styles = "<cellXfs><xf/></cellXfs>";
+  if (part == "xl/workbook.xml") book.workbookPr = kTooDeep;
+  if (part == "xl/styles.xml") book.styles += kTooDeep;
+  if (part == "xl/sharedStrings.xml") book.strings += "<si>" + kTooDeep + "</si>";
+  if (part == "sheetData") book.sheets[0].second = "<row><c><v>1</v>" + kTooDeep + "</c></row>";
+  ZipParts parts = book.Parts();
+  if (part == "xl/_rels/workbook.xml.rels" || part == "_rels/.rels") {
+    for (auto& [name, contents] : parts)
+      if (name == part) contents.insert(contents.rfind("</Relationships>"), kTooDeep);
+  }
+  if (part == "xl/worksheets/sheet1.xml")
+    parts = Replaced(parts, part, Worksheet("<row><c><v>1</v></c></row>", kTooDeep));
+  return parts;
+}
+
 TEST(XlsxReaderTest, BrokenWorkbooksGetTheirMessage) {
   const std::string sheet = "シート「Sheet1」（xl/worksheets/sheet1.xml）の ";
   const std::string limits = "（シートは 1,048,576 行 × 16,384 列まで）";
@@ -504,6 +533,23 @@ TEST(XlsxReaderTest, BrokenWorkbooksGetTheirMessage) {
                     "\"><sheets><sheet sheetId=\"1\"/>"
                     "</sheets></workbook>"),
        "部品「xl/workbook.xml」の 2 行目: シートの名前か参照（r:id）がありません"},
+      // Unreadable package relationships, as any fault there, leave the
+      // workbook at its usual place.
+      {"package relationships nested too deep", TooDeepIn("_rels/.rels"), ""},
+      {"workbook nested too deep", TooDeepIn("xl/workbook.xml"),
+       "部品「xl/workbook.xml」の 2 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
+      {"workbook relationships nested too deep", TooDeepIn("xl/_rels/workbook.xml.rels"),
+       "部品「xl/_rels/workbook.xml.rels」の 2 行目: XML の要素の入れ子が深すぎます（1000 "
+       "段を超えます）"},
+      {"styles nested too deep", TooDeepIn("xl/styles.xml"),
+       "部品「xl/styles.xml」の 2 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
+      {"shared strings nested too deep", TooDeepIn("xl/sharedStrings.xml"),
+       "部品「xl/sharedStrings.xml」の 2 行目: XML の要素の入れ子が深すぎます（1000 "
+       "段を超えます）"},
+      {"sheet nested too deep before its cells", TooDeepIn("xl/worksheets/sheet1.xml"),
+       sheet + "2 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
+      {"cell nested too deep", TooDeepIn("sheetData"),
+       sheet + "2 行目: XML の要素の入れ子が深すぎます（1000 段を超えます）"},
   };
   for (const Case& c : cases) EXPECT_EQ(Failure(c.parts, c.partLimit), c.message) << c.name;
 }
