@@ -15,6 +15,7 @@
 #include "cli/terminal_messages.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
+#include "platform/text_codec.h"
 #include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -27,7 +28,7 @@ constexpr const char* kUsage =
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
-    "                [--preview] SOURCE [DEST]\n"
+    "                [--preview] [--encoding NAME] [--force] SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
@@ -35,7 +36,13 @@ constexpr const char* kUsage =
     "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
-    "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+    "    and the one after it); --preview prints what row 2 gives and converts nothing.\n"
+    "    Text sources (EDICT, CC-CEDICT, PDIC text) are read as UTF-8 or UTF-16 when\n"
+    "    their content shows it, else in the format's own encoding; --encoding NAME\n"
+    "    (a converter name ICU knows: Shift_JIS, EUC-JP, windows-1252, ...) names it.\n"
+    "    A source that is not text, mostly does not decode or has no line of its\n"
+    "    format stops the command (exit 1) before anything is written; --force\n"
+    "    converts it all the same.";
 
 // The sheet and columns of a workbook, as the choosing window would take
 // them from the sheet options; a wrong choice is a usage error.
@@ -91,6 +98,12 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   std::cerr << text << "\n";
 }
 
+// The sources read as text, whose encoding --encoding names.
+bool IsTextSourceMode(int mode) {
+  return mode == kOpEdict || mode == kOpCedict || mode == kOpPdic1Line || mode == kOpPdic2Line;
+}
+constexpr const char* kTextFormatNames = "edict, cedict, pdic-1line, pdic-2line";
+
 Status Usage(const std::string& message) {
   UsageError("convert", message);
   return Status::Error(StatusCode::kInvalidArgument, message);
@@ -136,6 +149,7 @@ class CommandLineAnswers : public ConversionAnswers {
       WarnOfUndeclaredLanguages(Source(), *declared, args_, request.wordLocale,
                                 request.meaningLocale);
     }
+    request.encoding = args_.Value("encoding").value_or(std::string());
     request.makeYomi = ReadingsDefaultFor(request.wordLocale);
     if (args_.Has("readings")) request.makeYomi = true;
     if (args_.Has("no-readings")) request.makeYomi = false;
@@ -226,8 +240,9 @@ int Preview(const Args& args, TerminalMessages& messages) {
 
 int Run(const std::vector<std::string>& argv) {
   Args args(argv,
-            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns"},
-            {"readings", "no-readings", "quiet", "preview"});
+            {"format", "word-lang", "meaning-lang", "sheet", "headword-columns", "meaning-columns",
+             "encoding"},
+            {"readings", "no-readings", "quiet", "preview", "force"});
   if (!args.ok()) return UsageError("convert", args.error());
   if (args.positionals().empty() || args.positionals().size() > 2)
     return UsageError("convert", "give SOURCE and, optionally, DEST");
@@ -250,7 +265,16 @@ int Run(const std::vector<std::string>& argv) {
                                        "'; give --format (" + kFormatNames + ")");
     }
   }
-  TerminalMessages messages;
+  if (auto encoding = args.Value("encoding")) {
+    if (!IsTextSourceMode(*mode))
+      return UsageError(
+          "convert", std::string("--encoding is for text sources only (") + kTextFormatNames + ")");
+    if (platform::CanonicalEncodingName(*encoding).empty())
+      return UsageError("convert", "unknown encoding '" + *encoding +
+                                       "' for --encoding; give a converter name ICU knows "
+                                       "(UTF-8, Shift_JIS, EUC-JP, windows-1252, GB18030, ...)");
+  }
+  TerminalMessages messages(false, args.Has("force"));
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
   DispatcherSystem system = SystemDispatcherServices();
   system.checkPath = CheckPathForCommandLine;

@@ -67,7 +67,6 @@ DispatcherSystem SystemDispatcherServices() {
 
 Status CheckConversionSource(int mode, const std::string& path, const DispatcherSystem& system) {
   Status check = CheckPath(system, path, true);
-  if (check.ok()) check = CheckTextSourceEncoding(mode, path);
   // A workbook that a spreadsheet application holds open may differ from
   // what is on disk; it takes its path to tell, so this comes after the
   // source is chosen.
