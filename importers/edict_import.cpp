@@ -142,7 +142,7 @@ Status ImportEDICTFile(Step1Context& ctx, const Step1Request& request) {
   platform::FileBytes source;
   Status s = platform::ReadWholeFile(request.inPath, &source);
   if (!s.ok()) return s;
-  const bool cedict = request.mode == kOpCedict;
+  const bool cedict = request.mode != kOpEdict;  // read as UTF-8, as CC-CEDICT is
   const TextSourceDecoding decoding = ChooseTextDecoding(source.view(), request.encoding, cedict);
   bool asked = false;
   if (std::string_view looks = NotTextName(source.view(), decoding); !looks.empty()) {
