@@ -25,7 +25,11 @@ std::string DoubtAboutLines(PDICTextLayout layout, const Step1Request& request,
   const int word = decoding.utf8 ? platform::kCodePageUtf8 : PDICTextCodePage(request.wordLocale);
   const int meaning =
       decoding.utf8 ? platform::kCodePageUtf8 : PDICTextCodePage(request.meaningLocale);
-  const LineDecodeCounts counts = CountUndecodableLines(text, word, meaning);
+  // Lines neither code page reads are among those one of them cannot read:
+  // the second pass is needed only when the first finds most lines bad.
+  LineDecodeCounts counts = CountUndecodableLines(text, meaning, meaning);
+  if (word != meaning && MostlyUndecodable(counts.lines, counts.badLines))
+    counts = CountUndecodableLines(text, word, meaning);
   if (MostlyUndecodable(counts.lines, counts.badLines))
     return UndecodableQuestion(request.inPath, counts, EncodingText(decoding, word, meaning));
   // Every line pair of the two-line format is an entry; a line of the
