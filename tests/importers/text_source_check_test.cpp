@@ -96,11 +96,9 @@ TEST(TextSourceCheckTest, UndecodableLinesCounted) {
     int a, b;
     LineDecodeCounts counts;
   } cases[] = {
-      {932, 932, {3, 1, 2}},
-      {20932, 20932, {3, 1, 3}},
+      {932, 932, {3, 1, 2}},    {20932, 20932, {3, 1, 3}},
       {932, 20932, {3, 0, 0}},  // bad only when neither reads it
-      {1252, 20932, {3, 0, 0}},
-      {65001, 65001, {3, 2, 2}},
+      {1252, 20932, {3, 0, 0}}, {65001, 65001, {3, 2, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.a) + "/" + std::to_string(c.b));
