@@ -275,7 +275,8 @@ TEST_F(ConversionRunTest, NoHeadwordGivesAnEmptyButValidFile) {
 // No to the question (or no answer at all) ends the run after Step 1 with
 // nothing written and nothing more said: no completion, no result file.
 TEST_F(ConversionRunTest, NoToADoubtfulSourceWritesNothing) {
-  const std::string in = WriteSource("source.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  const std::string in =
+      WriteSource("source.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
   for (Answer answer : {Answer::kNo, Answer::kCancel}) {
     messages_.answers = {answer};
     messages_.askedDefaultNo.clear();
