@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
   auto t = StepTimer();
   mrv::Step1Context ctx{cancel, bar, messages};
-  mrv::Step1Request request{mrv::kOpEdict, source, csv, 1041, 1033, {}};
+  mrv::Step1Request request{mrv::kOpEdict, source, csv, 1041, 1033, {}, {}};
   if (!mrv::FindStep1Operation(mrv::kOpEdict)(ctx, request)) {
     std::fprintf(stderr, "import failed: %s\n",
                  messages.shown.empty() ? "" : messages.shown.back().c_str());

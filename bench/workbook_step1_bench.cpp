@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   ProgressBar bar;
   RecordingMessageSink messages;
   Step1Context ctx{cancel, bar, messages};
-  Step1Request request{kOpExcel, path, csvPath, 1033, 1041, check.choice};
+  Step1Request request{kOpExcel, path, csvPath, 1033, 1041, check.choice, {}};
   start = Clock::now();
   bool ok = opeXLS(ctx, request);
   const double stepSeconds = Seconds(start);

@@ -18,6 +18,7 @@
 #include "importers/epwing_import.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
+#include "platform/text_codec.h"
 #include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
-    "                [--preview] [--subbook N|NAME] SOURCE [DEST]\n"
+    "                [--preview] [--subbook N|NAME] [--encoding NAME] [--force]\n"
+    "                SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-1 (ja) or 639-2 code (jpn), or the language's\n"
     "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
@@ -42,7 +44,13 @@ constexpr const char* kUsage =
     "    and the one after it); --preview prints what row 2 gives and converts nothing.\n"
     "    EPWING books (SOURCE: the book's folder or its CATALOGS file): --subbook picks\n"
     "    the subbook by number from 1 or by name (default: the first; 'mrvtool inspect\n"
-    "    BOOK' lists them); DEST defaults to the subbook's title.";
+    "    BOOK' lists them); DEST defaults to the subbook's title.\n"
+    "    Text sources (EDICT, CC-CEDICT, PDIC text) are read as UTF-8 or UTF-16 when\n"
+    "    their content shows it, else in the format's own encoding; --encoding NAME\n"
+    "    (a converter name ICU knows: Shift_JIS, EUC-JP, windows-1252, ...) names it.\n"
+    "    A source that is not text, mostly does not decode or has no line of its\n"
+    "    format stops the command (exit 1) before anything is written; --force\n"
+    "    converts it all the same.";
 
 const Option kOptions[] = {
     {"format", 'f', "FORMAT", "the source's format (by default told from its name)"},
@@ -55,6 +63,8 @@ const Option kOptions[] = {
     {"meaning-columns", 0, "C3[-C4]", "workbooks: the meaning's columns"},
     {"preview", 0, nullptr, "workbooks: print what row 2 gives and convert nothing"},
     {"subbook", 0, "N|NAME", "EPWING books: the subbook, by number from 1 or by title"},
+    {"encoding", 0, "NAME", "text sources: the encoding (an ICU converter name)"},
+    {"force", 0, nullptr, "convert a source that does not look like its format all the same"},
     {"progress", 0, "STYLE",
      "auto (a bar on a terminal, else a line per step), bar, plain or none"},
     {"quiet", 'q', nullptr, "no progress and no completion message"},
@@ -112,6 +122,12 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   std::cerr << text << "\n";
 }
 
+// The sources read as text, whose encoding --encoding names.
+bool IsTextSourceMode(int mode) {
+  return mode == kOpEdict || mode == kOpCedict || mode == kOpPdic1Line || mode == kOpPdic2Line;
+}
+constexpr const char* kTextFormatNames = "edict, cedict, pdic-1line, pdic-2line";
+
 // The conversion chain's questions, answered from the command line: SOURCE
 // and DEST are given once, the languages and the sheet come from the
 // options, and the run shows its progress on the terminal.
@@ -152,6 +168,7 @@ class CommandLineAnswers : public ConversionAnswers {
       WarnOfUndeclaredLanguages(Source(), *declared, args_, request.wordLocale,
                                 request.meaningLocale);
     }
+    request.encoding = args_.Value("encoding").value_or(std::string());
     request.makeYomi = ReadingsDefaultFor(request.wordLocale);
     if (args_.Has("readings")) request.makeYomi = true;
     if (args_.Has("no-readings")) request.makeYomi = false;
@@ -285,7 +302,16 @@ int Run(const std::vector<std::string>& argv) {
     return UsageError("convert", "unknown progress style '" + *args.Value("progress") +
                                      "'; choose one of " + kProgressStyles);
   }
-  TerminalMessages messages;
+  if (auto encoding = args.Value("encoding")) {
+    if (!IsTextSourceMode(*mode))
+      return UsageError(
+          "convert", std::string("--encoding is for text sources only (") + kTextFormatNames + ")");
+    if (platform::CanonicalEncodingName(*encoding).empty())
+      return UsageError("convert", "unknown encoding '" + *encoding +
+                                       "' for --encoding; give a converter name ICU knows "
+                                       "(UTF-8, Shift_JIS, EUC-JP, windows-1252, GB18030, ...)");
+  }
+  TerminalMessages messages(false, args.Has("force"));
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
   DispatcherSystem system = SystemDispatcherServices();
   system.checkPath = CheckPathForCommandLine;

@@ -52,6 +52,9 @@ class FontMessages : public MessageSink {
     }
   }
   Answer AskYesNo(std::string_view text) override { return errors_.AskYesNo(text); }
+  Answer AskYesNoDefaultNo(std::string_view text) override {
+    return errors_.AskYesNoDefaultNo(text);
+  }
   Answer AskYesNoCancel(std::string_view text) override { return errors_.AskYesNoCancel(text); }
 
  private:

@@ -44,6 +44,16 @@ void TerminalMessages::Show(std::string_view text, MessageIcon icon) {
 Answer TerminalMessages::AskYesNo(std::string_view text) { return Ask(text, false); }
 Answer TerminalMessages::AskYesNoCancel(std::string_view text) { return Ask(text, true); }
 
+Answer TerminalMessages::AskYesNoDefaultNo(std::string_view text) {
+  std::cerr << ToTerminalLines(text) << "\n";
+  if (force_) {
+    std::cerr << "-> yes (--force)\n";
+    return Answer::kYes;
+  }
+  std::cerr << "mrvtool: stopped; give --force to go on anyway\n";
+  return Answer::kNo;
+}
+
 Answer TerminalMessages::Ask(std::string_view text, bool withCancel) {
   std::cerr << ToTerminalLines(text) << "\n";
   if (assumeYes_) {
@@ -82,6 +92,11 @@ void ProgressLineMessages::Show(std::string_view text, MessageIcon icon) {
 Answer ProgressLineMessages::AskYesNo(std::string_view text) {
   ClearLine();
   return inner_.AskYesNo(text);
+}
+
+Answer ProgressLineMessages::AskYesNoDefaultNo(std::string_view text) {
+  ClearLine();
+  return inner_.AskYesNoDefaultNo(text);
 }
 
 Answer ProgressLineMessages::AskYesNoCancel(std::string_view text) {

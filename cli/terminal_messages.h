@@ -1,6 +1,8 @@
 // The command line's MessageSink: information messages (completion, counts)
 // go to stdout, the others to stderr; questions are asked on the terminal,
-// or answered by --yes.
+// or answered by --yes. The questions whose default is No (a source that is
+// most likely the wrong file) are not asked: the text is said, and the
+// answer is No, or Yes when the command was given --force.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +19,18 @@ namespace mrv::cli {
 class TerminalMessages : public MessageSink {
  public:
   // assumeYes: every question is answered yes without asking.
-  explicit TerminalMessages(bool assumeYes = false) : assumeYes_(assumeYes) {}
+  // force: the questions whose default is No are answered yes.
+  explicit TerminalMessages(bool assumeYes = false, bool force = false)
+      : assumeYes_(assumeYes), force_(force) {}
   void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
   Answer AskYesNo(std::string_view text) override;
+  Answer AskYesNoDefaultNo(std::string_view text) override;
   Answer AskYesNoCancel(std::string_view text) override;
 
  private:
   Answer Ask(std::string_view text, bool withCancel);
   bool assumeYes_;
+  bool force_;
 };
 
 // Passes messages on to inner, first clearing a progress line drawn on
@@ -40,6 +46,7 @@ class ProgressLineMessages : public MessageSink {
         hideInformation_(hideInformation) {}
   void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
   Answer AskYesNo(std::string_view text) override;
+  Answer AskYesNoDefaultNo(std::string_view text) override;
   Answer AskYesNoCancel(std::string_view text) override;
 
  private:

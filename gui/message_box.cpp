@@ -69,9 +69,10 @@ void MessageBox::Configure(QMessageBox& box, const std::string& text, MessageIco
       box.setEscapeButton(QMessageBox::Ok);
       break;
     case Buttons::kYesNo:
+    case Buttons::kYesNoDefaultNo:
       add(QMessageBox::Yes, "はい");
       add(QMessageBox::No, "いいえ");
-      box.setDefaultButton(QMessageBox::Yes);
+      box.setDefaultButton(buttons == Buttons::kYesNo ? QMessageBox::Yes : QMessageBox::No);
       box.setEscapeButton(QMessageBox::No);
       break;
     case Buttons::kYesNoCancel:
@@ -132,6 +133,10 @@ void GuiMessageSink::Show(std::string_view text, MessageIcon icon) {
 
 Answer GuiMessageSink::AskYesNo(std::string_view text) {
   return OnGuiThread(text, MessageIcon::kQuestion, Buttons::kYesNo);
+}
+
+Answer GuiMessageSink::AskYesNoDefaultNo(std::string_view text) {
+  return OnGuiThread(text, MessageIcon::kQuestion, Buttons::kYesNoDefaultNo);
 }
 
 Answer GuiMessageSink::AskYesNoCancel(std::string_view text) {

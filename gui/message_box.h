@@ -17,7 +17,8 @@
 
 namespace mrv::gui {
 
-enum class Buttons { kOk, kYesNo, kYesNoCancel };
+// kYesNoDefaultNo: はい and いいえ with いいえ the default button.
+enum class Buttons { kOk, kYesNo, kYesNoCancel, kYesNoDefaultNo };
 
 struct ShownMessage {
   std::string text;  // as the core gave it (UTF-8, CR LF)
@@ -51,6 +52,7 @@ class GuiMessageSink : public MessageSink {
   explicit GuiMessageSink(QWidget* parent = nullptr) : parent_(parent) {}
   void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) override;
   Answer AskYesNo(std::string_view text) override;
+  Answer AskYesNoDefaultNo(std::string_view text) override;
   Answer AskYesNoCancel(std::string_view text) override;
 
  private:

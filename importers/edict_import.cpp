@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "importers/text_source_check.h"
 #include "pipeline/csv_output.h"
 #include "pipeline/ordered_work.h"
 #include "platform/cpu_count.h"
@@ -41,6 +42,7 @@ ChunkResult ChunkRecords(std::string_view bytes, int codePage, const CancelFlag&
     }
     size_t slash = line.find(u'/');
     if (slash != std::u16string_view::npos && slash >= 1) {
+      ++result.counts.records;
       AppendQuotedCsvField(out, line.substr(0, slash));
       out.append(kComma);
       AppendQuotedCsvField(out, line.substr(slash + 1));
@@ -52,20 +54,15 @@ ChunkResult ChunkRecords(std::string_view bytes, int codePage, const CancelFlag&
   return result;
 }
 
-}  // namespace
-
-void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
-                      CsvWriter& csv, size_t chunkBytes, unsigned threads,
-                      EdictDecodeCounts* counts) {
-  const int codePage = mode == kOpEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
-  size_t start = 0;
-  if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF") start = 3;
-
+// The lines of text, in codePage, into csv.
+void ImportEDICTText(int codePage, std::string_view source, const CancelFlag& cancel,
+                     ProgressBar& bar, CsvWriter& csv, size_t chunkBytes, unsigned threads,
+                     EdictDecodeCounts* counts) {
   // Chunks end after an LF: LF never occurs inside an EUC-JP or UTF-8
   // character, so each chunk decodes on its own, on any thread, and a few
   // hundred lines per converter call keep ICU's per-call cost out of the way.
   std::vector<size_t> ends;
-  for (size_t pos = start; pos < source.size(); pos = ends.back()) {
+  for (size_t pos = 0; pos < source.size(); pos = ends.back()) {
     size_t end = source.size();
     if (end - pos > chunkBytes) {
       size_t lf = source.find('\n', pos + chunkBytes);
@@ -79,7 +76,7 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
   RunInOrder<ChunkResult>(
       ends.size(), threads, 2 * threads,
       [&](size_t i) {
-        size_t from = i == 0 ? start : ends[i - 1];
+        size_t from = i == 0 ? 0 : ends[i - 1];
         if (cancel.IsSet()) return ChunkResult();
         return ChunkRecords(source.substr(from, ends[i] - from), codePage, cancel);
       },
@@ -89,11 +86,23 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
           sum.firstBadLine = sum.lines + chunk.counts.firstBadLine;
         sum.lines += chunk.counts.lines;
         sum.badLines += chunk.counts.badLines;
+        sum.records += chunk.counts.records;
         csv.output().PutText(chunk.records);
         UpdateProgressBar(bar, static_cast<int64_t>(ends[i]), total);
         return true;
       });
   if (counts) *counts = sum;
+}
+
+}  // namespace
+
+void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cancel, ProgressBar& bar,
+                      CsvWriter& csv, size_t chunkBytes, unsigned threads,
+                      EdictDecodeCounts* counts) {
+  const int codePage = mode == kOpEdict ? platform::kCodePageEucJp : platform::kCodePageUtf8;
+  if (codePage == platform::kCodePageUtf8 && source.substr(0, 3) == "\xEF\xBB\xBF")
+    source.remove_prefix(3);
+  ImportEDICTText(codePage, source, cancel, bar, csv, chunkBytes, threads, counts);
 }
 
 namespace {
@@ -110,34 +119,60 @@ bool ManyUndecodableLines(const EdictDecodeCounts& counts) {
 
 }  // namespace
 
-std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts) {
+std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts,
+                                 std::string_view encoding) {
   if (!ManyUndecodableLines(counts)) return std::string();
   const bool edict = mode == kOpEdict;
+  if (encoding.empty()) encoding = edict ? "EUC-JP" : "UTF-8";
   return "警告: 変換元の " + std::to_string(counts.lines) + " 行のうち " +
-         std::to_string(counts.badLines) + " 行に" + (edict ? "EUC-JP" : "UTF-8") +
+         std::to_string(counts.badLines) + " 行に" + std::string(encoding) +
          "として読めないバイトがあります (最初は " + std::to_string(counts.firstBadLine) +
          " 行目)。\r\n" +
-         (edict ? "EDICTファイルはEUC-JPで書かれている必要があります。UTF-8やShift_JISのファイルは"
-                  "文字化けした辞書になります。"
-                : "CC-CEDICTファイルはUTF-8で書かれている必要があります。Shift_JISなどのファイルは"
-                  "文字化けした辞書になります。");
+         (edict
+              ? "EDICTファイルはEUC-JPかUTF-8で書かれている必要があります。Shift_JISなどのファイル"
+                "は文字化けした辞書になります。"
+              : "CC-CEDICTファイルはUTF-8で書かれている必要があります。Shift_JISなどのファイルは"
+                "文字化けした辞書になります。");
 }
 
 namespace {
 
 Status ImportEDICTFile(Step1Context& ctx, const Step1Request& request) {
+  if (Status s = CheckEncodingName(request.encoding); !s.ok()) return s;
   platform::FileBytes source;
   Status s = platform::ReadWholeFile(request.inPath, &source);
   if (!s.ok()) return s;
+  const bool cedict = request.mode != kOpEdict;  // read as UTF-8, as CC-CEDICT is
+  const TextSourceDecoding decoding = ChooseTextDecoding(source.view(), request.encoding, cedict);
+  bool asked = false;
+  if (std::string_view looks = NotTextName(source.view(), decoding); !looks.empty()) {
+    if (!AskToGoOn(ctx.messages, NotTextQuestion(request.mode, request.inPath, looks)))
+      return DeclinedByUser();
+    asked = true;
+  }
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
+  const int codePage = decoding.utf8 || cedict ? platform::kCodePageUtf8 : platform::kCodePageEucJp;
   EdictDecodeCounts counts;
-  ImportEDICTBytes(request.mode, source.view(), ctx.cancel, ctx.bar, csv.writer(), kEdictChunkBytes,
-                   0, &counts);
+  ImportEDICTText(codePage, decoding.View(source.view()), ctx.cancel, ctx.bar, csv.writer(),
+                  kEdictChunkBytes, 0, &counts);
   s = csv.Close();
-  std::string warning = EdictDecodingWarning(request.mode, counts);
-  if (s.ok() && !ctx.cancel.IsSet() && !warning.empty()) ctx.messages.Show(warning);
+  if (!s.ok() || ctx.cancel.IsSet() || asked) return s;
+  // Asked once the whole file has been read, since only then the counts are
+  // known; the CSV file goes with a No.
+  std::string question;
+  if (MostlyUndecodable(counts.lines, counts.badLines)) {
+    const std::string encoding =
+        !decoding.encoding.empty() ? decoding.encoding : (cedict ? "UTF-8" : "EUC-JP");
+    question = UndecodableQuestion(request.inPath,
+                                   {counts.lines, counts.badLines, counts.firstBadLine}, encoding);
+  } else if (counts.records == 0 && counts.lines > 0) {
+    question = NoEntryLineQuestion(request.mode, request.inPath, counts.lines);
+  }
+  if (!question.empty()) return AskToGoOn(ctx.messages, question) ? s : DeclinedByUser();
+  std::string warning = EdictDecodingWarning(request.mode, counts, decoding.encoding);
+  if (!warning.empty()) ctx.messages.Show(warning);
   return s;
 }
 

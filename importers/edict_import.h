@@ -1,8 +1,12 @@
 // Step 1 for EDICT (EUC-JP) and CC-CEDICT (UTF-8) sources: one CSV record per
 // line that has a "/" at its second character or later; the text before the
 // first "/" is the word (bracketed reading included), the rest the meaning.
-// A source with many lines its encoding cannot decode converts all the same,
-// with a warning naming the first such line.
+// The source is read in the encoding the user named or its content shows
+// (UTF-8, UTF-16 with its mark; importers/text_source_check.h), else in the
+// format's own. A file that is not text, that mostly does not decode or
+// that has no line of the format is asked about first (No stops Step 1);
+// one with fewer but many lines its encoding cannot decode converts with a
+// warning naming the first such line.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +28,7 @@ struct EdictDecodeCounts {
   int64_t lines = 0;
   int64_t badLines = 0;
   int64_t firstBadLine = 0;
+  int64_t records = 0;  // lines that gave a record
 };
 
 // The conversion of a source held in memory. Mode 3 decodes EUC-JP, any other
@@ -36,12 +41,12 @@ void ImportEDICTBytes(int mode, std::string_view source, const CancelFlag& cance
                       CsvWriter& csv, size_t chunkBytes = kEdictChunkBytes, unsigned threads = 0,
                       EdictDecodeCounts* counts = nullptr);
 
-// A source in the wrong encoding (an EDICT file in UTF-8 or Shift_JIS, a
-// CC-CEDICT file in Shift_JIS) still converts, into garbled text. The warning
-// naming the first undecodable line, or "" when there are not many: at least
-// 100 of them or at least 5% of all lines warn, so that a real file with a few
-// stray bytes passes and a file in another encoding, where nearly every line
-// with a kanji breaks, does not.
-std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts);
+// A source partly in another encoding still converts, partly garbled. The
+// warning naming the first undecodable line, or "" when there are not many:
+// at least 100 of them or at least 5% of all lines warn, so that a real file
+// with a few stray bytes passes. encoding names what the lines were read as
+// ("": the format's own, EUC-JP or UTF-8).
+std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts,
+                                 std::string_view encoding = {});
 
 }  // namespace mrv

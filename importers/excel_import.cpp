@@ -1,5 +1,8 @@
 #include "importers/excel_import.h"
 
+#include <algorithm>
+
+#include "importers/cell_reference.h"
 #include "importers/number_format.h"
 #include "importers/sheet_choice.h"
 #include "importers/sheet_entry.h"
@@ -9,7 +12,8 @@
 namespace mrv {
 
 Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetChoice& choice,
-                         const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out) {
+                         const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out,
+                         std::vector<int32_t>* emptyColumns) {
   const SheetInfo& sheet = book.Sheets()[sheetIndex];
   const int32_t lastRow = sheet.lastRow;
   const bool date1904 = book.Date1904();
@@ -21,6 +25,9 @@ Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetCho
   };
   RowTexts names(c.meaningBeginCol, named ? c.meaningEndCol : 0);
   RowTexts row(c.wordBeginCol, c.meaningEndCol);
+  // Columns from wordBeginCol to meaningEndCol that showed a text.
+  std::vector<bool> filled(
+      static_cast<size_t>(std::max<int32_t>(0, c.meaningEndCol - c.wordBeginCol + 1)), false);
   CsvEntry entry;
 
   std::string joined;  // a headword or meaning of several columns
@@ -59,12 +66,34 @@ Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetCho
     if (r == 1) {
       if (named && names.Covers(column)) names.Set(column, DisplayedText(cell, date1904));
     } else if (wanted(column)) {
-      row.Set(column, DisplayedText(cell, date1904));
+      std::string text = DisplayedText(cell, date1904);
+      if (!text.empty()) filled[static_cast<size_t>(column - c.wordBeginCol)] = true;
+      row.Set(column, std::move(text));
     }
     return true;
   });
   if (!stopped && current >= 2 && current <= lastRow) writeRow(current);
+  if (emptyColumns) {
+    emptyColumns->clear();
+    for (int32_t column = c.wordBeginCol; column <= c.meaningEndCol; ++column)
+      if (wanted(column) && !filled[static_cast<size_t>(column - c.wordBeginCol)])
+        emptyColumns->push_back(column);
+  }
   return s;
+}
+
+std::string EmptyColumnsWarning(const SheetChoice& choice, const std::vector<int32_t>& columns) {
+  std::string words, meanings;
+  for (int32_t column : columns) {
+    std::string& list = column <= choice.wordEndCol ? words : meanings;
+    if (!list.empty()) list += ", ";
+    list += ColumnLetters(column) + "列";
+  }
+  if (words.empty() && meanings.empty()) return std::string();
+  std::string text = "警告: 選んだ列には、2行目から最後の行まで値がありません。";
+  if (!words.empty()) text += "\r\n見出し語の列 : " + words;
+  if (!meanings.empty()) text += "\r\n訳語の列 : " + meanings;
+  return text + "\r\n列の指定を確認してください。";
 }
 
 namespace {
@@ -94,12 +123,16 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
+  std::vector<int32_t> empty;
   s = WriteSheetRecords(*book, static_cast<size_t>(index), request.sheet, ctx.cancel, ctx.bar,
-                        csv.out());
+                        csv.out(), &empty);
   Status closed = csv.Close();
   if (!s.ok())
     return Status::Error(
         s.code(), std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n" + s.message());
+  if (std::string warning = EmptyColumnsWarning(request.sheet, empty);
+      closed.ok() && !ctx.cancel.IsSet() && !warning.empty())
+    ctx.messages.Show(warning);
   return closed;
 }
 

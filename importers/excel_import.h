@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "importers/workbook.h"
 #include "pipeline/buffered_output.h"
@@ -36,8 +37,16 @@ bool ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
 // current row's cells of the two ranges are held, so memory does not grow
 // with the sheet. The bar moves with the row number against the last row;
 // cancel is read after every row, and the walk stops there. Returns the
-// reader's Status when the sheet cannot be read to its end.
+// reader's Status when the sheet cannot be read to its end. emptyColumns,
+// when given, gets the chosen columns (headword range, then meaning range)
+// that hold no text in any row from row 2 on.
 Status WriteSheetRecords(WorkbookReader& book, size_t sheetIndex, const SheetChoice& choice,
-                         const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out);
+                         const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out,
+                         std::vector<int32_t>* emptyColumns = nullptr);
+
+// The warning for chosen columns without a value ("" when there are none):
+// the conversion goes on, but gives empty meanings, or headwords made of
+// the other columns alone.
+std::string EmptyColumnsWarning(const SheetChoice& choice, const std::vector<int32_t>& columns);
 
 }  // namespace mrv

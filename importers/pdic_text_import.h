@@ -2,8 +2,11 @@
 // format, also GENE text). Formats in importers/pdic_text_scan.h; each span
 // is decoded with the code page of its language (importers/pdic_text_record.h).
 //
-// The dispatcher has refused UTF-16LE files before (shell/dispatcher_rules.h);
-// any leading bytes here belong to the first line.
+// The file is read in the encoding the user named or its content shows
+// (UTF-8, UTF-16 with its mark; importers/text_source_check.h), else span by
+// span in the languages' code pages. A file that is not text, that mostly
+// does not decode, or (one-line format) that has no " /// " at all is asked
+// about first; No stops Step 1.
 #pragma once
 
 #include <string>

@@ -18,10 +18,11 @@ int PDICTextCodePage(int32_t lcid) {
 }
 
 PDICTextRecordWriter::PDICTextRecordWriter(const cachedInput& source, int32_t wordLocale,
-                                           int32_t meaningLocale, bufferedOutput& out)
+                                           int32_t meaningLocale, bufferedOutput& out,
+                                           int spanCodePage)
     : source_(source),
-      word_(PDICTextCodePage(wordLocale)),
-      meaning_(PDICTextCodePage(meaningLocale)),
+      word_(spanCodePage ? spanCodePage : PDICTextCodePage(wordLocale)),
+      meaning_(spanCodePage ? spanCodePage : PDICTextCodePage(meaningLocale)),
       out_(out) {}
 
 std::string_view PDICTextRecordWriter::Span(int64_t start, int64_t length) const {

@@ -39,11 +39,12 @@ int PDICTextCodePage(int32_t lcid);
 //   sample  - the sample span treated like the meaning, but decoded with
 //             the code page of WordLocale;
 //   phonetic - empty.
-// Spans are cut at the end of the source.
+// Spans are cut at the end of the source. spanCodePage, when not 0, is the
+// code page of every span instead (UTF-8 for a source in UTF-8).
 class PDICTextRecordWriter {
  public:
   PDICTextRecordWriter(const cachedInput& source, int32_t wordLocale, int32_t meaningLocale,
-                       bufferedOutput& out);
+                       bufferedOutput& out, int spanCodePage = 0);
   void Write(const PDICTextSpans& spans);
 
  private:

@@ -10,13 +10,14 @@ constexpr int64_t kCheckEvery = 256 * 1024;
 class Scanner {
  public:
   Scanner(PDICTextLayout layout, const cachedInput& source, int32_t wordLocale,
-          int32_t meaningLocale, const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out)
+          int32_t meaningLocale, const CancelFlag& cancel, ProgressBar& bar, bufferedOutput& out,
+          int spanCodePage)
       : layout_(layout),
         data_(source.data()),
         size_(source.SizeOfFile()),
         cancel_(cancel),
         bar_(bar),
-        writer_(source, wordLocale, meaningLocale, out) {}
+        writer_(source, wordLocale, meaningLocale, out, spanCodePage) {}
 
   bool Run() {
     spans_ = PDICTextSpans{};
@@ -128,8 +129,8 @@ class Scanner {
 
 bool ScanPDICText(PDICTextLayout layout, const cachedInput& source, int32_t wordLocale,
                   int32_t meaningLocale, const CancelFlag& cancel, ProgressBar& bar,
-                  bufferedOutput& out) {
-  return Scanner(layout, source, wordLocale, meaningLocale, cancel, bar, out).Run();
+                  bufferedOutput& out, int spanCodePage) {
+  return Scanner(layout, source, wordLocale, meaningLocale, cancel, bar, out, spanCodePage).Run();
 }
 
 }  // namespace mrv

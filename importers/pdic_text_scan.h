@@ -33,8 +33,9 @@ enum class PDICTextLayout { kOneLine, kTwoLine };
 // the caller's). The source is read once, front to back; cancel is looked at
 // and the bar moved every 256 KiB. Returns false when the scan stopped
 // because cancel was set (records up to there have been written).
+// spanCodePage: as for PDICTextRecordWriter.
 bool ScanPDICText(PDICTextLayout layout, const cachedInput& source, int32_t wordLocale,
                   int32_t meaningLocale, const CancelFlag& cancel, ProgressBar& bar,
-                  bufferedOutput& out);
+                  bufferedOutput& out, int spanCodePage = 0);
 
 }  // namespace mrv

@@ -30,8 +30,9 @@ struct ConversionRequest {
   int32_t wordLocale = 1033;
   int32_t meaningLocale = 1041;
   bool makeYomi = false;
-  SheetChoice sheet;    // mode 6
-  std::string subbook;  // kOpEpwing: as Step1Request::subbook
+  SheetChoice sheet;     // mode 6
+  std::string subbook;   // kOpEpwing: as Step1Request::subbook
+  std::string encoding;  // text sources: as Step1Request::encoding
   // Step 1: the importer of the mode; null when the mode has none here.
   Step1Operation step1 = nullptr;
 };

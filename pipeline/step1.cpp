@@ -10,7 +10,8 @@ bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& o
     return false;
   }
   if (!outcome.ok()) {
-    ctx.messages.Show(outcome.message(), MessageIcon::kStop);
+    // No message: the user stopped the step at a question, which said it all.
+    if (!outcome.message().empty()) ctx.messages.Show(outcome.message(), MessageIcon::kStop);
     DeleteFileQuietly(request.csvPath);
     return false;
   }

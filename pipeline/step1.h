@@ -39,6 +39,9 @@ struct Step1Request {
   SheetChoice sheet;
   // kOpEpwing: the subbook ("" the first, a number from 1, or its name).
   std::string subbook;
+  // Text sources: the encoding the user named (an ICU converter name), or
+  // "" to read the one the content shows.
+  std::string encoding;
 };
 
 struct Step1Context {
@@ -50,8 +53,9 @@ struct Step1Context {
 using Step1Operation = bool (*)(Step1Context& ctx, const Step1Request& request);
 
 // How every operation ends: on a cancel the CSV file is deleted and the
-// result is false; on a failure its message is shown, the CSV file deleted
-// and the result false; otherwise the bar is completed and the result true.
+// result is false; on a failure its message is shown (none when it has
+// none: the user said No to a question), the CSV file deleted and the
+// result false; otherwise the bar is completed and the result true.
 bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome);
 
 }  // namespace mrv

@@ -21,6 +21,10 @@ class MessageSink {
   virtual void Show(std::string_view text, MessageIcon icon = MessageIcon::kNone) = 0;
   // A Yes/No box; kCancel when no answer can be had.
   virtual Answer AskYesNo(std::string_view text) = 0;
+  // A Yes/No box whose default is No (Enter answers No): for going on with
+  // what is most likely the wrong file. The command line answers it from its
+  // options. A sink that has no such box asks as AskYesNo does.
+  virtual Answer AskYesNoDefaultNo(std::string_view text) { return AskYesNo(text); }
   // A Yes/No/Cancel box.
   virtual Answer AskYesNoCancel(std::string_view text) = 0;
 };

@@ -259,6 +259,66 @@ std::u16string Utf16LeText(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+// A converter of the name the user gave, with the substitution every decode
+// here uses; null when ICU has no converter of that name.
+ConverterPtr OpenNamedConverter(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr conv(ucnv_open(std::string(name).c_str(), &status));
+  if (U_FAILURE(status)) return nullptr;
+  ucnv_setToUCallBack(conv.get(), SubstituteReplacementCharacter, nullptr, nullptr, nullptr,
+                      &status);
+  return conv;
+}
+
+}  // namespace
+
+std::string CanonicalEncodingName(std::string_view name) {
+  if (name.empty()) return std::string();
+  ConverterPtr conv = OpenNamedConverter(name);
+  if (!conv) return std::string();
+  UErrorCode status = U_ZERO_ERROR;
+  const char* canonical = ucnv_getName(conv.get(), &status);
+  return U_SUCCESS(status) && canonical ? std::string(canonical) : std::string();
+}
+
+int EncodingMinCharBytes(std::string_view name) {
+  ConverterPtr conv = name.empty() ? nullptr : OpenNamedConverter(name);
+  return conv ? ucnv_getMinCharSize(conv.get()) : 0;
+}
+
+std::string TranscodeToUtf8(std::string_view bytes, std::string_view name) {
+  ConverterPtr conv = OpenNamedConverter(name);
+  if (!conv) return std::string();
+  // The Windows table's controls, as Decode gives them for code page 932.
+  const bool ibmControls = CanonicalEncodingName(name) == CanonicalEncodingName(ConverterName(932));
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  constexpr size_t kUnits = 16384;
+  std::u16string buffer(kUnits, u'\0');
+  const char* source = bytes.data();
+  const char* const limit = source + bytes.size();
+  size_t carried = 0;  // a lead surrogate whose trail comes with the next round
+  for (bool done = false; !done;) {
+    UChar* target = reinterpret_cast<UChar*>(buffer.data()) + carried;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(conv.get(), &target, reinterpret_cast<UChar*>(buffer.data()) + kUnits, &source,
+                   limit, nullptr, true, &status);
+    done = status != U_BUFFER_OVERFLOW_ERROR;
+    if (done && U_FAILURE(status)) return std::string();
+    const size_t n = static_cast<size_t>(target - reinterpret_cast<UChar*>(buffer.data()));
+    if (ibmControls)
+      for (size_t i = carried; i < n; ++i) buffer[i] = FromIbmControl(buffer[i]);
+    const size_t keep = !done && n > 0 && U16_IS_LEAD(buffer[n - 1]) ? 1 : 0;
+    out += Utf16ToUtf8(std::u16string_view(buffer.data(), n - keep));
+    if (keep) buffer[0] = buffer[n - 1];
+    carried = keep;
+  }
+  if (out.starts_with("\xEF\xBB\xBF")) out.erase(0, 3);
+  return out;
+}
+
 std::u32string Utf8ToUtf32(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

@@ -71,6 +71,17 @@ inline void AppendUtf8(char32_t c, std::string* out) {
   out->append(bytes, EncodeUtf8(c, bytes));
 }
 
+// Converters by name, for an encoding the user names: any name or alias ICU
+// knows ("Shift_JIS", "cp1252", "UTF-16BE", "EUC-KR"). The converter's
+// canonical name, or "" when ICU has no converter of that name.
+std::string CanonicalEncodingName(std::string_view name);
+// The fewest bytes a character takes in the named encoding (1 for the byte
+// encodings, 2 for UTF-16, 4 for UTF-32); 0 for a name ICU does not know.
+int EncodingMinCharBytes(std::string_view name);
+// The bytes in the named encoding as UTF-8; bytes without a character give
+// U+FFFD, a byte-order mark at the start is dropped. name must be known.
+std::string TranscodeToUtf8(std::string_view bytes, std::string_view name);
+
 // Bytes of the text's UTF-16 code units, little-endian.
 std::string Utf16LeBytes(std::u16string_view text);
 // The code units in little-endian bytes; an odd last byte is left out.

@@ -73,7 +73,6 @@ Status CheckConversionSource(int mode, const std::string& path, const Dispatcher
   if (mode == kOpEpwing)
     return IsEpwingBookPath(path) ? CheckPath(system, EpwingCatalogPath(path), true) : Status::Ok();
   Status check = CheckPath(system, path, true);
-  if (check.ok()) check = CheckTextSourceEncoding(mode, path);
   // A workbook that a spreadsheet application holds open may differ from
   // what is on disk; it takes its path to tell, so this comes after the
   // source is chosen.

@@ -100,9 +100,8 @@ class ConversionAnswers {
   }
 };
 
-// The checks of a chosen source, in order: the path (system.checkPath), the
-// text encoding of modes 1 and 2, and for mode 6 the lock file of a
-// spreadsheet application. OK or the first refusal, not shown.
+// The checks of a chosen source, in order: the path (system.checkPath), and
+// for mode 6 the lock file of a spreadsheet application. OK or the first refusal, not shown.
 Status CheckConversionSource(int mode, const std::string& path, const DispatcherSystem& system);
 
 // The chain of mode (0 to 7) with openDialog as the source's dialog. Every

@@ -3,27 +3,9 @@
 #include "importers/xdxf_header.h"
 #include "pipeline/step1.h"
 #include "platform/ascii.h"
-#include "platform/path_checks.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
-
-std::string Utf16TextRefusal(int mode) {
-  switch (mode) {
-    case kOpPdic1Line:
-      return "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。";
-    case kOpPdic2Line:
-      return "UNICODEのPDICテキスト形式ファイルには対応できていません。";
-    default:
-      return std::string();
-  }
-}
-
-Status CheckTextSourceEncoding(int mode, const std::string& path) {
-  std::string refusal = Utf16TextRefusal(mode);
-  if (refusal.empty() || !IsUtf16LeFile(path)) return Status::Ok();
-  return Status::Error(StatusCode::kUnsupported, std::move(refusal));
-}
 
 std::string DefaultNameFrom(std::string_view name) {
   size_t sep = name.find_last_of("\\/");

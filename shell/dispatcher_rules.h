@@ -1,6 +1,6 @@
 // Decisions the dispatcher makes before a conversion starts, as plain
-// functions for every front end: the refusal of UTF-16LE text sources and
-// the default name of the result.
+// functions for every front end: the default name of the result and the
+// text sources whose format the user has to name.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,6 @@
 #include "platform/status.h"
 
 namespace mrv {
-
-// The message refusing a UTF-16LE (FF FE) source in the text modes 1 and 2;
-// "" for any other mode.
-std::string Utf16TextRefusal(int mode);
-// Utf16TextRefusal(mode) as kUnsupported when the file at path starts with
-// FF FE, else OK.
-Status CheckTextSourceEncoding(int mode, const std::string& path);
 
 // The default name of the result, without extension: the file name of the
 // source, or in mode 5 the dictionary's full name from the XDXF file,

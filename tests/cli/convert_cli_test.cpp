@@ -410,10 +410,17 @@ TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
     std::vector<std::string> inErr, notInErr;
   };
   const Case cases[] = {
-      {"no entries",
+      {"no line of the format",
        "edict",
        "no slash here\n",
        {"convert", "edict", "empty"},
+       1,
+       {"EDICTの形式の行", "give --force"},
+       {"完了"}},
+      {"no entries, converted all the same",
+       "edict",
+       "no slash here\n",
+       {"convert", "--force", "edict", "empty"},
        0,
        {"警告: 変換元から辞書の項目を1件も取り出せなかった"},
        {}},

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <tuple>
 
 #include "pipeline/mrv_reader.h"
+#include "platform/text_codec.h"
 #include "tests/support/text_fixtures.h"
 #include "tests/support/text_import_support.h"
 #include "tests/support/tool_run.h"
@@ -68,27 +71,140 @@ TEST_F(ConvertTextFormatsTest, OneLineFileWithDest) {
   EXPECT_EQ(Entries("result.mrv"), Expected(f.records));
 }
 
-TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
+TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormat) {
   folder.Write("plain.txt", "a /// b\r\n");
   testing::ToolRun run = Convert("plain.txt");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("pdic-1line"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("pdic-2line"), std::string::npos) << run.err;
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"plain.txt"}));
+}
 
-  folder.Write("wide.txt", std::string("\xFF\xFE"
-                                       "a\0\r\0\n\0",
-                                       8));
-  run = Convert("--format pdic-1line wide.txt");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("UNICODEのPDIC1行テキスト形式ファイルには対応できていません。"),
-            std::string::npos)
-      << run.err;
-  run = Convert("--format pdic-2line wide.txt");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("UNICODEのPDICテキスト形式ファイルには対応できていません。"),
-            std::string::npos)
-      << run.err;
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"plain.txt", "wide.txt"}));
+// The same words in every encoding a source is met in give the same
+// dictionary: UTF-8 and UTF-16 by what the file shows, the rest by name.
+TEST_F(ConvertTextFormatsTest, EveryEncodingGivesTheSameDictionary) {
+  const std::u16string pdic = u"ねこ /// 猫\r\nいぬ /// 犬 / 柴犬\r\n";
+  const std::u16string edict = u"猫 [ねこ] /(n) cat/\n犬 [いぬ] /(n) dog/\n";
+  auto in = [](const std::u16string& t, int cp) { return platform::Encode(t, cp).bytes; };
+  auto be = [](const std::u16string& t) {
+    std::string le = platform::Utf16LeBytes(t);
+    for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+    return le;
+  };
+  struct Case {
+    const char* what;
+    const char* format;
+    std::string bytes;
+    const char* options;
+  };
+  const Case cases[] = {
+      {"PDIC text in Shift_JIS", "pdic-1line", in(pdic, 932), ""},
+      {"PDIC text in UTF-8", "pdic-1line", in(pdic, 65001), ""},
+      {"PDIC text in UTF-8 with its mark", "pdic-1line", "\xEF\xBB\xBF" + in(pdic, 65001), ""},
+      {"PDIC text in UTF-16LE", "pdic-1line", "\xFF\xFE" + platform::Utf16LeBytes(pdic), ""},
+      {"PDIC text in UTF-16BE", "pdic-1line", "\xFE\xFF" + be(pdic), ""},
+      {"PDIC text in EUC-JP, named", "pdic-1line", in(pdic, 20932), "--encoding EUC-JP"},
+      {"EDICT in EUC-JP", "edict", in(edict, 20932), ""},
+      {"EDICT in UTF-8", "edict", in(edict, 65001), ""},
+      {"EDICT in UTF-16LE", "edict", "\xFF\xFE" + platform::Utf16LeBytes(edict), ""},
+      {"EDICT in Shift_JIS, named", "edict", in(edict, 932), "--encoding cp932"},
+  };
+  std::map<std::string, std::vector<Entry>> first;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "source" + std::to_string(++n);
+    folder.Write(name, c.bytes);
+    testing::ToolRun run = Convert(std::string("--format ") + c.format +
+                                   " --word-lang jpn --meaning-lang jpn --no-readings --progress none " +
+                                   c.options + " " + name + " " + name);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<Entry> entries = Entries(name + ".mrv");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(std::get<0>(entries[0]), std::string(c.format) == "edict" ? u"犬 [いぬ] " : u"いぬ");
+    if (!first.count(c.format)) first[c.format] = entries;
+    EXPECT_EQ(entries, first[c.format]);
+  }
+}
+
+// A file that is not what the format wants stops before anything is
+// written, with exit code 1 and what it looks like; --force converts it.
+// No completion message follows a stopped run.
+TEST_F(ConvertTextFormatsTest, WrongInputStopsBeforeAnythingIsWritten) {
+  const std::string png =
+      std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + std::string(400, '\x9C');
+  std::u16string japanese;
+  for (int i = 0; i < 20; ++i) japanese += u"漢字 [かんじ] /(n) kanji/\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* args;  // SOURCE is "in", DEST "out"
+    int exitCode;
+    std::vector<std::string> inErr;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a PNG picture as EDICT",
+       png,
+       "--format edict",
+       1,
+       {"EDICTのテキストファイルではなく、PNG画像のようです", "give --force"},
+       false},
+      {"the same with --force",
+       png,
+       "--format edict --force",
+       0,
+       {"PNG画像のようです", "-> yes (--force)"},
+       true},
+      {"gzip as PDIC two-line text",
+       std::string("\x1F\x8B\x08\0", 4) + "xyz",
+       "--format pdic-2line",
+       1,
+       {"PDICテキスト形式のテキストファイルではなく、gzip圧縮ファイルのようです"},
+       false},
+      {"NUL bytes as CC-CEDICT",
+       std::string("a /b/\n\0\0\0\n", 10),
+       "--format cedict",
+       1,
+       {"NULバイトを含む"},
+       false},
+      {"EDICT in Shift_JIS",
+       platform::Encode(japanese, 932).bytes,
+       "--format edict",
+       1,
+       {"20 行のうち 20 行はEUC-JPとして読めません (最初は 1 行目)"},
+       false},
+      {"one-line text without a separator",
+       "just words\r\nmore words\r\n",
+       "--format pdic-1line",
+       1,
+       {"PDIC1行テキスト形式の形式の行", "が1行もありません"},
+       false},
+      {"an unknown encoding",
+       "a /// b\r\n",
+       "--format pdic-1line --encoding no-such-code",
+       2,
+       {"unknown encoding 'no-such-code'"},
+       false},
+      {"an encoding for a binary format",
+       "a /// b\r\n",
+       "--format pdic --encoding UTF-8",
+       2,
+       {"--encoding is for text sources only"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("in", c.bytes);
+    testing::ToolRun run = Convert(std::string(c.args) + " in out");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    for (const auto& part : c.inErr) EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("完了しました") != std::string::npos, c.written) << run.out;
+    EXPECT_EQ(folder.Names(), c.written ? (std::vector<std::string>{"in", "out.mrv"})
+                                        : std::vector<std::string>{"in"});
+    std::remove(folder.File("out.mrv").c_str());
+  }
 }
 
 TEST_F(ConvertTextFormatsTest, VisualXdxfTakesItsNameAndLanguagesFromTheFile) {

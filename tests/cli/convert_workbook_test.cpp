@@ -123,6 +123,32 @@ TEST_P(ConvertWorkbookTest, ColumnRangesGiveJoinedHeadwordsAndNamedMeanings) {
   }
 }
 
+// A chosen column without a value in any row converts, with a warning that
+// names it; columns with values somewhere say nothing.
+TEST_P(ConvertWorkbookTest, AChosenColumnWithoutValuesIsWarnedOf) {
+  SKIP_WITHOUT_READERS();
+  struct Case {
+    std::string args;
+    std::string warning;  // "" for none
+  };
+  for (const Case& c : std::vector<Case>{
+           {"--meaning-columns G", "訳語の列 : G列\n"},
+           {"--meaning-columns C-H", "訳語の列 : G列, H列\n"},
+           {"--headword-columns A-B --meaning-columns C-F", ""},
+       }) {
+    std::filesystem::remove(folder.File("out.mrv"));
+    testing::ToolRun run = Tool("convert --progress none " + c.args + " " + book + " out");
+    ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.err;
+    if (c.warning.empty()) {
+      EXPECT_EQ(run.err, "") << c.args;
+    } else {
+      EXPECT_EQ(run.err, "警告: 選んだ列には、2行目から最後の行まで値がありません。\n" + c.warning +
+                             "列の指定を確認してください。\n")
+          << c.args;
+    }
+  }
+}
+
 TEST_P(ConvertWorkbookTest, AWrongChoiceGetsItsMessageAndExitCodeTwo) {
   SKIP_WITHOUT_READERS();
   namespace t = sheet_texts;

@@ -54,6 +54,8 @@ class ConversionChainTest : public QObject {
   void keyboardAlone();
   void refusals_data();
   void refusals();
+  void wrongSourceIsAskedAboutWithNoAsTheDefault_data();
+  void wrongSourceIsAskedAboutWithNoAsTheDefault();
   void workbookHeldOpenIsRefusedOnceChosen();
   void workbookConversionThroughTheWindows();
   void helpOpensThePageOfTheSelectedOption();
@@ -222,14 +224,6 @@ void ConversionChainTest::refusals_data() {
   *row("existing destination, then save cancelled")
       << int(ModeOption::kEdict) << QStringList{"$/EDICT", "$/taken", "-"} << false << false
       << QStringList{exists, cancelled} << 3;
-  *row("UTF-16LE one-line text")
-      << int(ModeOption::kPdic1Line) << QStringList{"$/utf16.txt"} << false << false
-      << QStringList{QStringLiteral("UNICODEのPDIC1行テキスト形式ファイルには対応できていません。")}
-      << 1;
-  *row("UTF-16LE two-line text")
-      << int(ModeOption::kPdic2Line) << QStringList{"$/utf16.txt"} << false << false
-      << QStringList{QStringLiteral("UNICODEのPDICテキスト形式ファイルには対応できていません。")}
-      << 1;
   // The importer's own message; the progress window closes after it.
   *row("PDIC file of a version not read")
       << int(ModeOption::kPdicPlain) << QStringList{"$/broken.dic", "$/result"} << false << false
@@ -262,7 +256,6 @@ void ConversionChainTest::refusals() {
   mrvtest::ScratchFolder dir;
   WriteFile(dir.File("EDICT"), EucJp("猫 [ねこ] /(n) cat/\n"));
   WriteFile(dir.File("taken.mrv"), "x");
-  WriteFile(dir.File("utf16.txt"), std::string("\xFF\xFE", 2) + platform::Utf16LeBytes(u"a///b"));
   WriteFile(dir.File("font.bdf"), "STARTFONT 2.1\n");
   WriteFile(dir.File("broken.dic"), std::string(256, '.'));
 
@@ -296,6 +289,89 @@ void ConversionChainTest::refusals() {
   QVERIFY(window.isVisible());
   QCOMPARE(int(window.SelectedOption()), option);
   QCOMPARE(temp.Names(), std::vector<std::string>());
+}
+
+// Each case: the option, the source's bytes, the answer to the question
+// (kCancel: none given), a part of the question ("" when none is asked) and
+// whether the run completes.
+void ConversionChainTest::wrongSourceIsAskedAboutWithNoAsTheDefault_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("inQuestion");
+  QTest::addColumn<bool>("completes");
+
+  const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\x2C/x/\n", 26);
+  std::string kanji;
+  for (int i = 0; i < 10; ++i) kanji += "漢字 [かんじ] /(n) kanji/\n";
+  const std::string sjis = platform::Encode(platform::Utf8ToUtf16(kanji), 932).bytes;
+  const std::string utf16 = "\xFF\xFE" + platform::Utf16LeBytes(u"a /// b\r\n");
+  const QString picture = QStringLiteral("EDICTのテキストファイルではなく、PNG画像のようです");
+  auto row = [](const char* name) { return &QTest::newRow(name); };
+  *row("PNG as EDICT, No") << int(ModeOption::kEdict) << png << int(Answer::kNo) << picture
+                           << false;
+  *row("PNG as EDICT, box closed")
+      << int(ModeOption::kEdict) << png << int(Answer::kCancel) << picture << false;
+  *row("PNG as EDICT, Yes") << int(ModeOption::kEdict) << png << int(Answer::kYes) << picture
+                            << true;
+  *row("EDICT in Shift_JIS, No") << int(ModeOption::kEdict) << QByteArray::fromStdString(sjis)
+                                 << int(Answer::kNo)
+                                 << QStringLiteral("10 行のうち 10 行はEUC-JPとして読めません")
+                                 << false;
+  *row("one-line text without separators, No")
+      << int(ModeOption::kPdic1Line) << QByteArray("just words\r\n") << int(Answer::kNo)
+      << QStringLiteral("PDIC1行テキスト形式の形式の行") << false;
+  *row("gzip as two-line text, No")
+      << int(ModeOption::kPdic2Line) << QByteArray("\x1F\x8B\x08\0xyz", 7) << int(Answer::kNo)
+      << QStringLiteral("gzip圧縮ファイルのようです") << false;
+  *row("UTF-16LE one-line text") << int(ModeOption::kPdic1Line) << QByteArray::fromStdString(utf16)
+                                 << int(Answer::kCancel) << QString() << true;
+}
+
+void ConversionChainTest::wrongSourceIsAskedAboutWithNoAsTheDefault() {
+  QFETCH(int, option);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, answer);
+  QFETCH(QString, inQuestion);
+  QFETCH(bool, completes);
+
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string source = dir.File("source.txt");
+  WriteFile(source, bytes.toStdString());
+  ModeWindow window;
+  window.show();
+  window.SelectOption(static_cast<ModeOption>(option));
+  FileDialog::SetNextFileName(source);
+  FileDialog::SetNextFileName(dir.File("result"));
+  if (static_cast<Answer>(answer) != Answer::kCancel)
+    MessageBox::SetNextAnswer(static_cast<Answer>(answer));
+  auto languages = WhenShown<LocaleWindow>(
+      [](LocaleWindow* w) { QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton); });
+  ClickNext(window);
+
+  QVERIFY(languages->done());
+  const std::vector<ShownMessage> shown = MessageBox::TakeShown();
+  QVERIFY(!shown.empty());
+  std::vector<ShownMessage> questions;
+  for (const ShownMessage& m : shown)
+    if (m.buttons != Buttons::kOk) questions.push_back(m);
+  if (inQuestion.isEmpty()) {
+    QCOMPARE(questions.size(), size_t(0));
+  } else {
+    QCOMPARE(questions.size(), size_t(1));
+    QVERIFY2(QString::fromStdString(questions[0].text).contains(inQuestion),
+             questions[0].text.c_str());
+    QCOMPARE(int(questions[0].buttons), int(Buttons::kYesNoDefaultNo));
+    QCOMPARE(questions[0].over, QStringLiteral("frmWorking"));
+  }
+  const std::string completion = CompletionMessage(source, dir.File("result.mrv"));
+  QCOMPARE(shown.back().text == completion, completes);
+  QCOMPARE(Exists(dir.File("result.mrv")), completes);
+  QCOMPARE(temp.Names(), std::vector<std::string>());
+  QVERIFY(!window.windows().working().isVisible());
+  QVERIFY(window.isVisible());
 }
 
 void ConversionChainTest::workbookHeldOpenIsRefusedOnceChosen() {

@@ -84,9 +84,12 @@ class EdictLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(EdictLineTest, WritesOneRecordPerLineWithASlashAfterItsFirstCharacter) {
   const LineCase& c = GetParam();
   ImportResult r;
+  // A text without a single line of the format is asked about; Yes goes on.
+  r.messages.answers = {Answer::kYes};
   Import(kOpCedict, c.source, &r);
   EXPECT_TRUE(r.returned);
   EXPECT_TRUE(r.messages.shown.empty());
+  EXPECT_EQ(r.messages.askedDefaultNo.size(), c.records.empty() && !c.source.empty() ? 1u : 0u);
   ASSERT_TRUE(r.csvExists);
   EXPECT_EQ(r.csv, ExpectedCsv(c.records));
   EXPECT_EQ(r.bar.FillWidth(), r.bar.FrameWidth());
@@ -139,6 +142,7 @@ TEST(EdictImportTest, ModeDecidesTheCharacterSet) {
   for (int mode : {int{kOpCedict}, int{kOpPdic}}) {  // any mode but EDICT reads UTF-8
     SCOPED_TRACE(mode);
     ImportResult r;
+    r.messages.answers = {Answer::kYes};  // the one line does not decode
     Import(mode, source, &r);
     ASSERT_TRUE(r.returned);
     std::u16string csv = CsvText(r.csv);
@@ -160,6 +164,7 @@ TEST(EdictImportTest, BadEucJpByteBeforeLfDoesNotJoinLines) {
   // A lead byte with its trail byte missing at the end of a line: the decoder
   // may substitute what it likes, but the next line stays a line of its own.
   ImportResult r;
+  r.messages.answers = {Answer::kYes};  // two of the three lines do not decode
   Import(kOpEdict, "ab/c\xA4\nd/e/\n\xA4", &r);
   ASSERT_TRUE(r.returned);
   const std::string second = platform::Utf16LeBytes(u"\"d\",\"e/\",\"\",\"\"\r\n");

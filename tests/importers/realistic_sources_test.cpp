@@ -23,9 +23,10 @@ class RealisticSourcesTest : public ::testing::Test {
   Step1Context ctx{cancel, bar, messages};
 
   std::vector<CsvEntry> RunStep1(int mode, const std::string& source, int32_t wordLocale,
-                                 int32_t meaningLocale) {
+                                 int32_t meaningLocale, const std::string& encoding = "") {
     Step1Request r;
     r.mode = mode;
+    r.encoding = encoding;
     r.inPath = folder.Write("source", source);
     r.csvPath = folder.Write("out.csv", "");
     r.wordLocale = wordLocale;
@@ -59,9 +60,10 @@ TEST_F(RealisticSourcesTest, LogicalXdxfTakesItsDefinitions) {
   EXPECT_EQ(messages.shown, std::vector<std::string>{});
 }
 
-// A source in the wrong encoding still converts, garbled, but says so and
-// names the first line it could not read; a few stray bytes do not warn.
-TEST_F(RealisticSourcesTest, SourceInTheWrongEncodingWarns) {
+// A source in another encoding is read as UTF-8 when it is UTF-8, is asked
+// about when most of its lines do not decode, and warns when many do not;
+// a few stray bytes say nothing. Every question is answered Yes here.
+TEST_F(RealisticSourcesTest, SourceInTheWrongEncodingAsksOrWarns) {
   std::u16string japanese, ascii;
   for (int i = 0; i < 300; ++i) {
     japanese += u"漢字" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
@@ -75,27 +77,54 @@ TEST_F(RealisticSourcesTest, SourceInTheWrongEncodingWarns) {
   const std::string eucJp = enc(japanese, platform::kCodePageEucJp);
   std::string strayBytes = eucJp;
   strayBytes.insert(strayBytes.find('\n', 4000) + 1, "\x80 /x/\n");
+  const size_t lineUnits = japanese.find(u'\n') + 1;
+  const std::string partlyShiftJis = eucJp + enc(japanese.substr(0, 30 * lineUnits), 932);
+  const std::vector<CsvEntry> records = RunStep1(kOpEdict, eucJp, 1041, 1033);
+  ASSERT_EQ(records.size(), 300u);
   struct Case {
     const char* what;
     int mode;
     std::string source;
-    std::string inWarning;  // "" for none
+    std::string encoding;    // --encoding
+    std::string inQuestion;  // "" for none
+    std::string inWarning;   // "" for none
+    bool sameRecords;        // as the EUC-JP source gives
   };
   const Case cases[] = {
-      {"EDICT in EUC-JP", kOpEdict, eucJp, ""},
-      {"EDICT with one stray byte", kOpEdict, strayBytes, ""},
-      {"EDICT in UTF-8", kOpEdict, enc(japanese, platform::kCodePageUtf8),
-       "300 行のうち 300 行にEUC-JPとして読めないバイトがあります (最初は 1 行目)"},
+      {"EDICT in EUC-JP", kOpEdict, eucJp, "", "", "", true},
+      {"EDICT with one stray byte", kOpEdict, strayBytes, "", "", "", false},
+      {"EDICT in UTF-8", kOpEdict, enc(japanese, platform::kCodePageUtf8), "", "", "", true},
+      {"EDICT in UTF-8 with its mark", kOpEdict, "\xEF\xBB\xBF" + enc(japanese, 65001), "", "", "",
+       true},
+      {"EDICT in UTF-16LE with its mark", kOpEdict, "\xFF\xFE" + platform::Utf16LeBytes(japanese),
+       "", "", "", true},
+      {"EDICT in Shift_JIS, named", kOpEdict, enc(japanese, 932), "Shift_JIS", "", "", true},
       {"EDICT in Shift_JIS after plain lines", kOpEdict,
-       enc(ascii.substr(0, 10 * 15) + japanese, 932), "(最初は 11 行目)"},
-      {"CC-CEDICT in UTF-8", kOpCedict, enc(chineseText, platform::kCodePageUtf8), ""},
-      {"CC-CEDICT in Shift_JIS", kOpCedict, enc(chineseText, 932),
-       "50 行のうち 50 行にUTF-8として読めないバイトがあります (最初は 1 行目)"},
+       enc(ascii.substr(0, 10 * 15) + japanese, 932), "",
+       "310 行のうち 300 行はEUC-JPとして読めません (最初は 11 行目)", "", false},
+      {"EDICT partly in Shift_JIS", kOpEdict, partlyShiftJis, "", "",
+       "330 行のうち 30 行にEUC-JPとして読めないバイトがあります (最初は 301 行目)", false},
+      {"CC-CEDICT in UTF-8", kOpCedict, enc(chineseText, platform::kCodePageUtf8), "", "", "",
+       false},
+      {"CC-CEDICT in Shift_JIS", kOpCedict, enc(chineseText, 932), "",
+       "50 行のうち 50 行はUTF-8として読めません (最初は 1 行目)", "", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     messages.shown.clear();
-    RunStep1(c.mode, c.source, 1041, 1033);
+    messages.askedDefaultNo.clear();
+    messages.answers = {Answer::kYes};
+    std::vector<CsvEntry> got = RunStep1(c.mode, c.source, 1041, 1033, c.encoding);
+    if (c.sameRecords) {
+      EXPECT_EQ(got, records);
+    }
+    if (c.inQuestion.empty()) {
+      EXPECT_EQ(messages.askedDefaultNo, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(messages.askedDefaultNo.size(), 1u);
+      EXPECT_NE(messages.askedDefaultNo[0].find(c.inQuestion), std::string::npos)
+          << messages.askedDefaultNo[0];
+    }
     if (c.inWarning.empty()) {
       EXPECT_EQ(messages.shown, std::vector<std::string>{});
     } else {

@@ -252,12 +252,15 @@ INSTANTIATE_TEST_SUITE_P(Chinese, CedictRunTest,
                          ::testing::Values(ChineseCase{2052, 936}, ChineseCase{1028, 950}),
                          [](const auto& info) { return std::to_string(info.param.wordLocale); });
 
-// Still written as asked, but with a warning before the completion message.
+// Still written as asked, but with a warning before the completion message;
+// a source with lines but none of the format is asked about first.
 TEST_F(ConversionRunTest, NoHeadwordGivesAnEmptyButValidFile) {
   for (std::string source : {std::string(), std::string("no slash\n\n/leading slash/\n")}) {
     SCOPED_TRACE(source);
     std::string in = WriteSource("source", source);
+    messages_.answers = {Answer::kYes};
     EXPECT_EQ(Run(3, in, 1041, 1033, true), RunOutcome::kCompleted);
+    EXPECT_EQ(messages_.askedDefaultNo.size(), source.empty() ? 0u : 1u);
     EXPECT_EQ(messages_.shown,
               (std::vector<std::string>{run_texts::kNoEntries, CompletionMessage(in, dest_)}));
     ExpectNoTemporaryFiles();
@@ -267,6 +270,24 @@ TEST_F(ConversionRunTest, NoHeadwordGivesAnEmptyButValidFile) {
     EXPECT_EQ(f.fileSize, 131108);
     platform::RemoveFileQuietly(dest_);
     messages_.shown.clear();
+    messages_.askedDefaultNo.clear();
+  }
+}
+
+// No to the question (or no answer at all) ends the run after Step 1 with
+// nothing written and nothing more said: no completion, no result file.
+TEST_F(ConversionRunTest, NoToADoubtfulSourceWritesNothing) {
+  const std::string in =
+      WriteSource("source.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+  for (Answer answer : {Answer::kNo, Answer::kCancel}) {
+    messages_.answers = {answer};
+    messages_.askedDefaultNo.clear();
+    EXPECT_EQ(Run(3, in, 1041, 1033, false), RunOutcome::kFailed);
+    ASSERT_EQ(messages_.askedDefaultNo.size(), 1u);
+    EXPECT_NE(messages_.askedDefaultNo[0].find("PNG画像"), std::string::npos);
+    EXPECT_EQ(messages_.shown, std::vector<std::string>{});
+    EXPECT_FALSE(platform::FileExists(dest_));
+    ExpectNoTemporaryFiles();
   }
 }
 

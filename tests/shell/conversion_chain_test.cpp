@@ -200,14 +200,12 @@ TEST(ConversionChainTest, SourceRefusalsComeBeforeTheResultIsAsked) {
   Scene scene;
   const std::string book = scene.folder.Write("book.xlsx", "PK");
   const std::string lock = scene.folder.Write(".~lock.book.xlsx#", "");
-  const std::string utf16 = scene.folder.Write("u.txt", "\xFF\xFE");
   struct Case {
     int mode;
     std::string source;
     StatusCode code;
   } cases[] = {
       {kOpExcel, book, StatusCode::kInUse},
-      {kOpPdic2Line, utf16, StatusCode::kUnsupported},
       {kOpEdict, scene.folder.File("none"), StatusCode::kNotFound},
   };
   for (const Case& c : cases) {

@@ -37,22 +37,6 @@ TEST(DispatcherRulesTest, XdxfDefaultNameComesFromTheFullName) {
   EXPECT_EQ(DefaultResultName(kOpPdic2Line, named), "dict");
 }
 
-TEST(DispatcherRulesTest, Utf16TextFilesAreRefusedInTheTextModesOnly) {
-  testing::TestFolder folder;
-  std::string utf16 = folder.Write("u.txt", std::string("\xFF\xFE"
-                                                        "a\0 \0/\0",
-                                                        8));
-  std::string sjis = folder.Write("s.txt", "a /// b\r\n");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic1Line, utf16).message(),
-            "UNICODEのPDIC1行テキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16).message(),
-            "UNICODEのPDICテキスト形式ファイルには対応できていません。");
-  EXPECT_EQ(CheckTextSourceEncoding(kOpPdic2Line, utf16).code(), StatusCode::kUnsupported);
-  EXPECT_TRUE(CheckTextSourceEncoding(kOpPdic1Line, sjis).ok());
-  EXPECT_TRUE(CheckTextSourceEncoding(kOpEdict, utf16).ok());
-  EXPECT_TRUE(CheckTextSourceEncoding(kOpXdxf, utf16).ok());
-}
-
 TEST(DispatcherRulesTest, TextSourcesNeedAFormat) {
   EXPECT_TRUE(NeedsTextFormatChoice("dict.txt"));
   EXPECT_TRUE(NeedsTextFormatChoice("/x/GENE.TXT"));

@@ -19,11 +19,17 @@ class RecordingMessageSink : public MessageSink {
     icons.push_back(icon);
   }
   Answer AskYesNo(std::string_view text) override { return Ask(text); }
+  // Recorded in asked like the others, and also in askedDefaultNo.
+  Answer AskYesNoDefaultNo(std::string_view text) override {
+    askedDefaultNo.emplace_back(text);
+    return Ask(text);
+  }
   Answer AskYesNoCancel(std::string_view text) override { return Ask(text); }
 
   std::vector<std::string> shown;
   std::vector<MessageIcon> icons;
   std::vector<std::string> asked;
+  std::vector<std::string> askedDefaultNo;
   std::deque<Answer> answers;
 
  private:
