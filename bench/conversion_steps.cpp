@@ -17,6 +17,7 @@
 #include "pipeline/step1.h"
 #include "platform/file_io.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   auto t = StepTimer();
   mrv::Step1Context ctx{cancel, bar, messages};
   mrv::Step1Request request{mrv::kOpEdict, source, csv, 1041, 1033, {}, {}};
-  if (!mrv::FindStep1Operation(mrv::kOpEdict)(ctx, request)) {
+  if (!mrv::ShownLikeTheRun(ctx, mrv::FindStep1Operation(mrv::kOpEdict)(ctx, request))) {
     std::fprintf(stderr, "import failed: %s\n",
                  messages.shown.empty() ? "" : messages.shown.back().c_str());
     return 1;

@@ -19,6 +19,7 @@
 #include "pipeline/step1.h"
 #include "platform/temp_files.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ double StepOne(const std::string& book, int subbook, long* csvBytes) {
   request.csvPath = mrv::CreateTempFile();
   request.subbook = std::to_string(subbook + 1);
   const Clock::time_point start = Clock::now();
-  const bool ok = mrv::opeEPWING(ctx, request);
+  const bool ok = mrv::ShownLikeTheRun(ctx, mrv::opeEPWING(ctx, request));
   const double seconds = Seconds(start);
   if (!ok)
     std::fprintf(stderr, "step 1 failed: %s\n",

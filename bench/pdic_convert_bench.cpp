@@ -27,6 +27,7 @@
 #include "tests/support/pdic_test_fixtures.h"
 #include "tests/support/pdic_test_writer.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
       mrv::bufferedOutput out(&sink);
       mrv::CsvWriter csv(out);
       csv.WriteByteOrderMark();
-      ok = mrv::ImportPDICDictionary(ctx, in, source, 1033, 1041, csv);
+      ok = mrv::ShownLikeTheRun(ctx, mrv::ImportPDICDictionary(ctx, in, source, 1033, 1041, csv));
       out.Flush();
       s = std::min(s, Seconds(t));
     }

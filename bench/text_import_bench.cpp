@@ -17,6 +17,7 @@
 #include "platform/temp_files.h"
 #include "platform/text_codec.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     request.wordLocale = 1033;
     request.meaningLocale = s.mode == kOpXdxf ? 1049 : 1041;
     auto t = Clock::now();
-    bool ok = FindStep1Operation(s.mode)(ctx, request);
+    bool ok = ShownLikeTheRun(ctx, FindStep1Operation(s.mode)(ctx, request));
     double rate = mib / Seconds(t);
     int64_t csvBytes = platform::FileSizeOrMinusOne(csv);
     double bare = mib / BareFileWork(path, csvBytes, folder + "/bench_bare.tmp");

@@ -14,6 +14,7 @@
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   Step1Context ctx{cancel, bar, messages};
   Step1Request request{kOpExcel, path, csvPath, 1033, 1041, check.choice, {}};
   start = Clock::now();
-  bool ok = opeXLS(ctx, request);
+  bool ok = ShownLikeTheRun(ctx, opeXLS(ctx, request));
   const double stepSeconds = Seconds(start);
   if (!ok) {
     for (const auto& m : messages.shown) std::fprintf(stderr, "%s\n", m.c_str());

@@ -178,7 +178,7 @@ Status ImportEDICTFile(Step1Context& ctx, const Step1Request& request) {
 
 }  // namespace
 
-bool opeEDICT(Step1Context& ctx, const Step1Request& request) {
+Status opeEDICT(Step1Context& ctx, const Step1Request& request) {
   return FinishStep1(ctx, request, ImportEDICTFile(ctx, request));
 }
 

@@ -19,7 +19,7 @@
 
 namespace mrv {
 
-bool opeEDICT(Step1Context& ctx, const Step1Request& request);
+Status opeEDICT(Step1Context& ctx, const Step1Request& request);
 
 // Lines of a source and those among them holding bytes that the source's
 // encoding has no character for (decoded as U+FFFD), with the first of them

@@ -124,7 +124,7 @@ Status ImportEpwing(Step1Context& ctx, const Step1Request& request, int64_t* med
 
 }  // namespace
 
-bool opeEPWING(Step1Context& ctx, const Step1Request& request) {
+Status opeEPWING(Step1Context& ctx, const Step1Request& request) {
   int64_t media = 0;
   Status s = ImportEpwing(ctx, request, &media);
   const std::string warning = EpwingMediaWarning(media);

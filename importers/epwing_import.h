@@ -13,7 +13,7 @@
 
 namespace mrv {
 
-bool opeEPWING(Step1Context& ctx, const Step1Request& request);
+Status opeEPWING(Step1Context& ctx, const Step1Request& request);
 
 // The subbook a choice names, 0-based; a failure lists the subbooks there are.
 Status FindEpwingSubbook(const std::vector<EpwingSubbook>& subbooks, const std::string& choice,

@@ -138,13 +138,13 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
 
 }  // namespace
 
-bool ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
-                         const WorkbookOpener& open) {
+Status ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
+                           const WorkbookOpener& open) {
   ResetProgressBar(ctx.bar);
   return FinishStep1(ctx, request, ImportSheet(ctx, request, open));
 }
 
-bool opeXLS(Step1Context& ctx, const Step1Request& request) {
+Status opeXLS(Step1Context& ctx, const Step1Request& request) {
   return ImportWorkbookSheet(ctx, request, &OpenWorkbook);
 }
 

@@ -23,14 +23,14 @@
 
 namespace mrv {
 
-bool opeXLS(Step1Context& ctx, const Step1Request& request);
+Status opeXLS(Step1Context& ctx, const Step1Request& request);
 
 // opeXLS with the workbook opened by `open` (OpenWorkbook there) when the
 // choice holds none.
 using WorkbookOpener =
     std::function<Status(const std::string& path, std::unique_ptr<WorkbookReader>* out)>;
-bool ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
-                         const WorkbookOpener& open);
+Status ImportWorkbookSheet(Step1Context& ctx, const Step1Request& request,
+                           const WorkbookOpener& open);
 
 // The records of sheet `sheetIndex` of an open workbook, written through out
 // as the step writes them. Only row 1's names of the meaning columns and the

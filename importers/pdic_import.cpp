@@ -24,56 +24,41 @@ std::string PdicBrokenMessage(const std::string& sourceName, const Status& fault
   return text;
 }
 
-bool ImportPDICDictionary(Step1Context& ctx, const cachedInput& in, const std::string& sourceName,
-                          int32_t wordLocale, int32_t meaningLocale, CsvWriter& csv) {
+Status ImportPDICDictionary(Step1Context& ctx, const cachedInput& in, const std::string& sourceName,
+                            int32_t wordLocale, int32_t meaningLocale, CsvWriter& csv) {
   ResetProgressBar(ctx.bar);
   PdicHeader header;
   Status s = ReadPdicHeader(in, &header);
-  if (!s.ok()) {
-    ctx.messages.Show(PdicBrokenMessage(sourceName, s), MessageIcon::kStop);
-    return false;
-  }
-  if (header.majorVersion < 4 || header.majorVersion > 6) {
-    ctx.messages.Show(PdicVersionRefusal(header.majorVersion), MessageIcon::kStop);
-    return false;
-  }
+  if (!s.ok()) return Status::Error(s.code(), PdicBrokenMessage(sourceName, s), s.position());
+  if (header.majorVersion < 4 || header.majorVersion > 6)
+    return Status::Error(StatusCode::kUnsupported, PdicVersionRefusal(header.majorVersion));
   // The texts of an enciphered dictionary would convert into garbage that
   // looks like success.
-  if (header.majorVersion >= 5 && header.encrypted) {
-    ctx.messages.Show(PdicEncryptedRefusal(sourceName), MessageIcon::kStop);
-    return false;
-  }
+  if (header.majorVersion >= 5 && header.encrypted)
+    return Status::Error(StatusCode::kUnsupported, PdicEncryptedRefusal(sourceName));
   PdicWalk walk{in, header, wordLocale, meaningLocale, ctx.cancel, ctx.bar, csv};
   Status fault;
   PdicWalkResult r = header.majorVersion == 4 ? ReadPDIC4Dictionary(walk, &fault)
                                               : ReadPDIC56Dictionary(walk, &fault);
-  if (r == PdicWalkResult::kBroken) {
-    ctx.messages.Show(PdicBrokenMessage(sourceName, fault), MessageIcon::kStop);
-    return false;
-  }
-  if (r == PdicWalkResult::kCancelled) return false;
+  if (r == PdicWalkResult::kBroken)
+    return Status::Error(StatusCode::kCorrupt, PdicBrokenMessage(sourceName, fault),
+                         fault.position());
+  if (r == PdicWalkResult::kCancelled) return Status::Error(StatusCode::kCancelled, "");
   CompleteProgressBar(ctx.bar);
-  return true;
+  return Status::Ok();
 }
 
-bool opePDIC(Step1Context& ctx, const Step1Request& request) {
-  auto fail = [&](const Status& s) {
-    if (!s.ok()) ctx.messages.Show(s.message(), MessageIcon::kStop);
-    DeleteFileQuietly(request.csvPath);
-    return false;
-  };
+Status opePDIC(Step1Context& ctx, const Step1Request& request) {
   cachedInput in;
   Status s = in.Init(request.inPath);
-  if (!s.ok()) return fail(s);
+  if (!s.ok()) return FinishStep1(ctx, request, s);
   CsvOutputFile csv;
   s = csv.Open(request.csvPath);
-  if (!s.ok()) return fail(s);
-  bool ok = ImportPDICDictionary(ctx, in, request.inPath, request.wordLocale, request.meaningLocale,
-                                 csv.writer());
+  if (!s.ok()) return FinishStep1(ctx, request, s);
+  Status imported = ImportPDICDictionary(ctx, in, request.inPath, request.wordLocale,
+                                         request.meaningLocale, csv.writer());
   s = csv.Close();
-  if (!ok || ctx.cancel.IsSet()) return fail(Status::Ok());
-  if (!s.ok()) return fail(s);
-  return true;
+  return FinishStep1(ctx, request, imported.ok() ? s : imported);
 }
 
 }  // namespace mrv

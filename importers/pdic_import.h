@@ -17,14 +17,14 @@
 
 namespace mrv {
 
-bool opePDIC(Step1Context& ctx, const Step1Request& request);
+Status opePDIC(Step1Context& ctx, const Step1Request& request);
 
 // The conversion of a dictionary held by in, into csv (after its byte-order
 // mark). Shows its own message on refusal; returns true when every block was
 // read, false when refused or cancelled. sourceName names the file in
 // messages.
-bool ImportPDICDictionary(Step1Context& ctx, const cachedInput& in, const std::string& sourceName,
-                          int32_t wordLocale, int32_t meaningLocale, CsvWriter& csv);
+Status ImportPDICDictionary(Step1Context& ctx, const cachedInput& in, const std::string& sourceName,
+                            int32_t wordLocale, int32_t meaningLocale, CsvWriter& csv);
 
 // The message texts.
 std::string PdicVersionRefusal(int majorVersion);

@@ -69,17 +69,17 @@ Status ImportFile(PDICTextLayout layout, Step1Context& ctx, const Step1Request& 
   return csv.Close();
 }
 
-bool RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& request) {
+Status RunStep1(PDICTextLayout layout, Step1Context& ctx, const Step1Request& request) {
   return FinishStep1(ctx, request, ImportFile(layout, ctx, request));
 }
 
 }  // namespace
 
-bool opePDIC1Line(Step1Context& ctx, const Step1Request& request) {
+Status opePDIC1Line(Step1Context& ctx, const Step1Request& request) {
   return RunStep1(PDICTextLayout::kOneLine, ctx, request);
 }
 
-bool opePDIC2Line(Step1Context& ctx, const Step1Request& request) {
+Status opePDIC2Line(Step1Context& ctx, const Step1Request& request) {
   return RunStep1(PDICTextLayout::kTwoLine, ctx, request);
 }
 

@@ -16,8 +16,7 @@
 
 namespace mrv {
 
-bool opePDIC1Line(Step1Context& ctx, const Step1Request& request);
-bool opePDIC2Line(Step1Context& ctx, const Step1Request& request);
-
+Status opePDIC1Line(Step1Context& ctx, const Step1Request& request);
+Status opePDIC2Line(Step1Context& ctx, const Step1Request& request);
 
 }  // namespace mrv

@@ -32,12 +32,11 @@ std::string XDXFBlankMeaningsWarning(int64_t records, int64_t blank, bool logica
          "(ルート要素に format=\"logical\" がある XDXF ファイルでは def の中が訳語になります)";
 }
 
-bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath) {
+Status ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath) {
   const std::string utf16Path = CreateTempFile();
   if (utf16Path.empty()) {
-    ctx.messages.Show("作業用の一時ファイルを作成できません。", MessageIcon::kStop);
     DeleteFileQuietly(csvPath);
-    return false;
+    return Status::Error(StatusCode::kIo, "作業用の一時ファイルを作成できません。");
   }
   Utf8FilePassResult first = ConvertUTF8FileToUTF16(ctx.cancel, ctx.bar, inPath, utf16Path);
   Status s = first.status;
@@ -56,20 +55,10 @@ bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::str
   // The copy is as large as twice the source; it goes now rather than with
   // the sweep after the run.
   DeleteFileQuietly(utf16Path);
-  if (ctx.cancel.IsSet()) {
-    DeleteFileQuietly(csvPath);
-    return false;
-  }
-  if (!s.ok()) {
-    ctx.messages.Show(s.message(), MessageIcon::kStop);
-    DeleteFileQuietly(csvPath);
-    return false;
-  }
-  CompleteProgressBar(ctx.bar);
-  return true;
+  return FinishStep1(ctx, Step1Request{.csvPath = csvPath}, s);
 }
 
-bool opeXDXF(Step1Context& ctx, const Step1Request& request) {
+Status opeXDXF(Step1Context& ctx, const Step1Request& request) {
   return ImportXDXFFile(ctx, request.inPath, request.csvPath);
 }
 

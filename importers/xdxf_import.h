@@ -18,12 +18,11 @@
 
 namespace mrv {
 
-bool opeXDXF(Step1Context& ctx, const Step1Request& request);
+Status opeXDXF(Step1Context& ctx, const Step1Request& request);
 
 // The two passes, through a temporary file that is deleted again at the
-// end. Returns false when cancelled (the CSV file is then deleted) or when a
-// file could not be read or written (after showing the message).
-bool ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath);
+// end; the outcome as Step1Operation's.
+Status ImportXDXFFile(Step1Context& ctx, const std::string& inPath, const std::string& csvPath);
 
 // The warning for a decoding that ended at the 0-based position `at`, on
 // `byte`, of a source of `size` bytes.

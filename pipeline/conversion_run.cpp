@@ -99,9 +99,12 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
                             request.wordLocale, request.meaningLocale, request.sheet,
                             request.subbook,    request.encoding};
   Step1Context ctx{state.cancel, state.bars[0], messages};
-  bool imported = step1(ctx, step1Request);
+  const Status imported = step1(ctx, step1Request);
   if (state.cancel.IsSet()) return Abort(messages);
-  if (!imported) return RunOutcome::kFailed;
+  if (!imported.ok()) {
+    ShowStep1Failure(messages, imported);
+    return RunOutcome::kFailed;
+  }
 
   // Step 2.
   std::string headwordPath = temps.Make();

@@ -4,19 +4,22 @@
 
 namespace mrv {
 
-bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome) {
+Status FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome) {
   if (ctx.cancel.IsSet()) {
     DeleteFileQuietly(request.csvPath);
-    return false;
+    return Status::Error(StatusCode::kCancelled, "");
   }
   if (!outcome.ok()) {
-    // No message: the user stopped the step at a question, which said it all.
-    if (!outcome.message().empty()) ctx.messages.Show(outcome.message(), MessageIcon::kStop);
     DeleteFileQuietly(request.csvPath);
-    return false;
+    return outcome;
   }
   CompleteProgressBar(ctx.bar);
-  return true;
+  return Status::Ok();
+}
+
+void ShowStep1Failure(MessageSink& messages, const Status& outcome) {
+  if (!outcome.ok() && outcome.code() != StatusCode::kCancelled && !outcome.message().empty())
+    messages.Show(outcome.message(), MessageIcon::kStop);
 }
 
 }  // namespace mrv

@@ -1,10 +1,13 @@
 // Step 1 of a conversion: an importer turns its source into the intermediate
 // CSV file. Every importer has the signature of Step1Operation.
 //
-// Contract: returns true when the CSV file is complete. Returns false when
-// the run was cancelled (the CSV file has been deleted) or when the source
-// could not be read or the CSV file not written (the importer has shown its
-// message through ctx.messages first). The importer drives ctx.bar itself.
+// Contract: returns OK when the CSV file is complete; kCancelled when the run
+// was cancelled; otherwise the failure: the source could not be read, is
+// not of its kind, or the CSV file could not be written. On every way out
+// but OK the CSV file has been deleted. A failure's message has not been
+// shown: the caller shows it (an empty message: the user stopped the step
+// at a question, which said it all). The importer drives ctx.bar itself and
+// shows its warnings and questions through ctx.messages.
 #pragma once
 
 #include <cstdint>
@@ -50,12 +53,15 @@ struct Step1Context {
   MessageSink& messages;
 };
 
-using Step1Operation = bool (*)(Step1Context& ctx, const Step1Request& request);
+using Step1Operation = Status (*)(Step1Context& ctx, const Step1Request& request);
 
 // How every operation ends: on a cancel the CSV file is deleted and the
-// result is false; on a failure its message is shown (none when it has
-// none: the user said No to a question), the CSV file deleted and the
-// result false; otherwise the bar is completed and the result true.
-bool FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome);
+// result is kCancelled; on a failure the CSV file is deleted and the result
+// is outcome; otherwise the bar is completed and the result OK.
+Status FinishStep1(Step1Context& ctx, const Step1Request& request, const Status& outcome);
+
+// Shows what a Step 1 failure has to say, as a stop message; nothing for OK,
+// a cancel, or a failure without a message.
+void ShowStep1Failure(MessageSink& messages, const Status& outcome);
 
 }  // namespace mrv

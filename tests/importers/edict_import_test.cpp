@@ -14,6 +14,7 @@
 #include "tests/support/dictionary_file_check.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/step1_outcome.h"
 
 namespace mrv {
 namespace {
@@ -66,7 +67,7 @@ void Import(int mode, const std::string& source, ImportResult* result, bool canc
   request.csvPath = csv;
   request.wordLocale = 1041;
   request.meaningLocale = 1033;
-  result->returned = opeEDICT(ctx, request);
+  result->returned = ShownLikeTheRun(ctx, opeEDICT(ctx, request));
   result->csvExists = platform::FileExists(csv);
   if (result->csvExists) result->csv = ReadFileBytes(csv);
 }
@@ -219,7 +220,7 @@ TEST(EdictImportTest, UnreadableSourceShowsAMessageAndReturnsFalse) {
     request.mode = kOpEdict;
     request.inPath = in;
     request.csvPath = csv;
-    EXPECT_FALSE(opeEDICT(ctx, request));
+    EXPECT_FALSE(ShownLikeTheRun(ctx, opeEDICT(ctx, request)));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_FALSE(messages.shown[0].empty());
     EXPECT_EQ(messages.icons[0], MessageIcon::kStop);

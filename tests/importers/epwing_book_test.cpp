@@ -15,6 +15,7 @@
 #include "tests/support/epwing_fixture.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -233,7 +234,8 @@ TEST_F(EpwingBookTest, StepOneWritesEachHeadwordOnceWithTheMeaning) {
   request.mode = kOpEpwing;
   request.inPath = book_ + "/catalogs";
   request.csvPath = csvPath;
-  ASSERT_TRUE(opeEPWING(ctx, request)) << (messages.shown.empty() ? "" : messages.shown[0]);
+  ASSERT_TRUE(ShownLikeTheRun(ctx, opeEPWING(ctx, request)))
+      << (messages.shown.empty() ? "" : messages.shown[0]);
   std::vector<std::string> records;
   const std::string bytes = mrv::testing::ReadFileBytes(csvPath);
   ReadCsvRecords(bytes, nullptr, nullptr, [&](CsvEntry& e) {
@@ -266,7 +268,7 @@ TEST_F(EpwingBookTest, StepOneWritesEachHeadwordOnceWithTheMeaning) {
   EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
 
   request.subbook = "9";
-  EXPECT_FALSE(opeEPWING(ctx, request));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opeEPWING(ctx, request)));
   EXPECT_NE(messages.shown.back().find("副本「9」はこの書籍にありません"), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/fake_files.h"
 #include "tests/support/fake_workbook.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -131,10 +132,11 @@ class ExcelStepTest : public ::testing::Test {
     request.inPath = folder.File("book.xlsx");
     request.csvPath = folder.Write("csv.tmp", "");
     request.sheet = choice;
-    return ImportWorkbookSheet(ctx, request, [&](const std::string&, auto* out) {
-      if (openStatus.ok()) *out = std::move(book);
-      return openStatus;
-    });
+    return ShownLikeTheRun(ctx,
+                           ImportWorkbookSheet(ctx, request, [&](const std::string&, auto* out) {
+                             if (openStatus.ok()) *out = std::move(book);
+                             return openStatus;
+                           }));
   }
   std::string Shown() const { return messages.shown.empty() ? "" : messages.shown.back(); }
 };

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "tests/support/pdic_test_writer.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace mrv {
 namespace {
@@ -54,7 +55,7 @@ class PdicFilesTest : public ::testing::Test {
     request.meaningLocale = 1041;
     Step1Operation op = FindStep1Operation(kOpPdic);
     EXPECT_NE(op, nullptr);
-    bool ok = op(ctx, request);
+    bool ok = ShownLikeTheRun(ctx, op(ctx, request));
     if (ok) {
       EXPECT_EQ(bar.FillWidth(), bar.FrameWidth());
     }

@@ -7,6 +7,7 @@
 #include "platform/text_codec.h"
 #include "tests/support/fake_files.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -265,13 +266,13 @@ class PdicTextStep1Test : public ::testing::Test {
 TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
   Step1Request one = Request(kOpPdic1Line, Sjis(u"cat /// 猫\r\n"));
   ASSERT_EQ(FindStep1Operation(kOpPdic1Line), &opePDIC1Line);
-  EXPECT_TRUE(opePDIC1Line(ctx, one));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opePDIC1Line(ctx, one)));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(one.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"猫", u"", u""}}));
 
   Step1Request two = Request(kOpPdic2Line, Sjis(u"cat\r\n猫\r\n"));
   ASSERT_EQ(FindStep1Operation(kOpPdic2Line), &opePDIC2Line);
-  EXPECT_TRUE(opePDIC2Line(ctx, two));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opePDIC2Line(ctx, two)));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(two.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"猫", u"", u""}}));
   EXPECT_TRUE(messages.shown.empty());
@@ -280,11 +281,11 @@ TEST_F(PdicTextStep1Test, BothModesWriteTheCsvFile) {
 
 TEST_F(PdicTextStep1Test, LfOnlyFileIsReadLineByLine) {
   Step1Request one = Request(kOpPdic1Line, "cat /// neko\ndog /// inu\n");
-  EXPECT_TRUE(opePDIC1Line(ctx, one));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opePDIC1Line(ctx, one)));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(one.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"neko", u"", u""}, {u"dog", u"inu", u"", u""}}));
   Step1Request two = Request(kOpPdic2Line, "cat\nneko\ndog\ninu\n");
-  EXPECT_TRUE(opePDIC2Line(ctx, two));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opePDIC2Line(ctx, two)));
   EXPECT_EQ(CsvEntries(testing::ReadFileBytes(two.csvPath)),
             (std::vector<CsvEntry>{{u"cat", u"neko", u"", u""}, {u"dog", u"inu", u"", u""}}));
   EXPECT_TRUE(messages.shown.empty());
@@ -293,7 +294,7 @@ TEST_F(PdicTextStep1Test, LfOnlyFileIsReadLineByLine) {
 TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {
   Step1Request r = Request(kOpPdic1Line, "cat /// neko\r\n");
   r.csvPath = folder.File("no/such/folder/out.csv");
-  EXPECT_FALSE(opePDIC1Line(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opePDIC1Line(ctx, r)));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("out.csv"), std::string::npos);
 }
@@ -301,7 +302,7 @@ TEST_F(PdicTextStep1Test, UnwritableCsvFileIsReported) {
 TEST_F(PdicTextStep1Test, CancelDeletesTheCsvFile) {
   Step1Request r = Request(kOpPdic1Line, "cat /// neko\r\n");
   cancel.Set();
-  EXPECT_FALSE(opePDIC1Line(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opePDIC1Line(ctx, r)));
   EXPECT_FALSE(platform::FileExists(r.csvPath));
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -309,7 +310,7 @@ TEST_F(PdicTextStep1Test, CancelDeletesTheCsvFile) {
 TEST_F(PdicTextStep1Test, UnreadableSourceIsReportedAndFails) {
   Step1Request r = Request(kOpPdic2Line, "");
   r.inPath = folder.File("missing.txt");
-  EXPECT_FALSE(opePDIC2Line(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opePDIC2Line(ctx, r)));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("missing.txt"), std::string::npos);
   EXPECT_FALSE(platform::FileExists(r.csvPath));

@@ -8,6 +8,7 @@
 #include "importers/xdxf_import.h"
 #include "platform/text_codec.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_fixtures.h"
 #include "tests/support/text_import_support.h"
 
@@ -31,7 +32,7 @@ class RealisticSourcesTest : public ::testing::Test {
     r.csvPath = folder.Write("out.csv", "");
     r.wordLocale = wordLocale;
     r.meaningLocale = meaningLocale;
-    EXPECT_TRUE(FindStep1Operation(mode)(ctx, r));
+    EXPECT_TRUE(ShownLikeTheRun(ctx, FindStep1Operation(mode)(ctx, r)));
     return testing::CsvEntries(testing::ReadFileBytes(r.csvPath));
   }
 };

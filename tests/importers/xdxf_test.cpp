@@ -10,6 +10,7 @@
 #include "tests/support/fake_files.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -442,7 +443,7 @@ class XdxfStep1Test : public ::testing::Test {
 TEST_F(XdxfStep1Test, ConvertsAndLeavesNoTemporaryFile) {
   Step1Request r = Request("<xdxf><ar><k>a</k>m</ar></xdxf>");
   ASSERT_EQ(FindStep1Operation(kOpXdxf), &opeXDXF);
-  EXPECT_TRUE(opeXDXF(ctx, r));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opeXDXF(ctx, r)));
   EXPECT_EQ(testing::WordsAndMeanings(CsvEntries(testing::ReadFileBytes(r.csvPath))),
             (WordMeanings{{u"a", u"m"}}));
   EXPECT_TRUE(messages.shown.empty());
@@ -454,7 +455,7 @@ TEST_F(XdxfStep1Test, InvalidByteWarnsWithItsPositionAndKeepsWhatCameBefore) {
   std::string source = "<ar><k>a</k>m</ar><ar><k>b</k>n</ar>\xC0<ar><k>c</k>o</ar>";
   source += std::string(1000, ' ');
   Step1Request r = Request(source);
-  EXPECT_TRUE(opeXDXF(ctx, r));
+  EXPECT_TRUE(ShownLikeTheRun(ctx, opeXDXF(ctx, r)));
   EXPECT_EQ(testing::WordsAndMeanings(CsvEntries(testing::ReadFileBytes(r.csvPath))),
             (WordMeanings{{u"a", u"m"}, {u"b", u"n"}}));
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -467,7 +468,7 @@ TEST_F(XdxfStep1Test, InvalidByteWarnsWithItsPositionAndKeepsWhatCameBefore) {
 TEST_F(XdxfStep1Test, CancelDeletesTheCsvAndTemporaryFiles) {
   Step1Request r = Request("<ar><k>a</k>m</ar>");
   cancel.Set();
-  EXPECT_FALSE(opeXDXF(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opeXDXF(ctx, r)));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dict.xdxf"}));
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -476,7 +477,7 @@ TEST_F(XdxfStep1Test, NestingTooDeepEndsTheImportWithItsMessage) {
   std::string deep;
   for (int i = 0; i < 5000; ++i) deep += "<def>";
   Step1Request r = Request("<xdxf format=\"logical\"><ar><k>w</k>" + deep + "x</ar></xdxf>");
-  EXPECT_FALSE(opeXDXF(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opeXDXF(ctx, r)));
   EXPECT_EQ(messages.shown, std::vector<std::string>{"XDXFファイルの 1 番目の記事 (ar) "
                                                      "の中で要素の入れ子が深すぎます（1000 "
                                                      "段を超えます）"});
@@ -486,7 +487,7 @@ TEST_F(XdxfStep1Test, NestingTooDeepEndsTheImportWithItsMessage) {
 TEST_F(XdxfStep1Test, UnreadableSourceIsReported) {
   Step1Request r = Request("");
   r.inPath = folder.File("gone.xdxf");
-  EXPECT_FALSE(opeXDXF(ctx, r));
+  EXPECT_FALSE(ShownLikeTheRun(ctx, opeXDXF(ctx, r)));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("gone.xdxf"), std::string::npos);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dict.xdxf"}));

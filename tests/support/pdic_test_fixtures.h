@@ -13,6 +13,7 @@
 #include "platform/text_codec.h"
 #include "tests/support/fake_files.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/step1_outcome.h"
 
 namespace mrv::testing {
 
@@ -49,7 +50,8 @@ inline PdicConversion ConvertPdicBytes(const std::string& file, int32_t wordLoca
     bufferedOutput out(&sink, 1 << 16);
     CsvWriter csv(out);
     csv.WriteByteOrderMark();
-    result.ok = ImportPDICDictionary(ctx, in, "test.dic", wordLocale, meaningLocale, csv);
+    result.ok = ShownLikeTheRun(
+        ctx, ImportPDICDictionary(ctx, in, "test.dic", wordLocale, meaningLocale, csv));
   }
   result.messages = messages.shown;
   ReadCsvRecords(result.csv, nullptr, {}, [&](CsvEntry& e) { result.records.push_back(e); });
