@@ -39,16 +39,16 @@ int main(int argc, char** argv) {
   ColumnCheck check;
   {
     SheetChooser chooser;
-    std::string message = chooser.Open(path);
-    if (!message.empty()) {
-      std::fprintf(stderr, "%s\n", message.c_str());
+    mrv::Status opened = chooser.Open(path);
+    if (!opened.ok()) {
+      std::fprintf(stderr, "%s\n", opened.message().c_str());
       return 1;
     }
     check = chooser.Check();
   }
   const double chooseSeconds = Seconds(start);
-  if (!check.message.empty()) {
-    std::fprintf(stderr, "%s\n", check.message.c_str());
+  if (!check.status.ok()) {
+    std::fprintf(stderr, "%s\n", check.status.message().c_str());
     return 1;
   }
 

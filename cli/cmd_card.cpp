@@ -78,9 +78,9 @@ class TerminalCardWindows : public CardWindows {
         if (used == line.size() && n < rows.size()) row = n;
       } catch (...) {
       }
-      std::string refusal = CheckFolderChoice(row);
-      if (refusal.empty()) return row;
-      messages_.Show(refusal);
+      const Status refusal = CheckFolderChoice(row);
+      if (refusal.ok()) return row;
+      ShowStatus(messages_, refusal, MessageIcon::kNone);
     }
   }
 

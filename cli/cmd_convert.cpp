@@ -79,16 +79,16 @@ Status Usage(const std::string& message) {
 // them from the sheet options; a wrong choice is a usage error.
 Status ChooseColumns(const Args& args, const std::string& source, MessageSink& messages,
                      SheetChooser& chooser, SheetChoice* choice) {
-  if (std::string message = chooser.Open(source); !message.empty()) {
-    messages.Show(message);
-    return Status::Error(StatusCode::kIo, message);
+  if (Status s = chooser.Open(source); !s.ok()) {
+    ShowStatus(messages, s, MessageIcon::kNone);
+    return s;
   }
   if (std::string ambiguous = ApplySheetOptions(args, chooser); !ambiguous.empty())
     return Usage(ambiguous);
   ColumnCheck check = chooser.Check();
-  if (!check.message.empty()) {
-    messages.Show(check.message);
-    return Status::Error(StatusCode::kInvalidArgument, check.message);
+  if (!check.status.ok()) {
+    ShowStatus(messages, check.status, MessageIcon::kNone);
+    return check.status;
   }
   if (choice) *choice = check.choice;
   return Status::Ok();

@@ -79,9 +79,8 @@ int Run(const std::vector<std::string>& argv) {
   if (auto sheet = args.Value("dump")) return Dump(path, *sheet);
 
   SheetChooser chooser;
-  std::string message = chooser.Open(path);
-  if (!message.empty()) {
-    std::cerr << ToTerminalLines(message) << "\n";
+  if (Status s = chooser.Open(path); !s.ok()) {
+    std::cerr << ToTerminalLines(s.message()) << "\n";
     return kExitFailure;
   }
   int rc = kExitOk;

@@ -59,9 +59,9 @@ void SelectArchiveWindow::Ok() {
   int row = Control<QListWidget>(this, "lstTarget")->currentRow();
   std::optional<size_t> selected;
   if (row >= 0) selected = static_cast<size_t>(row);
-  std::string refusal = CheckFolderChoice(selected);
-  if (!refusal.empty()) {
-    MessageBox::Show(this, refusal, MessageIcon::kNone, Buttons::kOk);
+  const Status refusal = CheckFolderChoice(selected);
+  if (!refusal.ok()) {
+    MessageBox::Show(this, refusal.message(), MessageIcon::kNone, Buttons::kOk);
     return;
   }
   chosen_ = selected;

@@ -85,14 +85,14 @@ SelectSheetWindow::SelectSheetWindow(QWidget* parent) : QDialog(parent) {
 
 std::string SelectSheetWindow::Init(const std::string& path) {
   confirmed_.reset();
-  std::string message = chooser_.Open(path);
+  std::string message = chooser_.Open(path).message();
   Refresh();
   return message;
 }
 
 std::string SelectSheetWindow::Init(std::unique_ptr<WorkbookReader> book) {
   confirmed_.reset();
-  std::string message = chooser_.OpenOn(std::move(book));
+  std::string message = chooser_.OpenOn(std::move(book)).message();
   Refresh();
   return message;
 }
@@ -139,8 +139,8 @@ void SelectSheetWindow::RefreshSample() {
 
 void SelectSheetWindow::Ok() {
   const ColumnCheck check = chooser_.Check();
-  if (!check.message.empty()) {
-    MessageBox::Show(this, check.message, MessageIcon::kNone, Buttons::kOk);
+  if (!check.status.ok()) {
+    MessageBox::Show(this, check.status.message(), MessageIcon::kNone, Buttons::kOk);
     return;
   }
   confirmed_ = check.choice;

@@ -94,24 +94,26 @@ std::string CheckColumnOrder(const SheetChoice& c) {
   return std::string();
 }
 
-std::string SheetChooser::Open(const std::string& path) {
+Status SheetChooser::Open(const std::string& path) {
   std::unique_ptr<WorkbookReader> book;
   Status s = OpenWorkbook(path, &book);
   if (!s.ok()) {
     *this = SheetChooser();
-    return path + sheet_texts::kCannotOpenSuffix + "\r\n" + s.message();
+    return Status::Error(s.code(), path + sheet_texts::kCannotOpenSuffix + "\r\n" + s.message(),
+                         s.position());
   }
   return OpenOn(std::move(book));
 }
 
-std::string SheetChooser::OpenOn(std::unique_ptr<WorkbookReader> book) {
+Status SheetChooser::OpenOn(std::unique_ptr<WorkbookReader> book) {
   *this = SheetChooser();
   for (const SheetInfo& sheet : book->Sheets())
     if (SheetQualifies(sheet)) sheetNames_.push_back(sheet.name);
-  if (sheetNames_.empty()) return sheet_texts::kNoQualifyingSheet;
+  if (sheetNames_.empty())
+    return Status::Error(StatusCode::kUnsupported, sheet_texts::kNoQualifyingSheet);
   book_ = std::move(book);
   SetSheetText(sheetNames_.front());
-  return std::string();
+  return Status::Ok();
 }
 
 void SheetChooser::SetSheetText(std::string text) {
@@ -173,15 +175,19 @@ void SheetChooser::SetText(ColumnList list, std::string text) {
 ColumnCheck SheetChooser::Check() const {
   using namespace sheet_texts;
   ColumnCheck check;
-  check.message = SelectedSheetMessage();
-  if (!check.message.empty()) return check;
+  auto refuse = [](std::string message) {
+    return message.empty() ? Status::Ok()
+                           : Status::Error(StatusCode::kInvalidArgument, std::move(message));
+  };
+  check.status = refuse(SelectedSheetMessage());
+  if (!check.status.ok()) return check;
   SheetChoice& c = check.choice;
   c.wordBeginCol = ParseColumn(texts_[0]);
   c.wordEndCol = ParseColumn(texts_[1]);
   c.meaningBeginCol = ParseColumn(texts_[2]);
   c.meaningEndCol = ParseColumn(texts_[3]);
-  check.message = CheckColumnOrder(c);
-  if (check.message.empty()) {
+  check.status = refuse(CheckColumnOrder(c));
+  if (check.status.ok()) {
     c.sheetName = book_->Sheets()[sheetIndex_].name;
     c.workbook = book_;
   }
@@ -190,8 +196,8 @@ ColumnCheck SheetChooser::Check() const {
 
 void SheetChooser::UpdateSample() {
   ColumnCheck check = Check();
-  if (!check.message.empty()) {
-    sample_ = check.message;
+  if (!check.status.ok()) {
+    sample_ = check.status.message();
     return;
   }
   const SheetChoice& c = check.choice;

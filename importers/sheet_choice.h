@@ -78,7 +78,9 @@ std::string CheckColumnOrder(const SheetChoice& choice);
 enum class ColumnList { kWordBegin, kWordEnd, kMeaningBegin, kMeaningEnd };
 
 struct ColumnCheck {
-  std::string message;  // "" when the choice may be confirmed
+  // OK when the choice may be confirmed, else kInvalidArgument with the
+  // message to show.
+  Status status;
   // When valid: the sheet's name, the four columns and the open workbook.
   SheetChoice choice;
 };
@@ -86,13 +88,14 @@ struct ColumnCheck {
 class SheetChooser {
  public:
   // Opens the workbook and lists the sheets offered; then selects the first
-  // one (as SetSheetText). Returns "" or the message that ends the choice:
-  // the path followed by "を開けませんでした" and the reader's reason on a
-  // second line, or the no-sheet message. After a failure nothing is offered.
-  std::string Open(const std::string& path);
+  // one (as SetSheetText). Returns OK or what ends the choice: the reader's
+  // code with the path followed by "を開けませんでした" and the reader's
+  // reason on a second line, or kUnsupported with the no-sheet message.
+  // After a failure nothing is offered.
+  Status Open(const std::string& path);
   // The same over a reader already open (tests, or a front end that opened
   // the file itself).
-  std::string OpenOn(std::unique_ptr<WorkbookReader> book);
+  Status OpenOn(std::unique_ptr<WorkbookReader> book);
 
   // The names offered, in tab order.
   const std::vector<std::string>& SheetNames() const { return sheetNames_; }

@@ -16,8 +16,9 @@ std::vector<std::string> ManagementFolderRows(const std::vector<std::string>& fo
   return rows;
 }
 
-std::string CheckFolderChoice(std::optional<size_t> selectedRow) {
-  return selectedRow && *selectedRow >= 1 ? std::string() : msg::kChooseArchiveRow;
+Status CheckFolderChoice(std::optional<size_t> selectedRow) {
+  if (selectedRow && *selectedRow >= 1) return Status::Ok();
+  return Status::Error(StatusCode::kInvalidArgument, msg::kChooseArchiveRow);
 }
 
 std::optional<std::string> SelectManagementFolder(int op, const std::vector<std::string>& folders,

@@ -34,9 +34,10 @@ class CardWindows {
 // text (empty when unreadable).
 std::vector<std::string> ManagementFolderRows(const std::vector<std::string>& folders);
 
-// What OK on a row of the folder choice says: "" when the row is a folder
-// row, else the message to show while the window stays.
-std::string CheckFolderChoice(std::optional<size_t> selectedRow);
+// What OK on a row of the folder choice says: OK when the row is a folder
+// row, else kInvalidArgument with the message to show while the window
+// stays.
+Status CheckFolderChoice(std::optional<size_t> selectedRow);
 
 enum class CardOutcome { kDone, kCancelled, kFailed, kRefused };
 

@@ -158,9 +158,9 @@ TEST_F(ExcelStepTest, CompletesTheCsvFileAndTheBar) {
 
 TEST_F(ExcelStepTest, TheWorkbookOfTheChoiceIsReadWithoutOpeningTheFileAgain) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(SmallBook()), "");
+  ASSERT_TRUE(chooser.OpenOn(SmallBook()).ok());
   ColumnCheck check = chooser.Check();
-  ASSERT_EQ(check.message, "");
+  ASSERT_TRUE(check.status.ok());
   ASSERT_TRUE(check.choice.workbook);
   ASSERT_TRUE(Run(check.choice, nullptr, Status::Error(StatusCode::kIo, "not to be opened again")))
       << (messages.shown.empty() ? "" : messages.shown[0]);

@@ -75,21 +75,21 @@ TEST(SheetChooserTest, OffersSheetsStartingInRowOneOrTwoWithTwoColumns) {
   book->AddSheet("empty");
   book->AddSheet("starts in row 2").Row(2, {"", "x", "y"});
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
+  ASSERT_TRUE(chooser.OpenOn(std::move(book)).ok());
   EXPECT_EQ(chooser.SheetNames(), (std::vector<std::string>{"Words", "starts in row 2"}));
   EXPECT_EQ(chooser.SheetText(), "Words");
 
   auto none = std::make_unique<FakeWorkbook>();
   none->AddSheet("starts in row 3").Row(3, {"a", "b"});
   none->AddSheet("one column").Row(1, {"a"}).Row(2, {"b"});
-  EXPECT_EQ(chooser.OpenOn(std::move(none)), t::kNoQualifyingSheet);
+  EXPECT_EQ(chooser.OpenOn(std::move(none)).message(), t::kNoQualifyingSheet);
   EXPECT_TRUE(chooser.SheetNames().empty());
-  EXPECT_EQ(chooser.Check().message, t::kWorkbookLost);
+  EXPECT_EQ(chooser.Check().status.message(), t::kWorkbookLost);
 }
 
 TEST(SheetChooserTest, AWorkbookThatDoesNotOpenNamesThePathAndTheReason) {
   SheetChooser chooser;
-  std::string message = chooser.Open("/nonexistent/book.xls");
+  std::string message = chooser.Open("/nonexistent/book.xls").message();
   EXPECT_EQ(message.rfind(std::string("/nonexistent/book.xls") + t::kCannotOpenSuffix + "\r\n", 0),
             0u)
       << message;
@@ -109,7 +109,7 @@ std::unique_ptr<FakeWorkbook> ExampleBook() {
 
 TEST(SheetChooserTest, ColumnListsAndTheirDefaults) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
+  ASSERT_TRUE(chooser.OpenOn(ExampleBook()).ok());
   const std::vector<std::string> labels = {"A列 : English", "B列 : 品詞", "C列 : 意味", "D列",
                                            "E列 :    "};
   EXPECT_EQ(chooser.ColumnLabels(), labels);
@@ -126,7 +126,7 @@ TEST(SheetChooserTest, ColumnListsAndTheirDefaults) {
   EXPECT_EQ(chooser.SampleText(), "apple" + kRule + "名詞");
 
   ColumnCheck check = chooser.Check();
-  EXPECT_EQ(check.message, "");
+  EXPECT_TRUE(check.status.ok());
   EXPECT_EQ(check.choice.sheetName, "Sheet1");
   EXPECT_EQ(check.choice.wordBeginCol, 1);
   EXPECT_EQ(check.choice.wordEndCol, 1);
@@ -136,7 +136,7 @@ TEST(SheetChooserTest, ColumnListsAndTheirDefaults) {
 
 TEST(SheetChooserTest, PreviewOfRowTwo) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
+  ASSERT_TRUE(chooser.OpenOn(ExampleBook()).ok());
   struct Case {
     const char *wordBegin, *wordEnd, *meaningBegin, *meaningEnd;
     std::string sample;
@@ -161,7 +161,7 @@ TEST(SheetChooserTest, PreviewOfRowTwo) {
 
 TEST(SheetChooserTest, CheckMessagesInTheirOrder) {
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(ExampleBook()), "");
+  ASSERT_TRUE(chooser.OpenOn(ExampleBook()).ok());
   struct Case {
     const char *wordBegin, *wordEnd, *meaningBegin, *meaningEnd;
     const char* message;
@@ -183,7 +183,7 @@ TEST(SheetChooserTest, CheckMessagesInTheirOrder) {
     chooser.SetText(ColumnList::kMeaningBegin, c.meaningBegin);
     chooser.SetText(ColumnList::kMeaningEnd, c.meaningEnd);
     ColumnCheck check = chooser.Check();
-    EXPECT_EQ(check.message, c.message)
+    EXPECT_EQ(check.status.message(), c.message)
         << c.wordBegin << c.wordEnd << c.meaningBegin << c.meaningEnd;
     if (*c.message) {
       EXPECT_EQ(chooser.SampleText(), c.message);
@@ -198,7 +198,7 @@ TEST(SheetChooserTest, TheSheetTextNamesAnySheetOfTheWorkbook) {
   book->AddSheet("Late").Row(3, {"x", "y", "z"}).Row(4, {"1", "2", "3"});
   FakeWorkbook* fake = book.get();
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
+  ASSERT_TRUE(chooser.OpenOn(std::move(book)).ok());
   // Only rows 1 and 2 are read for the lists and the preview.
   EXPECT_EQ(fake->highestRowVisited, 3);
   EXPECT_EQ(chooser.ColumnLabels(), (std::vector<std::string>{"A列 : w", "B列 : m"}));
@@ -206,7 +206,7 @@ TEST(SheetChooserTest, TheSheetTextNamesAnySheetOfTheWorkbook) {
   // A name that is no sheet: the message, the lists as they were.
   chooser.SetSheetText("Wor");
   EXPECT_EQ(chooser.SampleText(), t::kNoSuchSheet);
-  EXPECT_EQ(chooser.Check().message, t::kNoSuchSheet);
+  EXPECT_EQ(chooser.Check().status.message(), t::kNoSuchSheet);
   EXPECT_EQ(chooser.ColumnLabels(), (std::vector<std::string>{"A列 : w", "B列 : m"}));
 
   // A sheet that is not offered can still be typed; its row 2 is empty.
@@ -225,10 +225,10 @@ TEST(SheetChooserTest, ASheetWhoseFirstRowsCannotBeReadSaysSo) {
   sheet.faultRow = 2;
   sheet.fault = Status::Error(StatusCode::kCorrupt, "セル A2 の共有文字列の番号 9 が範囲外です");
   SheetChooser chooser;
-  ASSERT_EQ(chooser.OpenOn(std::move(book)), "");
+  ASSERT_TRUE(chooser.OpenOn(std::move(book)).ok());
   EXPECT_EQ(chooser.SampleText(),
             std::string(t::kSheetUnreadable) + "\r\nセル A2 の共有文字列の番号 9 が範囲外です");
-  EXPECT_EQ(chooser.Check().message, chooser.SampleText());
+  EXPECT_EQ(chooser.Check().status.message(), chooser.SampleText());
 }
 
 }  // namespace

@@ -213,9 +213,9 @@ TEST(CardOperationTest, SeveralFoldersAreOfferedOneIsTakenAsItIs) {
   EXPECT_TRUE(one.windows.folderChoices.empty());
   EXPECT_TRUE(one.windows.stored.empty());  // nothing stored yet: straight to the dialog
 
-  EXPECT_EQ(CheckFolderChoice(0), msg::kChooseArchiveRow);
-  EXPECT_EQ(CheckFolderChoice(std::nullopt), msg::kChooseArchiveRow);
-  EXPECT_EQ(CheckFolderChoice(1), "");
+  EXPECT_EQ(CheckFolderChoice(0).message(), msg::kChooseArchiveRow);
+  EXPECT_EQ(CheckFolderChoice(std::nullopt).code(), StatusCode::kInvalidArgument);
+  EXPECT_TRUE(CheckFolderChoice(1).ok());
 }
 
 TEST(CardOperationTest, ClearAsksFirstAndOnlyWhenSomethingIsStored) {
