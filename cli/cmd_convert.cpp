@@ -28,14 +28,16 @@ namespace mrv::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
+    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|\n"
+    "                          stardict|dictd|tab|csv]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
     "                [--preview] SOURCE [DEST]\n"
     "    L: an LCID (1041), an ISO 639-2 code (jpn) or the language's name (日本語)\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
-    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.\n"
+    "    current folder; for StarDict and dictd the dictionary's name. Without --format the\n"
+    "    source's content tells its format (the name where the content leaves it open).\n"
     "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
@@ -71,6 +73,15 @@ int ChooseSheet(const Args& args, const std::string& source, MessageSink& messag
 CancelFlag* gCancel = nullptr;
 
 std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
+
+// The languages a StarDict, dictd or text source is converted with, each
+// marked where it was guessed from the scripts.
+std::string OtherFormatSummaryLine(int32_t wordLocale, int32_t meaningLocale, bool wordGuessed,
+                                   bool meaningGuessed) {
+  return "mrvtool: headwords in " + LanguageText(wordLocale) + (wordGuessed ? " (guessed)" : "") +
+         ", meanings in " + LanguageText(meaningLocale) + (meaningGuessed ? " (guessed)" : "") +
+         "; choose with --word-lang and --meaning-lang";
+}
 
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
@@ -114,20 +125,32 @@ int Run(const std::vector<std::string>& argv) {
   const std::string source = args.positionals()[0];
 
   std::optional<int> mode;
+  int otherFormat = 0;  // which source of kOpOtherFormat; 0: its content tells
+  std::string looksLike;
   if (auto f = args.Value("format")) {
-    mode = ModeFromFormatName(*f);
-    if (!mode)
-      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
+    std::optional<SourceFormat> format = SourceFormatFromName(*f);
+    if (!format)
+      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kAllFormatNames);
+    mode = format->mode;
+    otherFormat = format->other;
   } else {
-    mode = GuessModeFromSourceName(source);
+    SourceFormat format = GuessSourceFormat(source, &looksLike);
+    if (format.mode >= 0) {
+      mode = format.mode;
+      otherFormat = format.other;
+    }
     if (!mode && NeedsTextFormatChoice(source)) {
       return UsageError("convert",
                         "a .txt source may be in either PDIC text format; give "
                         "--format pdic-1line or --format pdic-2line");
     }
+    if (!mode && !looksLike.empty()) {
+      return UsageError("convert", "the content of '" + source + "' fits no source format (" +
+                                       looksLike + "); give --format (" + kAllFormatNames + ")");
+    }
     if (!mode) {
-      return UsageError("convert", "cannot tell the format from the name '" + source +
-                                       "'; give --format (" + kFormatNames + ")");
+      return UsageError("convert", "cannot tell the format of '" + source + "'; give --format (" +
+                                       kAllFormatNames + ")");
     }
   }
 
@@ -173,8 +196,14 @@ int Run(const std::vector<std::string>& argv) {
   request.inPath = source;
   request.outPath = dest;
   request.sheet = sheet;
+  request.sourceFormat = otherFormat;
   std::optional<XDXFLanguageCodes> xdxfCodes;
-  PresetLocales(*mode, source, request.wordLocale, request.meaningLocale, &xdxfCodes);
+  bool guessed[2] = {false, false};
+  if (*mode == kOpOtherFormat)
+    PresetOtherFormatLocales(source, otherFormat, request.wordLocale, request.meaningLocale,
+                             guessed);
+  else
+    PresetLocales(*mode, source, request.wordLocale, request.meaningLocale, &xdxfCodes);
   for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
                                 std::pair{"meaning-lang", &request.meaningLocale}}) {
     if (auto v = args.Value(option)) {
@@ -189,6 +218,12 @@ int Run(const std::vector<std::string>& argv) {
   request.makeYomi = ReadingsDefaultFor(request.wordLocale);
   if (args.Has("readings")) request.makeYomi = true;
   if (args.Has("no-readings")) request.makeYomi = false;
+  if (*mode == kOpOtherFormat && !args.Has("quiet")) {
+    std::cerr << OtherFormatSummaryLine(request.wordLocale, request.meaningLocale,
+                                        guessed[0] && !args.Value("word-lang"),
+                                        guessed[1] && !args.Value("meaning-lang"))
+              << "\n";
+  }
 
   const bool quiet = args.Has("quiet");
   const bool showProgress = !quiet && ::isatty(2);

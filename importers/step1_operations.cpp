@@ -2,6 +2,7 @@
 
 #include "importers/edict_import.h"
 #include "importers/excel_import.h"
+#include "importers/other_sources.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
 #include "importers/xdxf_import.h"
@@ -23,6 +24,8 @@ Step1Operation FindStep1Operation(int mode) {
       return &opeXDXF;
     case kOpExcel:
       return &opeXLS;
+    case kOpOtherFormat:
+      return &opeOtherFormat;
     default:
       return nullptr;
   }

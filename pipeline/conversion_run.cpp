@@ -81,8 +81,9 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   if (csvPath.empty()) return Fail(messages, noTemp);
   state.SetStep(1);
   state.SetStatus(run_texts::kStep1);
-  Step1Request step1Request{request.mode,       request.inPath,        csvPath,
-                            request.wordLocale, request.meaningLocale, request.sheet};
+  Step1Request step1Request{request.mode,        request.inPath,        csvPath,
+                            request.wordLocale,  request.meaningLocale, request.sheet,
+                            request.sourceFormat};
   Step1Context ctx{state.cancel, state.bars[0], messages};
   bool imported = step1(ctx, step1Request);
   if (state.cancel.IsSet()) return Abort(messages);

@@ -29,7 +29,8 @@ struct ConversionRequest {
   int32_t wordLocale = 1033;
   int32_t meaningLocale = 1041;
   bool makeYomi = false;
-  SheetChoice sheet;  // mode 6
+  SheetChoice sheet;     // mode 6
+  int sourceFormat = 0;  // as Step1Request::sourceFormat
   // Step 1: the importer of the mode; null when the mode has none here.
   Step1Operation step1 = nullptr;
 };

@@ -37,6 +37,9 @@ struct Step1Request {
   int32_t wordLocale = 0;
   int32_t meaningLocale = 0;
   SheetChoice sheet;
+  // The kind of source within a mode that takes several (kOpOtherFormat:
+  // an OtherFormat of importers/other_sources.h); 0 when its content tells.
+  int sourceFormat = 0;
 };
 
 struct Step1Context {
