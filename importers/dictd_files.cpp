@@ -135,8 +135,16 @@ DictdPaths FindDictdFiles(const std::string& anyPath) {
       break;
     }
   }
-  if (paths.base.empty()) return paths;
-  paths.index = paths.base + ".index";
+  if (paths.base.empty()) {
+    // A renamed index: its article file keeps the name without the extension.
+    const size_t dot = anyPath.rfind('.'), slash = anyPath.rfind('/');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    paths.base = hasExtension ? anyPath.substr(0, dot) : anyPath;
+    paths.index = anyPath;
+  } else {
+    paths.index = paths.base + ".index";
+  }
   for (const char* ext : {".dict", ".dict.dz"}) {
     if (platform::FileExists(paths.base + ext)) {
       paths.dict = paths.base + ext;

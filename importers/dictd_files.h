@@ -53,7 +53,8 @@ std::string_view DictdDescriptionName(std::string_view word);
 std::string DictdShortName(std::string_view article);
 
 // The paths of a dictionary's files from either of them (.index, .dict,
-// .dict.dz); both empty when the path ends in none of these.
+// .dict.dz); a path ending in none of these is taken for the index, its
+// article file named without its last extension.
 struct DictdPaths {
   std::string index, dict;  // dict: the one that exists (.dict first)
   std::string base;

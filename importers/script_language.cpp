@@ -82,7 +82,6 @@ void ScriptTally::Add(std::string_view utf8) {
   for (char32_t c : platform::Utf8ToUtf32(utf8)) {
     bool letter = false;
     Script s = ScriptOf(c, &letter);
-    // The prolonged-sound mark and the iteration marks go with kana.
     if (!letter) continue;
     ++letters_[s];
     seen[s] = true;

@@ -121,8 +121,12 @@ bool HasStarDictIfo(const std::string& ifoPath) {
 OtherFormat IndexedBeside(const std::string& path) {
   StarDictPaths star = FindStarDictFiles(path);
   if (!star.base.empty() && HasStarDictIfo(star.ifo)) return OtherFormat::kStarDict;
+  // A dictd index is told by its lines' shape; a glossary of three short
+  // columns can have that shape too, so its article file must be there
+  // (or the name say .index).
   DictdPaths dictd = FindDictdFiles(path);
-  if (!dictd.base.empty() && platform::FileExists(dictd.index)) {
+  if (!dictd.base.empty() && platform::FileExists(dictd.index) &&
+      (!dictd.dict.empty() || EndsWith(NameOf(path), ".index"))) {
     platform::FileBytes bytes;
     if (platform::ReadWholeFile(dictd.index, &bytes).ok() &&
         LooksLikeDictdIndex(bytes.view().substr(0, kHeadBytes)))
@@ -247,11 +251,6 @@ SourceSniff OfText(std::string_view text, const std::string& name) {
     s.mode = kOpCedict;
     return s;
   }
-  if (LooksLikeDictdIndex(text)) {
-    s.mode = kOpOtherFormat;
-    s.other = OtherFormat::kDictd;
-    return s;
-  }
   if (most(pdic1)) {
     s.mode = kOpPdic1Line;
     return s;
@@ -336,6 +335,12 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
   }
   std::string_view text = head;
   if (StartsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+  // XDXF's root decides before the encoding: a stray bad byte further on is
+  // the XDXF reader's to report.
+  if (LooksLikeXdxf(text)) {
+    s.mode = kOpXdxf;
+    return s;
+  }
   if (ValidUtf8Head(text)) {
     // An HTML page is text too, but no glossary.
     std::string start = Lower(std::string(text.substr(0, 256)));
@@ -347,19 +352,25 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
     return OfText(text, name);
   }
   // 8-bit Japanese text: EUC-JP (EDICT) or Shift_JIS (PDIC's text formats).
+  // Many EUC-JP byte pairs are Shift_JIS characters too; EDICT's lines
+  // ("word [reading] /gloss/gloss/") settle it.
   const std::u16string euc = platform::Decode(text, platform::kCodePageEucJp);
   const std::u16string sjis = platform::Decode(text, 932);
-  if (Replacements(euc) < Replacements(sjis)) {
+  {
     std::vector<std::string_view> lines = Lines(text, 50);
     size_t slashed = std::count_if(lines.begin(), lines.end(), [](std::string_view l) {
-      return l.find(" /") != std::string_view::npos && l.back() == '/';
+      return l.find(" /") != std::string_view::npos && l.back() == '/' &&
+             l.find(" /// ") == std::string_view::npos;
     });
-    if (!lines.empty() && slashed * 10 >= lines.size() * 8) {
+    const bool edictLines = !lines.empty() && slashed * 10 >= lines.size() * 8;
+    if (edictLines && Replacements(euc) <= Replacements(sjis)) {
       s.mode = kOpEdict;
       return s;
     }
-    s.looksLike = "EUC-JPのテキスト";
-    return s;
+    if (Replacements(euc) < Replacements(sjis)) {
+      s.looksLike = "EUC-JPのテキスト";
+      return s;
+    }
   }
   std::vector<std::string_view> lines = Lines(text, 200);
   size_t oneLine = std::count_if(lines.begin(), lines.end(), [](std::string_view l) {

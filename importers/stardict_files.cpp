@@ -227,8 +227,16 @@ StarDictPaths FindStarDictFiles(const std::string& anyPath) {
       break;
     }
   }
-  if (paths.base.empty()) return paths;
-  paths.ifo = paths.base + ".ifo";
+  if (paths.base.empty()) {
+    // A renamed .ifo: its companions keep the name without its extension.
+    const size_t dot = anyPath.rfind('.'), slash = anyPath.rfind('/');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    paths.base = hasExtension ? anyPath.substr(0, dot) : anyPath;
+    paths.ifo = anyPath;
+  } else {
+    paths.ifo = paths.base + ".ifo";
+  }
   auto first = [&](std::initializer_list<const char*> exts) {
     for (const char* ext : exts)
       if (platform::FileExists(paths.base + ext)) return paths.base + ext;

@@ -73,8 +73,8 @@ Status SplitStarDictArticle(std::string_view article, std::string_view sametypes
                             std::vector<StarDictField>* fields);
 
 // The paths of a dictionary's files from the path of any of them (.ifo,
-// .idx, .idx.gz, .dict, .dict.dz, .syn); ifo is empty when the path ends
-// in none of these.
+// .idx, .idx.gz, .dict, .dict.dz, .syn); a path ending in none of these is
+// taken for the .ifo, its companions named without its last extension.
 struct StarDictPaths {
   std::string ifo, idx, dict, syn;  // idx, dict, syn: the ones that exist
   std::string base;                 // path without the extension

@@ -69,7 +69,8 @@ TEST_F(ConvertTextFormatsTest, OneLineFileWithDest) {
 }
 
 TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
-  folder.Write("plain.txt", "a /// b\r\n");
+  // Lines of no known shape: the user says which text format it is.
+  folder.Write("plain.txt", "a b\r\n");
   testing::ToolRun run = Convert("plain.txt");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("pdic-1line"), std::string::npos) << run.err;
@@ -89,6 +90,12 @@ TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormatAndMustNotBeUtf16) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"plain.txt", "wide.txt"}));
+
+  // One-line entries tell their format themselves.
+  folder.Write("oneline.txt", "a /// b\r\n");
+  run = Convert("oneline.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Entries("oneline.mrv"), (std::vector<Entry>{{u"a", u"b", u"", u""}}));
 }
 
 TEST_F(ConvertTextFormatsTest, VisualXdxfTakesItsNameAndLanguagesFromTheFile) {
