@@ -1,6 +1,7 @@
 #include "importers/other_sources.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "importers/dict_data.h"
@@ -189,9 +190,28 @@ void OrderByArticle(std::vector<Headword>& words, int64_t* repeated) {
   words.erase(end, words.end());
 }
 
+// Which headwords stand in the index more than once (for other articles):
+// only they can meet the same text twice.
+std::vector<bool> RepeatedWords(const std::vector<Headword>& words) {
+  std::vector<uint32_t> order(words.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return words[a].word < words[b].word; });
+  std::vector<bool> repeated(words.size());
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (words[order[i]].word == words[order[i - 1]].word)
+      repeated[order[i]] = repeated[order[i - 1]] = true;
+  }
+  return repeated;
+}
+
 Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
                     OtherImportCounts* counts) {
   OrderByArticle(src.words, &counts->repeatedWords);
+  // Dictionaries store some articles twice, at two offsets; a headword gets
+  // such a text once.
+  const std::vector<bool> repeated = RepeatedWords(src.words);
+  std::unordered_set<uint64_t> written;
   const int64_t total = static_cast<int64_t>(src.words.size());
   std::string bytes;
   StarDictArticleText text;
@@ -213,6 +233,14 @@ Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
       counts->skippedFields += text.skippedFields;
       platform::Utf8ToUtf16(text.meaning, &meaning);
       platform::Utf8ToUtf16(text.phonetic, &phonetic);
+    }
+    if (repeated[i]) {
+      const uint64_t key =
+          std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic);
+      if (!written.insert(key).second) {
+        ++counts->repeatedWords;
+        continue;
+      }
     }
     csv.WriteRecord(platform::Utf8ToUtf16(w.word), meaning, u"", phonetic);
     ++counts->records;

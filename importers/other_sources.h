@@ -10,7 +10,9 @@
 //   phonetic) and y (kana or PinYin) the phonetic field; resource and
 //   binary fields (r, n, W, P, X and unknown types) are skipped and counted;
 // - dictd: every index line gets its article, the 00-database entries
-//   none; a headword given twice for one article gives one record;
+//   none;
+// a headword given twice for one article, or for two articles of the same
+// text, gives one record.
 // - text: importers/text_table.h.
 // Articles are read in the order of their offsets, so that a compressed
 // file is inflated once from start to end.
