@@ -18,7 +18,7 @@ class DispatcherWindowSet;
 std::span<const ControlSpec> ModeWindowControls();
 // Client area, twips.
 inline constexpr int kModeWindowWidth = 8385;
-inline constexpr int kModeWindowHeight = 8085;
+inline constexpr int kModeWindowHeight = 8365;
 // The title: the application's title and its version.
 QString ModeWindowTitle();
 

@@ -1,5 +1,6 @@
 #include "shell/mode_dispatcher.h"
 
+#include "importers/source_sniff.h"
 #include "importers/step1_operations.h"
 #include "pipeline/step1.h"
 #include "platform/path_checks.h"
@@ -26,12 +27,19 @@ struct OptionRow {
 
 // In ModeOption order.
 constexpr OptionRow kOptions[kModeOptionCount] = {
-    {0, "ImportPDIC"},      {1, "ImportPDIC1Line"},
-    {2, "ImportPDIC2Line"}, {3, "ImportEDICT"},
-    {4, "ImportCCCEDICT"},  {5, "ImportXDXF"},
-    {6, "ImportXLS"},       {7, "ImportUnifontHex"},
-    {7, "ImportBDF"},       {kOpAddDictionary, "AddMrv"},
-    {kOpAddFont, "AddMvf"}, {kOpClearCard, "ClearSD"},
+    {0, "ImportPDIC"},
+    {1, "ImportPDIC1Line"},
+    {2, "ImportPDIC2Line"},
+    {3, "ImportEDICT"},
+    {4, "ImportCCCEDICT"},
+    {5, "ImportXDXF"},
+    {6, "ImportXLS"},
+    {kOpOtherFormat, "ImportOtherFormats"},
+    {7, "ImportUnifontHex"},
+    {7, "ImportBDF"},
+    {kOpAddDictionary, "AddMrv"},
+    {kOpAddFont, "AddMvf"},
+    {kOpClearCard, "ClearSD"},
 };
 
 const OptionRow& Row(ModeOption option) { return kOptions[static_cast<int>(option)]; }
@@ -40,6 +48,21 @@ DispatchOutcome Cancelled(MessageSink& messages, const DispatcherSystem& system)
   if (system.deleteTempFiles) system.deleteTempFiles();
   messages.Show(dispatcher_texts::kCancelled);
   return DispatchOutcome::kCancelled;
+}
+
+// The refusal of a file that is none of the other sources, naming what it
+// looks like; "" when it is one (its kind in *other).
+std::string CheckOtherFormatSource(const std::string& path, int* other) {
+  const SourceSniff sniff = SniffSource(path);
+  if (sniff.mode == kOpOtherFormat) {
+    *other = static_cast<int>(sniff.other);
+    return std::string();
+  }
+  if (sniff.mode >= 0) {
+    return path + " は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n" +
+           "変換元の辞書の種類で、この形式を選んでください。";
+  }
+  return NotASourceMessage(path, sniff);
 }
 
 }  // namespace
@@ -87,6 +110,14 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       r.filters = {
           {"Microsoft Office Excelファイル (*.xls)", "*.xls"},
           {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
+      break;
+    case ModeOption::kOtherFormat:
+      r.title = "StarDict・dictd・タブ区切りテキストなどの辞書ファイルを指定してください。";
+      // A StarDict dictionary is chosen by any of its files; the content
+      // tells the format, whatever the name.
+      r.filters = {{"辞書ファイル (*.ifo *.index *.dict *.dz *.tsv *.txt *.csv)",
+                    "*.ifo *.index *.dict *.dz *.tsv *.txt *.csv"},
+                   {"その他(*)", "*"}};
       break;
     case ModeOption::kBdf:
       r.title = "BDF形式フォントファイル(*.bdf)を指定してください。";
@@ -157,6 +188,8 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   // what is on disk; it takes its path to tell, so this comes after the
   // open dialog.
   if (check.empty() && op == kOpExcel) check = CheckWorkbookNotHeldOpen(*source);
+  int otherFormat = 0;
+  if (check.empty() && op == kOpOtherFormat) check = CheckOtherFormatSource(*source, &otherFormat);
   if (!check.empty()) {
     messages.Show(check);
     return DispatchOutcome::kRefused;
@@ -185,6 +218,7 @@ DispatchOutcome RunDispatcher(ModeOption option, DispatcherWindows& windows, Mes
   request.step1 = FindStep1Operation(op);
   request.inPath = *source;
   request.outPath = result;
+  request.sourceFormat = otherFormat;
   PresetLocales(op, *source, request.wordLocale, request.meaningLocale);
   if (!windows.SelectLocale(op, request.wordLocale, request.meaningLocale, request.makeYomi))
     return Cancelled(messages, system);

@@ -26,16 +26,17 @@ enum class ModeOption {
   kCedict,
   kXdxf,
   kXls,
+  kOtherFormat,  // StarDict, dictd, tab-separated or CSV text
   kUnifontHex,
   kBdf,
   kAddToSd,
   kCopyFontToSd,
   kClearSd,
 };
-inline constexpr int kModeOptionCount = 12;
+inline constexpr int kModeOptionCount = 13;
 
-// The operation number of an option: 0 to 6 the conversions, 7 the font
-// conversion, 8 to 10 the card operations.
+// The operation number of an option: 0 to 6 and 11 the conversions, 7 the
+// font conversion, 8 to 10 the card operations.
 int ModeOfOption(ModeOption option);
 
 // The help page of an option and its address under the help site.
