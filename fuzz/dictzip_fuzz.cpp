@@ -4,6 +4,7 @@
 // holds or hang.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -68,10 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   mrv::DictData file;
   if (!file.Open(mrv::platform::FileBytes(bytes), "fuzz").ok()) return 0;
-  // Forwards, then once backwards (a gzip stream starts again).
+  // Forwards, then once backwards (a gzip stream starts again). A claimed
+  // size says nothing of what inflates: a fixed number of reads, spread
+  // over it.
   std::string got;
-  const uint64_t end = static_cast<uint64_t>(file.UnpackedSize()) + 16;
-  for (uint64_t offset = 0; offset < end; offset += 1 + step * 7) {
+  const uint64_t claimed = static_cast<uint64_t>(file.UnpackedSize()) + 16;
+  const uint64_t stride = std::max<uint64_t>(1 + step * 7, claimed / 64);
+  for (uint64_t offset = 0, reads = 0; offset < claimed && reads < 80; offset += stride, ++reads) {
     if (file.Read(offset, length * 3, &got).ok() && got.size() != length * 3u) std::abort();
   }
   if (file.Read(0, length, &got).ok() && got.size() != length) std::abort();

@@ -220,11 +220,11 @@ Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
     const Headword& w = src.words[i];
     const bool newArticle =
         i == 0 || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
+    if ((i & 1023) == 0) {
+      if (ctx.cancel.IsSet()) return Status::Ok();
+      UpdateProgressBar(ctx.bar, static_cast<int64_t>(i), total);
+    }
     if (newArticle) {
-      if ((i & 1023) == 0) {
-        if (ctx.cancel.IsSet()) return Status::Ok();
-        UpdateProgressBar(ctx.bar, static_cast<int64_t>(i), total);
-      }
       Status s = src.dict.Read(w.offset, w.size, &bytes);
       if (!s.ok())
         return Status::Error(s.message() + " (見出し語 \"" + w.word + "\")", s.position());
@@ -351,18 +351,16 @@ Status SummarizeOtherSource(const std::string& path, OtherFormat format,
     s = TextTableUtf8(bytes, path, &converted, &text);
     if (!s.ok()) return s;
     summary->files = path;
-    s = ReadTextTable(text, format == OtherFormat::kCsv ? TextTable::kCsv : TextTable::kTab, path,
-                      [&](TextTableEntry& e) {
-                        if (words.size() < kSampleWords) words.push_back(e.word);
-                        if (meanings.size() < kSampleArticles) meanings.push_back(e.meaning);
-                        return true;
-                      });
-    if (!s.ok()) return s;
-    // Every line read: the count is exact.
     TextTableCounts counts;
-    ReadTextTable(
+    s = ReadTextTable(
         text, format == OtherFormat::kCsv ? TextTable::kCsv : TextTable::kTab, path,
-        [](TextTableEntry&) { return true; }, &counts);
+        [&](TextTableEntry& e) {
+          if (words.size() < kSampleWords) words.push_back(e.word);
+          if (meanings.size() < kSampleArticles) meanings.push_back(e.meaning);
+          return true;
+        },
+        &counts);
+    if (!s.ok()) return s;
     summary->entries = counts.entries;
     GuessLanguages(words, meanings, summary);
     return Status::Ok();
