@@ -4,19 +4,24 @@
 # the same run, and reports each side's peak memory beside the source's
 # unpacked size (index plus unpacked articles).
 #   bench/other_formats_bench.sh [--runs N] [--only NAME] [--readings] [--no-pyglossary]
+#                                [--pyglossary-limit SECONDS]
 # NAME: czech, xmlittre, eng-jpn, jpn-eng, deu-eng. --readings converts with
 # the default readings (Japanese headwords through MeCab); by default both
 # sides only convert (PyGlossary makes no readings). The figures are the
 # best of N runs (default 1); Step 1 alone is timed by build/other_step1_bench.
+# PyGlossary reads .dict.dz files by seeking in a gzip stream, which takes
+# long on the large ones: a run that passes --pyglossary-limit (default
+# 1200 s) is stopped, and the table gives that limit as a lower bound.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=1 only="" readings="--no-readings" pyglossary=1
+runs=1 only="" readings="--no-readings" pyglossary=1 limit=1200
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --readings) readings=""; shift ;;
     --no-pyglossary) pyglossary=0; shift ;;
+    --pyglossary-limit) limit=$2; shift 2 ;;
     *) echo "usage: $0 [--runs N] [--only NAME] [--readings] [--no-pyglossary]" >&2; exit 2 ;;
   esac
 done
@@ -68,16 +73,27 @@ print(total)
 PY
 }
 
-# Runs a command N times; prints "seconds peak-KB" of the fastest run.
+# Runs a command N times; prints "seconds peak-KB" of the fastest run, or
+# "LIMIT -" when a run took longer than $2 seconds (0: no limit).
 measure() {
-  local best_s="" best_kb=""
+  local best_s="" best_kb="" max=$1
+  shift
   for ((i = 0; i < runs; i++)); do
     rm -f "$work"/out*
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || {
+    local rc=0
+    if ((max > 0)); then
+      /usr/bin/time -f "%e %M" -o "$work/time" timeout "$max" "$@" >/dev/null 2>"$work/err" || rc=$?
+    else
+      /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/err" || rc=$?
+    fi
+    if ((rc == 124)); then
+      echo ">$max -"
+      return 0
+    elif ((rc != 0)); then
       cat "$work/err" >&2
       echo "bench: failed: $*" >&2
       return 1
-    }
+    fi
     read -r s kb <"$work/time"
     if [[ -z $best_s ]] || awk "BEGIN{exit !($s < $best_s)}"; then best_s=$s best_kb=$kb; fi
   done
@@ -95,17 +111,21 @@ for row in "${dictionaries[@]}"; do
   fi
   size=$(unpacked_size "$source")
   entries=$("$tool" inspect "$source" | awk -F': *' '/^entries/{print $2}')
-  read -r ms mkb < <(measure "$tool" convert --quiet $readings "$source" "$work/out")
-  read -r ss skb < <(measure "$step1" "$source")
+  read -r ms mkb < <(measure 0 "$tool" convert --quiet $readings "$source" "$work/out")
+  read -r ss skb < <(measure 0 "$step1" "$source")
   ps="-" pkb="" ratio="-"
   if ((pyglossary)); then
-    read -r ps pkb < <(measure pyglossary --ui=cmd "$source" "$work/out.txt" \
+    read -r ps pkb < <(measure "$limit" pyglossary --ui=cmd "$source" "$work/out.txt" \
       --read-format="$format" --write-format=Tabfile)
-    ratio=$(awk "BEGIN{printf \"%.3f\", $ms / $ps}")
+    if [[ $ps == ">"* ]]; then
+      ratio="<$(awk "BEGIN{printf \"%.3f\", $ms / ${ps#>}}")" pkb=""
+    else
+      ratio=$(awk "BEGIN{printf \"%.3f\", $ms / $ps}")
+    fi
   fi
   awk -v n="$name" -v e="$entries" -v size="$size" -v ms="$ms" -v mkb="$mkb" -v ss="$ss" \
     -v skb="$skb" -v ps="$ps" -v pkb="$pkb" -v ratio="$ratio" 'BEGIN{
       printf "| %s | %s | %.1f | %.2f | %.0f | %.2f | %.2f | %.0f | %s | %s | %s |\n",
         n, e, size / 1e6, ms, mkb / 1024, mkb * 1024 / size, ss, skb / 1024, ps,
-        (pkb == "" ? "-" : sprintf("%.0f", pkb / 1024)), ratio }'
+        (pkb == "" || pkb == "-" ? "-" : sprintf("%.0f", pkb / 1024)), ratio }'
 done
