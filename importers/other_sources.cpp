@@ -22,6 +22,11 @@ namespace {
 
 constexpr const char* kFormatNames[] = {"", "stardict", "dictd", "tab", "csv"};
 
+// A dictionary file holds less than 2 GiB; an index or an article beyond
+// these sizes is a damaged field, not data, and is never read into memory.
+constexpr int64_t kMaxIndexBytes = int64_t{1} << 30;
+constexpr uint64_t kMaxArticleBytes = uint64_t{64} << 20;
+
 // A headword and where its article lies.
 struct Headword {
   std::string word;
@@ -64,7 +69,11 @@ Status LoadStarDict(const std::string& path, IndexedSource* src) {
   if (paths.dict.empty()) return Missing(paths.base + ".dict", "記事ファイル (.dict / .dict.dz) ");
 
   // The index, unpacked when it is .idx.gz; its size must be the one the
-  // .ifo gives.
+  // .ifo gives, and within what a dictionary file can hold.
+  if (info.idxfilesize > kMaxIndexBytes)
+    return Status::Error(paths.ifo + ": idxfilesize " + std::to_string(info.idxfilesize) +
+                         " は大きすぎます (索引は " + std::to_string(kMaxIndexBytes) +
+                         " バイトまで)");
   DictData idxFile;
   s = idxFile.Open(paths.idx);
   if (!s.ok()) return s;
@@ -225,6 +234,11 @@ Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
       UpdateProgressBar(ctx.bar, static_cast<int64_t>(i), total);
     }
     if (newArticle) {
+      if (w.size > kMaxArticleBytes)
+        return Status::Error(ArticleAt(src, w) + ": 記事の長さ " + std::to_string(w.size) +
+                                 " バイトは大きすぎます (" + std::to_string(kMaxArticleBytes) +
+                                 " バイトまで)",
+                             static_cast<int64_t>(w.offset));
       Status s = src.dict.Read(w.offset, w.size, &bytes);
       if (!s.ok())
         return Status::Error(s.message() + " (見出し語 \"" + w.word + "\")", s.position());
@@ -397,7 +411,7 @@ Status SummarizeOtherSource(const std::string& path, OtherFormat format,
   std::string bytes;
   StarDictArticleText text;
   for (const Headword& w : sample) {
-    if (!src.dict.Read(w.offset, w.size, &bytes).ok()) continue;
+    if (w.size > kMaxArticleBytes || !src.dict.Read(w.offset, w.size, &bytes).ok()) continue;
     if (!ArticleText(src, w, bytes, &text).ok()) continue;
     meanings.push_back(std::move(text.meaning));
   }

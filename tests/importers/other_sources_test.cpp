@@ -298,6 +298,7 @@ TEST_F(DictdImportTest, BrokenIndexLinesAndArticlesStopWithTheirLine) {
       {"length missing", "w\tA\t\n", {"2行目", "長さ"}},
       {"headword not UTF-8", "w\xFF\tA\tB\n", {"2行目", "UTF-8"}},
       {"article past the end", "w\tA\tBAAA\n", {".dict", "超えています", "見出し語 \"w\""}},
+      {"article longer than any dictionary holds", "w\tA\tBAAAAA\n", {".dict", "大きすぎます"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
