@@ -5,16 +5,15 @@
 //
 // Each source becomes one CSV record per headword:
 // - StarDict: every .idx headword and every .syn synonym gets its article;
-//   text fields become the meaning (m, l, y, k, w as they are; h and g
+//   text fields become the meaning (m, l, w as they are; h, k and g
 //   through importers/markup_text.h; x by the logical XDXF rules), t (the
 //   phonetic) and y (kana or PinYin) the phonetic field; resource and
 //   binary fields (r, n, W, P, X and unknown types) are skipped and counted;
 // - dictd: every index line gets its article, the 00-database entries
 //   none;
-// a headword given twice for one article, or for two articles of the same
-// text, gives one record.
 // - text: importers/text_table.h.
-// Articles are read in the order of their offsets, so that a compressed
+// A headword given twice for one article, or for two articles of the same
+// text, gives one record. Articles are read in the order of their offsets, so that a compressed
 // file is inflated once from start to end.
 #pragma once
 
