@@ -28,7 +28,8 @@ namespace mrv::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing]\n"
+    "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing|\n"
+    "                          stardict|dictd|tab|csv]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
     "                [--preview] [--subbook N|NAME] [--encoding NAME] [--force]\n"
@@ -37,7 +38,8 @@ constexpr const char* kUsage =
     "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
     "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
     "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
-    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.\n"
+    "    current folder; for StarDict and dictd the dictionary's name. Without --format the\n"
+    "    source's content tells its format (the name where the content leaves it open).\n"
     "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
     "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
     "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
@@ -98,6 +100,15 @@ CancelFlag* gCancel = nullptr;
 
 std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
 
+// The languages a StarDict, dictd or text source is converted with, each
+// marked where it was guessed from the scripts.
+std::string OtherFormatSummaryLine(int32_t wordLocale, int32_t meaningLocale, bool wordGuessed,
+                                   bool meaningGuessed) {
+  return "mrvtool: headwords in " + LanguageText(wordLocale) + (wordGuessed ? " (guessed)" : "") +
+         ", meanings in " + LanguageText(meaningLocale) + (meaningGuessed ? " (guessed)" : "") +
+         "; choose with --word-lang and --meaning-lang";
+}
+
 void OnInterrupt(int) {
   if (gCancel) gCancel->Set();
 }
@@ -133,8 +144,10 @@ constexpr const char* kTextFormatNames = "edict, cedict, pdic-1line, pdic-2line"
 // options, and the run shows its progress on the terminal.
 class CommandLineAnswers : public ConversionAnswers {
  public:
-  CommandLineAnswers(int mode, const Args& args, MessageSink& messages)
-      : mode_(mode), args_(args), messages_(messages) {}
+  CommandLineAnswers(int mode, int otherFormat, const Args& args, MessageSink& messages)
+      : mode_(mode), otherFormat_(otherFormat), args_(args), messages_(messages) {}
+
+  int OtherFormatHint() const override { return otherFormat_; }
 
   Status ChooseSource(const FileDialogRequest&, std::string* path) override {
     *path = Source();
@@ -156,6 +169,10 @@ class CommandLineAnswers : public ConversionAnswers {
   }
   Status SelectLocale(ConversionRequest& request,
                       const std::optional<XDXFLanguageCodes>& declared) override {
+    bool guessed[2] = {false, false};
+    if (mode_ == kOpOtherFormat)
+      PresetOtherFormatLocales(Source(), otherFormat_, request.wordLocale, request.meaningLocale,
+                               guessed);
     for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
                                   std::pair{"meaning-lang", &request.meaningLocale}}) {
       if (auto v = args_.Value(option)) {
@@ -172,6 +189,12 @@ class CommandLineAnswers : public ConversionAnswers {
     request.makeYomi = ReadingsDefaultFor(request.wordLocale);
     if (args_.Has("readings")) request.makeYomi = true;
     if (args_.Has("no-readings")) request.makeYomi = false;
+    if (mode_ == kOpOtherFormat && !args_.Has("quiet")) {
+      std::cerr << OtherFormatSummaryLine(request.wordLocale, request.meaningLocale,
+                                          guessed[0] && !args_.Value("word-lang"),
+                                          guessed[1] && !args_.Value("meaning-lang"))
+                << "\n";
+    }
     return Status::Ok();
   }
   Status SelectSheet(const std::string&, SheetChoice* sheet) override {
@@ -210,6 +233,7 @@ class CommandLineAnswers : public ConversionAnswers {
   }
 
   const int mode_;
+  const int otherFormat_;  // which source of kOpOtherFormat; 0: its content tells
   const Args& args_;
   MessageSink& messages_;
   SheetChoice sheet_;
@@ -282,20 +306,32 @@ int Run(const std::vector<std::string>& argv) {
   const std::string source = args.positionals()[0];
 
   std::optional<int> mode;
+  int otherFormat = 0;  // which source of kOpOtherFormat; 0: its content tells
+  std::string looksLike;
   if (auto f = args.Value("format")) {
-    mode = ModeFromFormatName(*f);
-    if (!mode)
-      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
+    std::optional<SourceFormat> format = SourceFormatFromName(*f);
+    if (!format)
+      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kAllFormatNames);
+    mode = format->mode;
+    otherFormat = format->other;
   } else {
-    mode = GuessModeFromSourceName(source);
+    SourceFormat format = GuessSourceFormat(source, &looksLike);
+    if (format.mode >= 0) {
+      mode = format.mode;
+      otherFormat = format.other;
+    }
     if (!mode && NeedsTextFormatChoice(source)) {
       return UsageError("convert",
                         "a .txt source may be in either PDIC text format; give "
                         "--format pdic-1line or --format pdic-2line");
     }
+    if (!mode && !looksLike.empty()) {
+      return UsageError("convert", "the content of '" + source + "' fits no source format (" +
+                                       looksLike + "); give --format (" + kAllFormatNames + ")");
+    }
     if (!mode) {
-      return UsageError("convert", "cannot tell the format from the name '" + source +
-                                       "'; give --format (" + kFormatNames + ")");
+      return UsageError("convert", "cannot tell the format of '" + source + "'; give --format (" +
+                                       kAllFormatNames + ")");
     }
   }
   if (!ProgressStyleFrom(args.Value("progress"), false, false)) {
@@ -315,7 +351,7 @@ int Run(const std::vector<std::string>& argv) {
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);
   DispatcherSystem system = SystemDispatcherServices();
   system.checkPath = CheckPathForCommandLine;
-  CommandLineAnswers answers(*mode, args, messages);
+  CommandLineAnswers answers(*mode, otherFormat, args, messages);
   return ExitCodeOf(RunConversionChain(*mode, FileDialogRequest(), answers, messages, system));
 }
 

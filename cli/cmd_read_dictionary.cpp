@@ -6,8 +6,12 @@
 #include "cli/command.h"
 #include "cli/json_text.h"
 #include "cli/terminal_messages.h"
+#include "importers/other_sources.h"
+#include "importers/source_sniff.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
+#include "shell/conversion_options.h"
+#include "shell/dispatcher_rules.h"
 #include "shell/epwing_choice.h"
 #include "shell/printable_text.h"
 
@@ -25,13 +29,56 @@ int Open(const std::string& path, MrvFile& file) {
   return s.ok() ? kExitOk : ShowFault(path, s);
 }
 
+// The names of the formats by mode, as --format takes them.
+const char* FormatNameOf(const SourceFormat& format) {
+  static constexpr const char* kByMode[] = {"pdic",   "pdic-1line", "pdic-2line", "edict",
+                                            "cedict", "xdxf",       "excel"};
+  if (format.mode == kOpOtherFormat) return OtherFormatName(static_cast<OtherFormat>(format.other));
+  return format.mode >= kOpPdic && format.mode <= kOpExcel ? kByMode[format.mode] : "?";
+}
+
+// What a conversion would take a source file for.
+int InspectSource(const std::string& path, const SourceFormat& format) {
+  std::cout << "format:            " << FormatNameOf(format) << "\n";
+  int32_t wordLocale = 1033, meaningLocale = 1041;
+  bool guessed[2] = {false, false};
+  if (format.mode == kOpOtherFormat) {
+    OtherSourceSummary summary;
+    Status s = SummarizeOtherSource(path, static_cast<OtherFormat>(format.other), &summary);
+    if (!s.ok()) return ShowFault(path, s);
+    wordLocale = summary.wordLocale ? summary.wordLocale : wordLocale;
+    meaningLocale = summary.meaningLocale ? summary.meaningLocale : meaningLocale;
+    guessed[0] = summary.wordLocale && !summary.wordDeclared;
+    guessed[1] = summary.meaningLocale && !summary.meaningDeclared;
+    std::cout << "name:              " << PrintableText(summary.name) << "\n"
+              << "files:             " << PrintableText(summary.files) << "\n"
+              << "entries:           " << summary.entries << "\n";
+  } else {
+    PresetLocales(format.mode, path, wordLocale, meaningLocale);
+    std::cout << "name:              " << PrintableText(DefaultResultName(format.mode, path))
+              << "\n";
+  }
+  std::cout << "headword language: " << LanguageText(wordLocale) << (guessed[0] ? " (guessed)" : "")
+            << "\n"
+            << "meaning language:  " << LanguageText(meaningLocale)
+            << (guessed[1] ? " (guessed)" : "") << "\n";
+  return kExitOk;
+}
+
 int Inspect(const std::vector<std::string>& argv) {
   Args args("inspect", argv, {});
   if (args.done()) return args.exitCode();
-  if (args.positionals().size() != 1) return UsageError("inspect", "one FILE.mrv is needed");
+  if (args.positionals().size() != 1) return UsageError("inspect", "one FILE is needed");
   if (IsEpwingBookPath(args.positionals()[0])) return InspectEpwingBook(args.positionals()[0]);
   MrvFile file;
-  if (int rc = Open(args.positionals()[0], file)) return rc;
+  const std::string& path = args.positionals()[0];
+  if (Status s = file.Open(path); !s.ok()) {
+    // Not a dictionary file of the viewer: perhaps a source.
+    std::string looksLike;
+    SourceFormat format = GuessSourceFormat(path, &looksLike);
+    if (format.mode >= 0) return InspectSource(path, format);
+    return ShowFault(path, s);
+  }
   const MrvHeader& h = file.header();
   std::cout << "headword language: " << LanguageText(h.wordLocale) << ", code page "
             << h.wordCodePage << "\n"
@@ -148,7 +195,7 @@ int Lookup(const std::vector<std::string>& argv) {
   return rc;
 }
 
-const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv|BOOK", &Inspect});
+const CommandRegistration kInspect({"inspect", "mrvtool inspect FILE.mrv|SOURCE|BOOK", &Inspect});
 const CommandRegistration kLookup({"lookup", kLookupUsage, &Lookup, kLookupOptions});
 
 }  // namespace

@@ -17,7 +17,7 @@ class DispatcherWindowSet;
 
 // Client area, twips.
 inline constexpr int kModeWindowWidth = 8385;
-inline constexpr int kModeWindowHeight = 8385;
+inline constexpr int kModeWindowHeight = 8685;
 // The title: the application's title and its version.
 QString ModeWindowTitle();
 

@@ -3,6 +3,7 @@
 #include "importers/edict_import.h"
 #include "importers/epwing_import.h"
 #include "importers/excel_import.h"
+#include "importers/other_sources.h"
 #include "importers/pdic_import.h"
 #include "importers/pdic_text_import.h"
 #include "importers/xdxf_import.h"
@@ -26,6 +27,8 @@ Step1Operation FindStep1Operation(int mode) {
       return &opeXLS;
     case kOpEpwing:
       return &opeEPWING;
+    case kOpOtherFormat:
+      return &opeOtherFormat;
     default:
       return nullptr;
   }

@@ -97,7 +97,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   state.SetStatus(run_texts::kStep1);
   Step1Request step1Request{request.mode,       request.inPath,        csvPath,
                             request.wordLocale, request.meaningLocale, request.sheet,
-                            request.subbook,    request.encoding};
+                            request.subbook,    request.encoding,      request.sourceFormat};
   Step1Context ctx{state.cancel, state.bars[0], messages};
   const Status imported = step1(ctx, step1Request);
   if (state.cancel.IsSet()) return Abort(messages);

@@ -33,6 +33,7 @@ struct ConversionRequest {
   SheetChoice sheet;     // mode 6
   std::string subbook;   // kOpEpwing: as Step1Request::subbook
   std::string encoding;  // text sources: as Step1Request::encoding
+  int sourceFormat = 0;  // as Step1Request::sourceFormat
   // Step 1: the importer of the mode; null when the mode has none here.
   Step1Operation step1 = nullptr;
 };

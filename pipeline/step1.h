@@ -45,6 +45,9 @@ struct Step1Request {
   // Text sources: the encoding the user named (an ICU converter name), or
   // "" to read the one the content shows.
   std::string encoding;
+  // The kind of source within a mode that takes several (kOpOtherFormat:
+  // an OtherFormat of importers/other_sources.h); 0 when its content tells.
+  int sourceFormat = 0;
 };
 
 struct Step1Context {

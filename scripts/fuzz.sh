@@ -86,6 +86,19 @@ seed_real() {
         >"$corpus/real-cedict-words" ;;
     xlsx) cp tests/fixtures/workbooks-readers/*.xls[xm] "$corpus/" ;;
     ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
+    dictzip)
+      # The dictzip file of a real dictionary, cut to its first chunks.
+      for f in /usr/share/stardict/dic/czech-cizi.dict.dz; do
+        [[ -r $f ]] && { printf '\x05\x30'; head -c 12000 "$f"; } >"$corpus/real-czech-dz"
+      done ;;
+    dictd)
+      for f in /usr/share/dictd/freedict-eng-jpn.index; do
+        [[ -r $f ]] && head -c 4000 "$f" >"$corpus/real-eng-jpn-index"
+      done ;;
+    stardict)
+      for f in /usr/share/stardict/dic/czech-cizi.idx; do
+        [[ -r $f ]] && { printf '\x08'; head -c 3000 "$f"; } >"$corpus/real-czech-idx"
+      done ;;
     xls)
       for f in tests/fixtures/xls/*.xls; do
         # The target's first byte 0: the rest is the whole file.

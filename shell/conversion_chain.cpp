@@ -1,5 +1,6 @@
 #include "shell/conversion_chain.h"
 
+#include "importers/source_sniff.h"
 #include "importers/step1_operations.h"
 #include "pipeline/step1.h"
 #include "platform/path_checks.h"
@@ -29,6 +30,22 @@ Status EndOnAnswer(const Status& answer, MessageSink& messages, const Dispatcher
     messages.Show(dispatcher_texts::kCancelled);
   }
   return answer;
+}
+
+// What the other sources' option refuses: a file that is none of them;
+// OK with its kind in *other when it is one.
+Status CheckOtherFormatSource(const std::string& path, int* other) {
+  const SourceSniff sniff = SniffSource(path);
+  if (sniff.mode == kOpOtherFormat) {
+    *other = static_cast<int>(sniff.other);
+    return Status::Ok();
+  }
+  if (sniff.mode >= 0) {
+    return Status::Error(StatusCode::kUnsupported,
+                         path + " は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n" +
+                             "変換元の辞書の種類で、この形式を選んでください。");
+  }
+  return Status::Error(StatusCode::kUnsupported, NotASourceMessage(path, sniff));
 }
 
 }  // namespace
@@ -97,6 +114,20 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
     return s;
   }
 
+  // StarDict, dictd and text sources are told apart by their content; a
+  // file that is none of them is refused, named for what it looks like.
+  int otherFormat = 0;
+  if (mode == kOpOtherFormat) {
+    otherFormat = answers.OtherFormatHint();
+    if (otherFormat == 0) {
+      s = CheckOtherFormatSource(source, &otherFormat);
+      if (!s.ok()) {
+        ShowStatus(messages, s, MessageIcon::kNone);
+        return s;
+      }
+    }
+  }
+
   // A book's subbook is chosen first: its title names the result.
   std::string subbook;
   if (mode == kOpEpwing) {
@@ -126,6 +157,7 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   request.inPath = source;
   request.outPath = result;
   request.subbook = subbook;
+  request.sourceFormat = otherFormat;
   std::optional<XDXFLanguageCodes> declared;
   PresetLocales(mode, source, request.wordLocale, request.meaningLocale, &declared);
   s = answers.SelectLocale(request, declared);

@@ -79,6 +79,10 @@ class ConversionAnswers {
   // The runs, which report their outcome to the user themselves.
   virtual Status RunConversion(const ConversionRequest& request) = 0;
   virtual Status ConvertFont(const std::string& inPath, const std::string& outPath) = 0;
+  // Mode 11: which of the sources the user named (an OtherFormat), or 0
+  // for the one the content shows; a source whose content is none of them
+  // is refused only in the latter case.
+  virtual int OtherFormatHint() const { return 0; }
   // Mode 12: the subbook to convert, as its index in subbooks (the first
   // when the front end does not ask).
   virtual Status SelectSubbook(const std::vector<EpwingSubbook>& subbooks, size_t* index) {

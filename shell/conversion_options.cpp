@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "importers/known_dictionaries.h"
+#include "importers/other_sources.h"
+#include "importers/source_sniff.h"
 #include "importers/xdxf_header.h"
 #include "platform/ascii.h"
 #include "shell/epwing_choice.h"
@@ -44,6 +46,45 @@ std::optional<int> GuessModeFromSourceName(const std::string& path) {
   return std::nullopt;
 }
 
+std::optional<SourceFormat> SourceFormatFromName(const std::string& name) {
+  if (std::optional<int> mode = ModeFromFormatName(name)) return SourceFormat{*mode, 0};
+  if (std::optional<OtherFormat> other = OtherFormatFromName(name))
+    return SourceFormat{kOpOtherFormat, static_cast<int>(*other)};
+  return std::nullopt;
+}
+
+SourceFormat GuessSourceFormat(const std::string& path, std::string* looksLike) {
+  // A book is a folder, or its catalogue file of binary records: the name
+  // tells it.
+  if (IsEpwingBookPath(path)) return SourceFormat{kOpEpwing, 0};
+  const SourceSniff sniff = SniffSource(path);
+  const std::optional<int> named = GuessModeFromSourceName(path);
+  // EDICT and CC-CEDICT lines have one shape; only the encoding tells them
+  // apart, and text in ASCII alone has none.
+  const auto bracketed = [](int mode) { return mode == kOpEdict || mode == kOpCedict; };
+  if (sniff.mode >= 0 && named && bracketed(sniff.mode) && bracketed(*named))
+    return SourceFormat{*named, 0};
+  if (sniff.mode >= 0) return SourceFormat{sniff.mode, static_cast<int>(sniff.other)};
+  // A file the content says nothing of, or text of no known shape.
+  if (named && (sniff.looksLike.empty() || sniff.shapelessText)) return SourceFormat{*named, 0};
+  if (looksLike) *looksLike = sniff.looksLike;
+  return SourceFormat{};
+}
+
+bool PresetOtherFormatLocales(const std::string& sourcePath, int other, int32_t& wordLocale,
+                              int32_t& meaningLocale, bool guessed[2]) {
+  OtherSourceSummary summary;
+  if (!SummarizeOtherSource(sourcePath, static_cast<OtherFormat>(other), &summary).ok())
+    return false;
+  if (summary.wordLocale) wordLocale = summary.wordLocale;
+  if (summary.meaningLocale) meaningLocale = summary.meaningLocale;
+  if (guessed) {
+    guessed[0] = summary.wordLocale && !summary.wordDeclared;
+    guessed[1] = summary.meaningLocale && !summary.meaningDeclared;
+  }
+  return true;
+}
+
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes) {
   wordLocale = 1033;
@@ -53,6 +94,7 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
   // EPWING books are mostly Japanese dictionaries; the language window or
   // the options say otherwise.
   if (mode == kOpEpwing) wordLocale = meaningLocale = 1041;
+  if (mode == kOpOtherFormat) PresetOtherFormatLocales(sourcePath, 0, wordLocale, meaningLocale);
   if (mode == kOpXdxf) {
     XDXFLanguageCodes codes;
     if (ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale, &codes) && xdxfCodes)

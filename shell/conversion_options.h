@@ -23,6 +23,25 @@ inline constexpr const char* kFormatNames =
 // tells kOpEpwing.
 std::optional<int> GuessModeFromSourceName(const std::string& path);
 
+// A source's format: its mode and, for kOpOtherFormat, which of its
+// sources (an OtherFormat of importers/other_sources.h; 0 when the content
+// is to tell).
+struct SourceFormat {
+  int mode = -1;
+  int other = 0;
+};
+// A format named on the command line: the names of ModeFromFormatName and
+// "stardict", "dictd", "tab", "csv"; or nullopt.
+std::optional<SourceFormat> SourceFormatFromName(const std::string& name);
+inline constexpr const char* kAllFormatNames =
+    "pdic, pdic-1line, pdic-2line, edict, cedict, xdxf, excel, epwing, stardict, dictd, tab, csv";
+
+// The format of a source told by its content (importers/source_sniff.h),
+// its name deciding only where the content does not (GuessModeFromSourceName).
+// Mode -1 when neither tells; *looksLike then says what the file seems to
+// be, when that is known ("PNG画像").
+SourceFormat GuessSourceFormat(const std::string& path, std::string* looksLike = nullptr);
+
 // The preset languages for a mode and source, as the mode window proposes
 // them: 1033 and 1041, replaced by the well-known dictionary names (EDICT,
 // cedict_ts.u8, ...) for modes 0 to 4 and by the file's own languages for
@@ -33,6 +52,14 @@ std::optional<int> GuessModeFromSourceName(const std::string& path);
 // for; it stays empty when the mode is not XDXF or the file cannot be read.
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
                    int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes = nullptr);
+
+// The presets of a kOpOtherFormat source (other: as SourceFormat::other):
+// the languages it declares, else those its headwords' and articles'
+// scripts suggest, each where known (the rest stays as it was). guessed
+// tells, per language, whether it was guessed. False when the source
+// cannot be read.
+bool PresetOtherFormatLocales(const std::string& sourcePath, int other, int32_t& wordLocale,
+                              int32_t& meaningLocale, bool guessed[2] = nullptr);
 
 // Readings are offered, and ticked by default, for Japanese and Chinese
 // headwords.

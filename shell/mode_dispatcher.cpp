@@ -14,10 +14,19 @@ struct OptionRow {
 
 // In ModeOption order.
 constexpr OptionRow kOptions[kModeOptionCount] = {
-    {0, "ImportPDIC"},         {1, "ImportPDIC1Line"},       {2, "ImportPDIC2Line"},
-    {3, "ImportEDICT"},        {4, "ImportCCCEDICT"},        {5, "ImportXDXF"},
-    {6, "ImportXLS"},          {kOpEpwing, "ImportEPWING"},  {7, "ImportUnifontHex"},
-    {7, "ImportBDF"},          {kOpAddDictionary, "AddMrv"}, {kOpAddFont, "AddMvf"},
+    {0, "ImportPDIC"},
+    {1, "ImportPDIC1Line"},
+    {2, "ImportPDIC2Line"},
+    {3, "ImportEDICT"},
+    {4, "ImportCCCEDICT"},
+    {5, "ImportXDXF"},
+    {6, "ImportXLS"},
+    {kOpOtherFormat, "ImportOtherFormats"},
+    {kOpEpwing, "ImportEPWING"},
+    {7, "ImportUnifontHex"},
+    {7, "ImportBDF"},
+    {kOpAddDictionary, "AddMrv"},
+    {kOpAddFont, "AddMvf"},
     {kOpClearCard, "ClearSD"},
 };
 
@@ -122,6 +131,14 @@ FileDialogRequest OpenDialogFor(ModeOption option) {
       r.filters = {
           {"Microsoft Office Excelファイル (*.xls)", "*.xls"},
           {"Excelブック・OpenDocument表計算 (*.xlsx *.xlsm *.ods)", "*.xlsx *.xlsm *.ods"}};
+      break;
+    case ModeOption::kOtherFormat:
+      r.title = "StarDict・dictd・タブ区切りテキストなどの辞書ファイルを指定してください。";
+      // A StarDict dictionary is chosen by any of its files; the content
+      // tells the format, whatever the name.
+      r.filters = {{"辞書ファイル (*.ifo *.index *.dict *.dz *.tsv *.txt *.csv)",
+                    "*.ifo *.index *.dict *.dz *.tsv *.txt *.csv"},
+                     {"その他(*)", "*"}};
       break;
     case ModeOption::kEpwing:
       r.title = "EPWING形式の辞書のCATALOGSファイルを指定してください。";

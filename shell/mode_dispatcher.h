@@ -29,6 +29,7 @@ enum class ModeOption {
   kCedict,
   kXdxf,
   kXls,
+  kOtherFormat,  // StarDict, dictd, tab-separated or CSV text
   kEpwing,
   kUnifontHex,
   kBdf,
@@ -36,9 +37,9 @@ enum class ModeOption {
   kCopyFontToSd,
   kClearSd,
 };
-inline constexpr int kModeOptionCount = 13;
+inline constexpr int kModeOptionCount = 14;
 
-// The operation number of an option: 0 to 6 and 12 the conversions, 7 the
+// The operation number of an option: 0 to 6, 11 and 12 the conversions, 7 the
 // font conversion, 8 to 10 the card operations.
 int ModeOfOption(ModeOption option);
 

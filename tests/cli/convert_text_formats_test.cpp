@@ -72,12 +72,19 @@ TEST_F(ConvertTextFormatsTest, OneLineFileWithDest) {
 }
 
 TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormat) {
-  folder.Write("plain.txt", "a /// b\r\n");
+  // Lines of no known shape: the user says which text format it is.
+  folder.Write("plain.txt", "a b\r\n");
   testing::ToolRun run = Convert("plain.txt");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("pdic-1line"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("pdic-2line"), std::string::npos) << run.err;
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"plain.txt"}));
+
+  // One-line entries tell their format themselves.
+  folder.Write("oneline.txt", "a /// b\r\n");
+  testing::ToolRun one = Convert("--progress none oneline.txt");
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(Entries("oneline.mrv"), (std::vector<Entry>{{u"a", u"b", u"", u""}}));
 }
 
 // The same words in every encoding a source is met in give the same

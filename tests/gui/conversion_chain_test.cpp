@@ -20,6 +20,7 @@
 #include "shell/workbook_lock.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/stardict_test_writer.h"
 #include "tests/support/text_import_support.h"
 #include "tests/support/workbook_fixtures.h"
 
@@ -50,6 +51,7 @@ class ConversionChainTest : public QObject {
 
  private slots:
   void edictConversionThroughTheWindows();
+  void dictdConversionThroughTheWindows();
   void cancelInTheMiddleLeavesNoFileBehind();
   void keyboardAlone();
   void refusals_data();
@@ -117,6 +119,52 @@ void ConversionChainTest::edictConversionThroughTheWindows() {
   }
   QVERIFY(window.isVisible());
   QCOMPARE(window.SelectedOption(), ModeOption::kEdict);
+  QCOMPARE(temp.Names(), std::vector<std::string>());
+}
+
+// A FreeDict dictionary: the languages its name gives are the preset, the
+// dictionary's own name the result's default name, and the kana line
+// beside the kanji finds the article.
+void ConversionChainTest::dictdConversionThroughTheWindows() {
+  ScriptedDialogs scripted;
+  mrvtest::TempFolderOverride temp;
+  mrvtest::ScratchFolder dir;
+  const std::string article = "明日 /ˈäɕitä/, あした\ntomorrow\n";
+  const std::string shortName = "00-database-short\n   Japanese-English Test\n";
+  WriteFile(dir.File("freedict-jpn-eng.dict"), article + shortName);
+  WriteFile(dir.File("freedict-jpn-eng.index"),
+            testing::DictdIndexLine("00-database-short", article.size(), shortName.size()) +
+                testing::DictdIndexLine("00-database-utf8", 0, 0) +
+                testing::DictdIndexLine("明日", 0, article.size()) +
+                testing::DictdIndexLine("あした", 0, article.size()));
+  ModeWindow window;
+  window.show();
+  window.SelectOption(ModeOption::kOtherFormat);
+  FileDialog::SetNextFileName(dir.File("freedict-jpn-eng.index"));
+  FileDialog::SetNextFileName(dir.File("fd"));
+
+  bool presetSeen = false;
+  auto confirm = WhenShown<LocaleWindow>([&](LocaleWindow* w) {
+    presetSeen = Control<QRadioButton>(w, "optJE")->isChecked();
+    QTest::mouseClick(Control<QPushButton>(w, "cmdOk"), Qt::LeftButton);
+  });
+  ClickNext(window);
+
+  QVERIFY(confirm->done());
+  QVERIFY(presetSeen);
+  const std::string result = dir.File("fd.mrv");
+  QCOMPARE(ShownTexts(), QStringList{QString::fromStdString(
+                             CompletionMessage(dir.File("freedict-jpn-eng.index"), result))});
+  const std::vector<FileDialogRequest> dialogs = FileDialog::TakeRequests();
+  QCOMPARE(dialogs.size(), size_t(2));
+  QCOMPARE(dialogs[0].filters.size(), size_t(2));
+  QCOMPARE(dialogs[1].defaultName, std::string("Japanese-English Test"));
+  for (const std::u16string word : {u"明日", u"あした"}) {
+    std::vector<MrvEntry> found = Find(result, word);
+    QVERIFY(!found.empty());
+    QVERIFY(platform::Utf16ToUtf8(found.front().meaning).find("tomorrow") != std::string::npos);
+  }
+  QCOMPARE(window.SelectedOption(), ModeOption::kOtherFormat);
   QCOMPARE(temp.Names(), std::vector<std::string>());
 }
 

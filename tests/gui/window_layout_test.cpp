@@ -76,7 +76,9 @@ const Expected kModeWindow[] = {
 // after the workbook option: the controls below it move down by that much
 // and the window grows by it.
 const Expected kAddedSources[] = {
-    {"optImportEPWING", K::kOption, 711, 4300, 6000, 300, "EPWING形式の辞書(CATALOGS)"},
+    {"optImportOtherFormat", K::kOption, 711, 4300, 6500, 300,
+     "その他の形式の辞書ファイル(StarDict・dictd・タブ区切りテキスト)"},
+    {"optImportEPWING", K::kOption, 711, 4600, 6000, 300, "EPWING形式の辞書(CATALOGS)"},
 };
 constexpr int kAddedRow = 300;
 constexpr int kExpectedModeHeight = 8085 + kAddedRow * std::size(kAddedSources);

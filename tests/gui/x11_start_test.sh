@@ -11,7 +11,7 @@ for tool in xvfb-run xdotool; do
 done
 
 # The title is the application's title and version; 終了 sits at
-# 7320,7935 twips (735x375): its centre is pixel 513,541 of the client area.
+# 7320,8235 twips (735x375): its centre is pixel 513,561 of the client area.
 inner=$(cat <<'SCRIPT'
 set -u
 QT_QPA_PLATFORM=xcb "$1" &
@@ -29,7 +29,7 @@ if [[ -z $wid ]]; then
 fi
 echo "mode window: $(xdotool getwindowname "$wid")"
 sleep 0.3
-xdotool mousemove --window "$wid" 513 541 click 1
+xdotool mousemove --window "$wid" 513 561 click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05

@@ -64,3 +64,26 @@ TEST(DispatcherRulesTest, XdxfLanguagesPresetTheConversion) {
 
 }  // namespace
 }  // namespace mrv
+
+namespace mrv {
+namespace {
+
+TEST(DispatcherRulesTest, DictionaryNamesBecomeSafeFileNames) {
+  struct Case {
+    std::string name, file;
+  };
+  const Case cases[] = {
+      {"German - English Ding/FreeDict dictionary ver. 1.9-fd1",
+       "German - English Ding_FreeDict dictionary ver. 1.9-fd1"},
+      {"a\\b:c*d?e\"f<g>h|i\tj", "a_b_c_d_e_f_g_h_i_j"},
+      {"  .hidden. ", "hidden"},
+      {"...", ""},
+      {std::string(150, 'x') + "日本語辞書日本語辞書日本語辞書",
+       std::string(150, 'x') + "日本語辞書日本語辞書日本語辞書"},
+      {std::string(199, 'x') + "日本", std::string(199, 'x')},  // never half a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.name), c.file) << c.name;
+}
+
+}  // namespace
+}  // namespace mrv

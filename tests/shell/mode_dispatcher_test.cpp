@@ -9,6 +9,7 @@
 #include "sdcard/card_messages.h"
 #include "shell/workbook_lock.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/stardict_test_writer.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -94,6 +95,10 @@ TEST(ModeDispatcherTest, EachConversionPresetsItsLanguagesAndResultName) {
        "XDXFファイル(dict.xdxf)を指定してください。", "", 1041, 1033},
       {ModeOption::kPdic2Line, "sample.old.txt", "a\r\nb\r\n",
        "PDICテキスト形式ファイル(*.txt)を指定してください。", "sample.old", 1033, 1041},
+      // Languages guessed from the scripts of headwords and meanings.
+      {ModeOption::kOtherFormat, "words.tsv", "Straße\tstreet, road\nMädchen\tgirl\n",
+       "StarDict・dictd・タブ区切りテキストなどの辞書ファイルを指定してください。", "words", 1031,
+       1033},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +122,38 @@ TEST(ModeDispatcherTest, EachConversionPresetsItsLanguagesAndResultName) {
     EXPECT_TRUE(w.conversions[0].makeYomi);
     EXPECT_TRUE(messages.shown.empty());
   }
+}
+
+TEST(ModeDispatcherTest, OtherFormatsAreToldByContentAndNamedByTheDictionary) {
+  testing::TestFolder folder;
+  testing::StarDictSpec spec;
+  spec.bookname = "Ein: Wörterbuch/2";
+  spec.articles = {{{"Haus"}, "house"}};
+  const std::string base = testing::WriteStarDict(folder.path(), "w", spec);
+  FakeWindows w;
+  w.answers = {base + ".idx", folder.path() + "/result"};
+  RecordingMessageSink messages;
+  EXPECT_EQ(RunDispatcher(ModeOption::kOtherFormat, w, messages, TestSystem()),
+            DispatchOutcome::kDone);
+  ASSERT_EQ(w.opened.size(), 1u);
+  ASSERT_EQ(w.opened[0].filters.size(), 2u);
+  EXPECT_EQ(w.opened[0].filters[0].pattern, "*.ifo *.index *.dict *.dz *.tsv *.txt *.csv");
+  EXPECT_EQ(w.opened[0].filters[1].pattern, "*");
+  ASSERT_EQ(w.saved.size(), 1u);
+  EXPECT_EQ(w.saved[0].defaultName, "Ein_ Wörterbuch_2");
+  ASSERT_EQ(w.conversions.size(), 1u);
+  EXPECT_EQ(w.conversions[0].mode, kOpOtherFormat);
+  EXPECT_EQ(w.conversions[0].sourceFormat, 1);  // StarDict
+
+  // A file that is no such dictionary is refused before the save dialog.
+  FakeWindows refused;
+  refused.answers = {folder.Write("picture.txt", "\x89PNG\r\n\x1A\n")};
+  RecordingMessageSink refusal;
+  EXPECT_EQ(RunDispatcher(ModeOption::kOtherFormat, refused, refusal, TestSystem()),
+            DispatchOutcome::kRefused);
+  EXPECT_TRUE(refused.saved.empty());
+  ASSERT_EQ(refusal.shown.size(), 1u);
+  EXPECT_NE(refusal.shown[0].find("PNG画像"), std::string::npos) << refusal.shown[0];
 }
 
 TEST(ModeDispatcherTest, FontOptionsShareModeSevenAndGiveMvfFiles) {
