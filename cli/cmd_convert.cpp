@@ -17,6 +17,7 @@
 #include "cli/terminal_messages.h"
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
+#include "platform/translation.h"
 #include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -25,34 +26,33 @@
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
     "                [--preview] SOURCE [DEST]\n"
-    "    L: an LCID (1041), an ISO 639-1 (ja) or 639-2 code (jpn), or the language's\n"
-    "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
-    "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
-    "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
-    "    current folder. A .txt source needs --format pdic-1line or --format pdic-2line.\n"
-    "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
-    "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
-    "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
-    "    and the one after it); --preview prints what row 2 gives and converts nothing.";
+    "    L: LCID (1041)、ISO 639-1 (ja) または 639-2 のコード (jpn)、または言語の日本語名か\n"
+    "    英語名 (日本語, Japanese)。一覧は 'mrvtool languages' で表示されます\n"
+    "    DEST: 変換先のファイル (\".mrv\" が付きます)。省略すると、変換元の名前 (XDXF では\n"
+    "    辞書の正式名) から最後の拡張子を除いて \".mrv\" を付けた名前で、カレントフォルダーに\n"
+    "    作ります。.txt の変換元には --format pdic-1line または --format pdic-2line が必要です。\n"
+    "    ブック (.xls, .xlsx, .xlsm, .ods): シート (既定: 'mrvtool sheets' の一覧の最初) と、\n"
+    "    見出し語と訳語の列の範囲 (A、ab、AB列、または 'mrvtool sheets' のラベル。既定: シート\n"
+    "    の最初の列とその次の列)。--preview は 2 行目から得られる項目を表示し、何も変換しません。");
 
 const Option kOptions[] = {
-    {"format", 'f', "FORMAT", "the source's format (by default told from its name)"},
-    {"word-lang", 0, "L", "the headwords' language (see 'mrvtool languages')"},
-    {"meaning-lang", 0, "L", "the meanings' language"},
-    {"readings", 0, nullptr, "add search entries by reading (default for ja and zh headwords)"},
-    {"no-readings", 0, nullptr, "add no search entries by reading"},
-    {"sheet", 0, "NAME", "workbooks: the sheet to convert"},
-    {"headword-columns", 0, "C1[-C2]", "workbooks: the headword's columns (letters or labels)"},
-    {"meaning-columns", 0, "C3[-C4]", "workbooks: the meaning's columns"},
-    {"preview", 0, nullptr, "workbooks: print what row 2 gives and convert nothing"},
+    {"format", 'f', "FORMAT", TrNoop("変換元の形式 (既定では名前から判断)")},
+    {"word-lang", 0, "L", TrNoop("見出し語の言語 ('mrvtool languages' を参照)")},
+    {"meaning-lang", 0, "L", TrNoop("訳語の言語")},
+    {"readings", 0, nullptr, TrNoop("読みによる検索項目を作る (日本語と中国語の見出し語では既定)")},
+    {"no-readings", 0, nullptr, TrNoop("読みによる検索項目を作らない")},
+    {"sheet", 0, "NAME", TrNoop("ブック: 変換するシート")},
+    {"headword-columns", 0, "C1[-C2]", TrNoop("ブック: 見出し語の列 (列記号またはラベル)")},
+    {"meaning-columns", 0, "C3[-C4]", TrNoop("ブック: 訳語の列")},
+    {"preview", 0, nullptr, TrNoop("ブック: 2 行目から得られる項目を表示し、何も変換しない")},
     {"progress", 0, "STYLE",
-     "auto (a bar on a terminal, else a line per step), bar, plain or none"},
-    {"quiet", 'q', nullptr, "no progress and no completion message"},
+     TrNoop("auto (端末ではバー、それ以外は手順ごとに 1 行)、bar、plain または none")},
+    {"quiet", 'q', nullptr, TrNoop("進行状況も完了メッセージも表示しない")},
 };
 
 Status Usage(const std::string& message) {
@@ -94,17 +94,23 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   const bool word = codes.from.empty() && !args.Value("word-lang");
   const bool meaning = codes.to.empty() && !args.Value("meaning-lang");
   if (!word && !meaning) return;
-  std::string text = "mrvtool: warning: " + PrintableText(source) + " declares no ";
-  if (word) text += "headword language (lang_from)";
-  if (word && meaning) text += " and no ";
-  if (meaning) text += "meaning language (lang_to)";
-  text += "; the dictionary is made with";
-  if (word) text += " headwords in " + LanguageText(wordLocale);
-  if (word && meaning) text += " and";
-  if (meaning) text += " meanings in " + LanguageText(meaningLocale);
-  text += std::string("; choose with ") + (word ? "--word-lang" : "") +
-          (word && meaning ? " and " : "") + (meaning ? "--meaning-lang" : "");
-  std::cerr << text << "\n";
+  const std::string file = PrintableText(source);
+  std::string text;
+  if (word && meaning) {
+    text = Format(Tr("警告: {1} は見出し語の言語 (lang_from) も訳語の言語 (lang_to) も宣言して"
+                     "いません。見出し語を {2}、訳語を {3} として辞書を作ります。--word-lang と "
+                     "--meaning-lang で選べます"),
+                  file, LanguageText(wordLocale), LanguageText(meaningLocale));
+  } else if (word) {
+    text = Format(Tr("警告: {1} は見出し語の言語 (lang_from) を宣言していません。見出し語を {2} "
+                     "として辞書を作ります。--word-lang で選べます"),
+                  file, LanguageText(wordLocale));
+  } else {
+    text = Format(Tr("警告: {1} は訳語の言語 (lang_to) を宣言していません。訳語を {2} として辞書を"
+                     "作ります。--meaning-lang で選べます"),
+                  file, LanguageText(meaningLocale));
+  }
+  std::cerr << "mrvtool: " << text << "\n";
 }
 
 // The conversion chain's questions, answered from the command line: SOURCE
@@ -127,7 +133,8 @@ class CommandLineAnswers : public ConversionAnswers {
     if (args_.positionals().size() == 2) {
       *path = args_.positionals()[1];
     } else if (dialog.defaultName.empty()) {
-      return Usage("no default name for the result can be made from '" + Source() + "'; give DEST");
+      return Usage(Format(Tr("'{1}' からは変換先の既定の名前を作れません。DEST を指定してください"),
+                          Source()));
     } else {
       *path = dialog.defaultName;
     }
@@ -139,7 +146,7 @@ class CommandLineAnswers : public ConversionAnswers {
                                   std::pair{"meaning-lang", &request.meaningLocale}}) {
       if (auto v = args_.Value(option)) {
         int32_t lcid = LocaleFromArgument(*v);
-        if (!lcid) return Usage("unknown language '" + *v + "' for --" + option);
+        if (!lcid) return Usage(Format(Tr("--{1} の言語 '{2}' はありません"), option, *v));
         *target = lcid;
       }
     }
@@ -174,7 +181,7 @@ class CommandLineAnswers : public ConversionAnswers {
       return ChooseColumns(args_, Source(), messages_, chooser, &sheet_);
     }
     for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
-      if (args_.Has(option)) return Usage(std::string("--") + option + " is for workbooks only");
+      if (args_.Has(option)) return Usage(Format(Tr("--{1} はブック専用です"), option));
     return Status::Ok();
   }
 
@@ -247,29 +254,34 @@ int Run(const std::vector<std::string>& argv) {
   Args args("convert", argv, kOptions);
   if (args.done()) return args.exitCode();
   if (args.positionals().empty() || args.positionals().size() > 2)
-    return UsageError("convert", "give SOURCE and, optionally, DEST");
+    return UsageError("convert", Tr("SOURCE と、必要なら DEST を指定してください"));
   const std::string source = args.positionals()[0];
 
   std::optional<int> mode;
   if (auto f = args.Value("format")) {
     mode = ModeFromFormatName(*f);
     if (!mode)
-      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kFormatNames);
+      return UsageError(
+          "convert",
+          Format(Tr("形式 '{1}' はありません。{2} のどれかを選んでください"), *f, kFormatNames));
   } else {
     mode = GuessModeFromSourceName(source);
     if (!mode && NeedsTextFormatChoice(source)) {
       return UsageError("convert",
-                        "a .txt source may be in either PDIC text format; give "
-                        "--format pdic-1line or --format pdic-2line");
+                        Tr(".txt の変換元はどちらの PDIC テキスト形式でもありえます。--format "
+                           "pdic-1line または --format pdic-2line を指定してください"));
     }
     if (!mode) {
-      return UsageError("convert", "cannot tell the format from the name '" + source +
-                                       "'; give --format (" + kFormatNames + ")");
+      return UsageError("convert",
+                        Format(Tr("名前 '{1}' からは形式がわかりません。--format ({2}) を指定して"
+                                  "ください"),
+                               source, kFormatNames));
     }
   }
   if (!ProgressStyleFrom(args.Value("progress"), false, false)) {
-    return UsageError("convert", "unknown progress style '" + *args.Value("progress") +
-                                     "'; choose one of " + kProgressStyles);
+    return UsageError("convert",
+                      Format(Tr("進行表示 '{1}' はありません。{2} のどれかを選んでください"),
+                             *args.Value("progress"), kProgressStyles));
   }
   TerminalMessages messages;
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);

@@ -1,6 +1,5 @@
 // mrvtool font: one font conversion, BDF (by its .bdf name) or unifont.hex to
-// the viewer's font file. The count message goes to stdout, every other
-// message to stderr.
+// the viewer's font file.
 #include <signal.h>
 
 #include <iostream>
@@ -10,32 +9,16 @@
 #include "cli/path_messages.h"
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
+#include "platform/translation.h"
 #include "shell/conversion_chain.h"
 
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool font SOURCE DEST\n"
-    "    SOURCE: a BDF font (*.bdf) with 8x16 or 16x16 cells, or a unifont.hex file;\n"
-    "    DEST gets \".mvf\" appended unless it ends so";
-
-// The count message is the result; failures are errors.
-class FontMessages : public MessageSink {
- public:
-  void Show(std::string_view text, MessageIcon icon) override {
-    if (icon == MessageIcon::kInformation) {
-      std::cout << ToTerminalLines(text) << "\n" << std::flush;
-    } else {
-      errors_.Show(text, icon);
-    }
-  }
-  Answer AskYesNo(std::string_view text) override { return errors_.AskYesNo(text); }
-  Answer AskYesNoCancel(std::string_view text) override { return errors_.AskYesNoCancel(text); }
-
- private:
-  TerminalMessages errors_;
-};
+    "    SOURCE: 8x16 または 16x16 のセルの BDF フォント (*.bdf)、または unifont.hex ファイル。\n"
+    "    DEST は \".mvf\" で終わらなければ \".mvf\" が付きます");
 
 // The font chain's questions, answered by SOURCE and DEST.
 class FontAnswers : public ConversionAnswers {
@@ -84,9 +67,10 @@ class FontAnswers : public ConversionAnswers {
 int Run(const std::vector<std::string>& argv) {
   Args args("font", argv, {});
   if (args.done()) return args.exitCode();
-  if (args.positionals().size() != 2) return UsageError("font", "SOURCE and DEST are needed");
+  if (args.positionals().size() != 2)
+    return UsageError("font", Tr("SOURCE と DEST を指定してください"));
 
-  FontMessages messages;
+  TerminalMessages messages;
   FontAnswers answers(args.positionals()[0], args.positionals()[1], messages);
   DispatcherSystem system = SystemDispatcherServices();
   system.checkPath = CheckPathForCommandLine;
