@@ -180,11 +180,11 @@ TEST_P(ConvertWorkbookTest, FaultsAreNamedInTheCommandsOrderAndNothingIsCancelle
   };
   for (const Case& c : std::vector<Case>{
            {"--headword-columns C-B " + book + " taken", 2,
-            std::string(sheet_texts::kWordEndBeforeBegin) + "\n"},
-           {"--word-lang klingon " + book + " taken", 1, exists + "\ntaken.mrv\n"},
+            "mrvtool: " + std::string(sheet_texts::kWordEndBeforeBegin) + "\n"},
+           {"--word-lang klingon " + book + " taken", 1, "mrvtool: " + exists + "\ntaken.mrv\n"},
            {"--word-lang klingon " + book + " out", 2,
-            "mrvtool: unknown language 'klingon' for --word-lang\n"},
-           {"--sheet X missing.xlsx taken", 1, "ファイルが存在しません。\nmissing.xlsx\n"},
+            "mrvtool: --word-lang の言語 'klingon' はありません\n"},
+           {"--sheet X missing.xlsx taken", 1, "mrvtool: ファイルが存在しません。\nmissing.xlsx\n"},
        }) {
     testing::ToolRun run = Tool("convert " + c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
@@ -203,7 +203,7 @@ TEST(ConvertWorkbookOptionsTest, WorkbookOptionsAreForWorkbooksOnlyAndBadFilesSa
   auto run = [&](const std::string& args) { return testing::RunTool(folder.path(), args); };
   testing::ToolRun r = run("convert --sheet Words edict");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("--sheet is for workbooks only"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("mrvtool: --sheet はブック専用です"), std::string::npos) << r.err;
 
   for (const char* command : {"convert notes.xlsx", "sheets notes.xlsx"}) {
     r = run(command);

@@ -457,7 +457,8 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
 
   ToolRun list = Tool("card list");
   EXPECT_EQ(list.code, 0);
-  EXPECT_NE(list.output.find("damaged from byte 1018 on: record 2 (b.mrv) declares 9018 bytes"),
+  EXPECT_NE(list.output.find("1018 バイト目から壊れています: 2 番目の記録 (b.mrv) は 9018 バイトと"
+                             "宣言していますが"),
             std::string::npos)
       << list.output;
   ToolRun refused = Tool("card add " + a + " --yes");
@@ -473,7 +474,8 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   note.header = second.substr(0, 18);
   ASSERT_TRUE(WriteAddJournal(platform::SystemCardFiles(), archive, note).ok());
   list = Tool("card list");
-  EXPECT_NE(list.output.find("unfinished add at byte 1018, b.mrv: 4000 of 9018 bytes"),
+  EXPECT_NE(list.output.find("1018 バイト目からの b.mrv の追加が途中です: 9018 バイトのうち 4000 "
+                             "バイトがカードにあります"),
             std::string::npos)
       << list.output;
 
