@@ -1,14 +1,16 @@
 #include "platform/message_catalogue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "platform/file_io.h"
 
 namespace mrv::platform {
 namespace {
 
 constexpr uint32_t kMagic = 0x950412de;
 constexpr uint32_t kSwappedMagic = 0xde120495;
+// Far above any catalogue of this program's texts.
+constexpr int64_t kLargestFile = 16 << 20;
 // The header's fixed part: magic, revision, count, the two tables' offsets.
 constexpr size_t kHeaderSize = 20;
 // One table row: length, offset.
@@ -90,11 +92,11 @@ std::optional<MessageCatalogue> MessageCatalogue::FromBytes(std::string bytes) {
 }
 
 std::optional<MessageCatalogue> MessageCatalogue::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return FromBytes(std::move(bytes));
+  const int64_t size = FileSizeOrMinusOne(path);
+  if (size < 0 || size > kLargestFile) return std::nullopt;
+  FileBytes bytes;
+  if (!ReadWholeFile(path, &bytes).ok()) return std::nullopt;
+  return FromBytes(std::string(bytes.view()));
 }
 
 const char* MessageCatalogue::Find(std::string_view original) const {
