@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/command.h"
+#include "platform/translation.h"
 
 namespace mrv::cli {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 // that a long option without a short form is told apart from a short one.
 constexpr int kLongBase = 256;
 
-const Option kHelpOption = {"help", 'h', nullptr, "show this help and exit"};
+const Option kHelpOption = {"help", 'h', nullptr, TrNoop("このヘルプを表示して終了する")};
 
 std::string OptionLabel(const Option& o) {
   std::string label = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
@@ -55,14 +56,14 @@ std::string UnknownLongOption(const std::string& typed, const std::vector<Option
     if (std::string(o.name).rfind(name, 0) == 0) starting.push_back(o.name);
   }
   if (starting.size() > 1) {
-    std::string message = "option " + typed + " is ambiguous; it may be";
+    std::string candidates;
     for (size_t i = 0; i < starting.size(); ++i)
-      message += (i == 0 ? " --" : i + 1 == starting.size() ? " or --" : ", --") + starting[i];
-    return message;
+      candidates += (i == 0 ? "--" : ", --") + starting[i];
+    return Format(Tr("オプション {1} は一つに決まりません。{2} のどれかです"), typed, candidates);
   }
-  std::string message = "unknown option " + typed;
-  if (auto near = NearestName(name, names)) message += "; did you mean --" + *near + "?";
-  return message;
+  if (auto near = NearestName(name, names))
+    return Format(Tr("{1} というオプションはありません。--{2} のことですか?"), typed, *near);
+  return Format(Tr("{1} というオプションはありません"), typed);
 }
 
 }  // namespace
@@ -81,12 +82,12 @@ std::string Synopsis(const std::string& usage) {
   return out;
 }
 
-const char* const kExitCodesHelp =
-    "exit status:\n"
-    "  0    done\n"
-    "  1    failed (the message says why)\n"
-    "  2    usage error: a wrong command, option or value\n"
-    "  130  cancelled (Ctrl-C, or a question answered with cancel)";
+const char* const kExitCodesHelp = TrNoop(
+    "終了コード:\n"
+    "  0    完了\n"
+    "  1    失敗 (理由はメッセージのとおり)\n"
+    "  2    使い方の誤り: コマンド、オプションまたは値の誤り\n"
+    "  130  キャンセル (Ctrl-C、または質問にキャンセルで答えた)");
 
 std::optional<std::string> NearestName(const std::string& typed,
                                        const std::vector<std::string>& names) {
@@ -166,12 +167,14 @@ std::string Args::Parse(const std::vector<std::string>& args, const std::vector<
     }
     const Option* o = byValue(c == ':' || c == '?' ? optopt : c);
     if (c == ':')
-      return (o ? "--" + std::string(o->name) : typedName(optind - 1)) + " needs a value";
-    if (c == '?' && o && optopt >= kLongBase)
-      return "--" + std::string(o->name) + " takes no value";
-    if (c == '?' && optopt) return std::string("unknown option -") + static_cast<char>(optopt);
+      return Format(Tr("{1} には値が必要です"),
+                    o ? "--" + std::string(o->name) : typedName(optind - 1));
+    if (c == '?' && o && optopt >= kLongBase) return Format(Tr("--{1} は値を取りません"), o->name);
+    if (c == '?' && optopt)
+      return Format(Tr("{1} というオプションはありません"),
+                    std::string("-") + static_cast<char>(optopt));
     if (c == '?') return UnknownLongOption(typedName(optind - 1), all);
-    if (!o) return "unknown option";
+    if (!o) return Tr("不明なオプションです");
     if (o == &all.back()) {
       *help = true;  // whatever follows
       return "";
@@ -198,8 +201,9 @@ std::vector<std::string> Args::Values(const std::string& name) const {
 int UsageError(const std::string& command, const std::string& message) {
   std::cerr << "mrvtool: " << message << "\n";
   if (const Command* c = FindCommand(command)) {
-    std::cerr << "usage:\n"
-              << Synopsis(c->usage) << "Try 'mrvtool " << command << " --help' for more.\n";
+    std::cerr << Tr("使い方:") << "\n"
+              << Synopsis(c->usage)
+              << Format(Tr("詳しくは 'mrvtool {1} --help' をご覧ください。"), command) << "\n";
   }
   return kExitUsage;
 }
@@ -207,16 +211,16 @@ int UsageError(const std::string& command, const std::string& message) {
 void PrintCommandHelp(std::ostream& out, const std::string& command) {
   const Command* c = FindCommand(command);
   if (!c) return;
-  out << "usage:\n" << c->usage << "\n\noptions:\n";
+  out << Tr("使い方:") << "\n" << Tr(c->usage) << "\n\n" << Tr("オプション:") << "\n";
   std::vector<Option> all(c->options.begin(), c->options.end());
   all.push_back(kHelpOption);
   size_t width = 0;
   for (const Option& o : all) width = std::max(width, OptionLabel(o).size());
   for (const Option& o : all) {
     std::string label = OptionLabel(o);
-    out << "  " << label << std::string(width - label.size() + 2, ' ') << o.help << "\n";
+    out << "  " << label << std::string(width - label.size() + 2, ' ') << Tr(o.help) << "\n";
   }
-  out << "\n" << kExitCodesHelp << "\n";
+  out << "\n" << Tr(kExitCodesHelp) << "\n";
 }
 
 }  // namespace mrv::cli

@@ -21,6 +21,7 @@
 #include "platform/card_files.h"
 #include "platform/path_checks.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
@@ -31,20 +32,20 @@
 namespace mrv::cli {
 namespace {
 
-const char* const kUsage =
+const char* const kUsage = TrNoop(
     "mrvtool card list [--card DIR]\n"
     "mrvtool card add FILE... [--card DIR] [--folder N] [--yes]\n"
     "mrvtool card clear [--card DIR] [--folder N] [--yes]\n"
-    "    The viewer's management folders on the connected cards (or on the card whose\n"
-    "    root is DIR), the files stored in each archive; adding files to an archive,\n"
-    "    clearing it. --folder N picks the N-th folder as listed; --yes answers yes to\n"
-    "    the questions (a file of a name already stored, deleting everything).";
+    "    接続されているカード (または、ルートが DIR のカード) のビューアーの管理フォルダーと、\n"
+    "    各アーカイブに格納されたファイル。アーカイブへのファイルの追加と、アーカイブの消去。\n"
+    "    --folder N は一覧の N 番目のフォルダーを選び、--yes は質問 (格納済みの名前の\n"
+    "    ファイル、すべての削除) にはいと答えます。");
 
 // "card" first: card list takes only that one.
 const Option kOptions[] = {
-    {"card", 0, "DIR", "the card whose root is DIR (default: every connected card)"},
-    {"folder", 0, "N", "the N-th management folder as listed"},
-    {"yes", 'y', nullptr, "answer yes to every question"},
+    {"card", 0, "DIR", TrNoop("ルートが DIR のカード (既定: 接続されているすべてのカード)")},
+    {"folder", 0, "N", TrNoop("一覧の N 番目の管理フォルダー")},
+    {"yes", 'y', nullptr, TrNoop("すべての質問にはいと答える")},
 };
 
 // The folder choice on the terminal: --folder N, or a question when there is
@@ -61,11 +62,13 @@ class TerminalCardWindows : public CardWindows {
     PrintRows(rows);
     if (!IsInteractive()) {
       needsFolderOption_ = true;
-      std::cerr << "mrvtool: several management folders; choose one with --folder N\n";
+      std::cerr << "mrvtool: "
+                << Tr("管理フォルダーが複数あります。--folder N でどれか一つを選んでください")
+                << "\n";
       return std::nullopt;
     }
     for (;;) {
-      std::cerr << "number (empty to cancel): ";
+      std::cerr << Tr("番号 (空でキャンセル): ");
       std::string line;
       if (!std::getline(std::cin, line) || line.empty()) {
         messages_.Show(card_messages::kCancelled);
@@ -143,7 +146,8 @@ bool AddWithProgress(const std::string& inPath, const std::string& archivePath,
     std::unique_lock<std::mutex> lock(mutex);
     while (!ended.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; })) {
       if (showProgress && bar.FrameWidth() > 0)
-        std::cerr << "\r\033[Kcopying " << bar.FillWidth() * 100 / bar.FrameWidth() << "%"
+        std::cerr << "\r\033[K"
+                  << Format(Tr("コピー中 {1}%"), bar.FillWidth() * 100 / bar.FrameWidth())
                   << std::flush;
     }
   }
@@ -191,47 +195,68 @@ int ExitCode(CardOutcome outcome) {
 void ListArchive(const std::string& archivePath) {
   ArchiveScan scan;
   if (!ReadArchive(archivePath, &scan)) {
-    std::cout << "    " << kArchiveFileName << ": cannot be read\n";
+    std::cout << "    " << Format(Tr("{1}: 読めません"), kArchiveFileName) << "\n";
     return;
   }
   if (scan.empty()) {
-    std::cout << "    " << kArchiveFileName << ": no files stored ("
-              << (platform::SystemCardFiles().LookUp(archivePath) == platform::PathLookup::kNotFound
-                      ? "not created yet"
-                      : std::to_string(scan.size) + " bytes")
-              << ")\n";
+    const bool absent =
+        platform::SystemCardFiles().LookUp(archivePath) == platform::PathLookup::kNotFound;
+    std::cout << "    "
+              << (absent ? Format(Tr("{1}: 格納されたファイルなし (まだ作られていません)"),
+                                  kArchiveFileName)
+                         : Format(Tr("{1}: 格納されたファイルなし ({2} バイト)"), kArchiveFileName,
+                                  scan.size))
+              << "\n";
     return;
   }
-  std::cout << "    " << kArchiveFileName << ": " << scan.records.size() << " file(s), "
-            << scan.size << " bytes\n";
+  std::cout << "    "
+            << Format(Tr("{1}: ファイル {2} 個、{3} バイト"), kArchiveFileName, scan.records.size(),
+                      scan.size)
+            << "\n";
   size_t i = 0;
   for (const auto& r : scan.records)
-    std::cout << "      " << ++i << ". " << PrintableUtf16(r.name) << " (" << r.ContentSize()
-              << " bytes)\n";
+    std::cout << "      "
+              << Format(Tr("{1}. {2} ({3} バイト)"), ++i, PrintableUtf16(r.name), r.ContentSize())
+              << "\n";
   const ArchiveRecord& t = scan.tailRecord;
   if (scan.tail == ArchiveTail::kClean) return;
   const int64_t left = scan.size - t.offset;
-  if (scan.interruptedAdd) {
-    std::cout << "      unfinished add at byte " << t.offset;
-    if (scan.tailNameKnown) std::cout << ", " << PrintableUtf16(t.name);
-    std::cout << ": " << left << " of " << (t.length ? std::to_string(t.length) : "?")
-              << " bytes on the card; the next add removes it\n";
-    return;
+  // The record's number, with its name when that could be read.
+  const std::string record =
+      scan.tailNameKnown
+          ? Format(Tr("{1} 番目の記録 ({2})"), scan.records.size() + 1, PrintableUtf16(t.name))
+          : Format(Tr("{1} 番目の記録"), scan.records.size() + 1);
+  const std::string length = t.length ? std::to_string(t.length) : "?";
+  std::string line;
+  if (scan.interruptedAdd && scan.tailNameKnown) {
+    line =
+        Format(Tr("{1} バイト目からの {2} の追加が途中です: {4} バイトのうち {3} バイトがカードに"
+                  "あります。次の追加で取り除かれます"),
+               t.offset, PrintableUtf16(t.name), left, length);
+  } else if (scan.interruptedAdd) {
+    line = Format(Tr("{1} バイト目からの追加が途中です: {3} バイトのうち {2} バイトがカードに"
+                     "あります。次の追加で取り除かれます"),
+                  t.offset, left, length);
+  } else if (left < kRecordHeaderSize) {
+    line = Format(Tr("{1} バイト目から壊れています: {2} には長さの {3} バイトしかありません。追加"
+                     "はこのアーカイブを拒み、消去で空になります"),
+                  t.offset, record, left);
+  } else if (scan.tail == ArchiveTail::kTorn) {
+    line = Format(Tr("{1} バイト目から壊れています: {2} は {3} バイトと宣言していますが、ファイル"
+                     "には {4} バイトしか残っていません。追加はこのアーカイブを拒み、消去で空に"
+                     "なります"),
+                  t.offset, record, t.length, left);
+  } else {
+    line = Format(Tr("{1} バイト目から壊れています: {2} は {3} バイトと宣言していますが、{4} 単位"
+                     "の名前には足りません。追加はこのアーカイブを拒み、消去で空になります"),
+                  t.offset, record, t.length, t.nameUnits);
   }
-  std::cout << "      damaged from byte " << t.offset << " on: record " << scan.records.size() + 1;
-  if (scan.tailNameKnown) std::cout << " (" << PrintableUtf16(t.name) << ")";
-  if (left < kRecordHeaderSize)
-    std::cout << " has only " << left << " bytes of its lengths";
-  else if (scan.tail == ArchiveTail::kTorn)
-    std::cout << " declares " << t.length << " bytes, " << left << " are left in the file";
-  else
-    std::cout << " declares " << t.length << " bytes, too few for a name of " << t.nameUnits
-              << " units";
-  std::cout << "; add refuses this archive, clear empties it\n";
+  std::cout << "      " << line << "\n";
 }
 
 int RunList(const Args& args) {
-  if (!args.positionals().empty()) return UsageError("card", "card list takes no files");
+  if (!args.positionals().empty())
+    return UsageError("card", Tr("card list はファイルを取りません"));
   TerminalMessages messages;
   std::vector<std::string> folders = Folders(args);
   if (folders.empty()) {
@@ -249,9 +274,10 @@ int RunList(const Args& args) {
 
 int RunWrite(const std::string& verb, const Args& args) {
   const bool adding = verb == "add";
-  if (adding && args.positionals().empty()) return UsageError("card", "card add needs a FILE");
+  if (adding && args.positionals().empty())
+    return UsageError("card", Tr("card add には FILE が必要です"));
   if (!adding && !args.positionals().empty())
-    return UsageError("card", "card clear takes no files");
+    return UsageError("card", Tr("card clear はファイルを取りません"));
 
   std::optional<size_t> folderNumber;
   if (auto v = args.Value("folder")) {
@@ -261,7 +287,7 @@ int RunWrite(const std::string& verb, const Args& args) {
       if (used != v->size() || n == 0) throw 0;
       folderNumber = n;
     } catch (...) {
-      return UsageError("card", "--folder needs a number from 1");
+      return UsageError("card", Tr("--folder には 1 以上の数が必要です"));
     }
   }
 
@@ -270,8 +296,10 @@ int RunWrite(const std::string& verb, const Args& args) {
 
   std::vector<std::string> folders = Folders(args);
   if (folderNumber && !folders.empty() && *folderNumber > folders.size()) {
-    std::cerr << "mrvtool: --folder " << *folderNumber << ": there are " << folders.size()
-              << " management folder(s)\n";
+    std::cerr << "mrvtool: "
+              << Format(Tr("--folder {1}: 管理フォルダーは {2} 個です"), *folderNumber,
+                        folders.size())
+              << "\n";
     for (size_t i = 0; i < folders.size(); ++i)
       std::cerr << "[" << i + 1 << "] " << PrintableText(folders[i]) << "\n";
     return kExitUsage;
@@ -306,7 +334,7 @@ int RunWrite(const std::string& verb, const Args& args) {
 }
 
 int RunCard(const std::vector<std::string>& argv) {
-  if (argv.empty()) return UsageError("card", "card needs list, add or clear");
+  if (argv.empty()) return UsageError("card", Tr("card には list、add または clear が必要です"));
   if (argv.front() == "--help" || argv.front() == "-h") {
     PrintCommandHelp(std::cout, "card");
     return kExitOk;
@@ -323,10 +351,11 @@ int RunCard(const std::vector<std::string>& argv) {
     if (args.done()) return args.exitCode();
     return RunWrite(verb, args);
   }
-  std::string message = "unknown card command '" + verb + "'";
   if (auto near = NearestName(verb, {"list", "add", "clear"}))
-    message += "; did you mean '" + *near + "'?";
-  return UsageError("card", message);
+    return UsageError(
+        "card",
+        Format(Tr("'{1}' という card のコマンドはありません。'{2}' のことですか?"), verb, *near));
+  return UsageError("card", Format(Tr("'{1}' という card のコマンドはありません"), verb));
 }
 
 const CommandRegistration kRegistration({"card", kUsage, RunCard, kOptions});

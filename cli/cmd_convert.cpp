@@ -19,6 +19,7 @@
 #include "importers/xdxf_header.h"
 #include "pipeline/conversion_run.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -27,49 +28,47 @@
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool convert [--format pdic|pdic-1line|pdic-2line|edict|cedict|xdxf|excel|epwing|\n"
     "                          stardict|dictd|tab|csv]\n"
     "                [--word-lang L] [--meaning-lang L] [--readings|--no-readings] [--quiet]\n"
     "                [--sheet NAME] [--headword-columns C1[-C2]] [--meaning-columns C3[-C4]]\n"
     "                [--preview] [--subbook N|NAME] [--encoding NAME] [--force]\n"
     "                SOURCE [DEST]\n"
-    "    L: an LCID (1041), an ISO 639-1 (ja) or 639-2 code (jpn), or the language's\n"
-    "    Japanese or English name (日本語, Japanese); 'mrvtool languages' lists them\n"
-    "    DEST: the result file (\".mrv\" is appended); without it, the source's name (for\n"
-    "    XDXF the dictionary's full name) without its last extension, plus \".mrv\", in the\n"
-    "    current folder; for StarDict and dictd the dictionary's name. Without --format the\n"
-    "    source's content tells its format (the name where the content leaves it open).\n"
-    "    Workbooks (.xls, .xlsx, .xlsm, .ods): the sheet (default: the first that\n"
-    "    'mrvtool sheets' lists) and the column ranges of the headword and the meaning\n"
-    "    (A, ab, AB列 or a label of 'mrvtool sheets'; default: the sheet's first column\n"
-    "    and the one after it); --preview prints what row 2 gives and converts nothing.\n"
-    "    EPWING books (SOURCE: the book's folder or its CATALOGS file): --subbook picks\n"
-    "    the subbook by number from 1 or by name (default: the first; 'mrvtool inspect\n"
-    "    BOOK' lists them); DEST defaults to the subbook's title.\n"
-    "    Text sources (EDICT, CC-CEDICT, PDIC text) are read as UTF-8 or UTF-16 when\n"
-    "    their content shows it, else in the format's own encoding; --encoding NAME\n"
-    "    (a converter name ICU knows: Shift_JIS, EUC-JP, windows-1252, ...) names it.\n"
-    "    A source that is not text, mostly does not decode or has no line of its\n"
-    "    format stops the command (exit 1) before anything is written; --force\n"
-    "    converts it all the same.";
+    "    L: LCID (1041)、ISO 639-1 (ja) または 639-2 のコード (jpn)、または言語の日本語名か\n"
+    "    英語名 (日本語, Japanese)。一覧は 'mrvtool languages' で表示されます\n"
+    "    DEST: 変換先のファイル (\".mrv\" が付きます)。省略すると、変換元の名前 (XDXF では\n"
+    "    辞書の正式名、StarDict と dictd では辞書の名前) から最後の拡張子を除いて \".mrv\" を\n"
+    "    付けた名前で、カレントフォルダーに作ります。--format がなければ変換元の中身から形式を\n"
+    "    判断します (中身で決まらないときは名前から)。\n"
+    "    ブック (.xls, .xlsx, .xlsm, .ods): シート (既定: 'mrvtool sheets' の一覧の最初) と、\n"
+    "    見出し語と訳語の列の範囲 (A、ab、AB列、または 'mrvtool sheets' のラベル。既定: シート\n"
+    "    の最初の列とその次の列)。--preview は 2 行目から得られる項目を表示し、何も変換しません。\n"
+    "    EPWING の書籍 (SOURCE: 書籍のフォルダーか CATALOGS ファイル): --subbook で副本を番号\n"
+    "    (1 から) か名前で選びます (既定: 最初の副本。一覧は 'mrvtool inspect BOOK')。DEST の\n"
+    "    既定は副本の題名です。\n"
+    "    テキストの変換元 (EDICT、CC-CEDICT、PDIC テキスト) は、中身が示すときは UTF-8 か\n"
+    "    UTF-16 として、それ以外は形式の文字コードで読みます。--encoding NAME (ICU の変換器名:\n"
+    "    Shift_JIS、EUC-JP、windows-1252 など) で指定もできます。テキストでない変換元、大半が\n"
+    "    読めない変換元、形式の行が一つもない変換元では、何も書かずに止まります (終了コード 1)。\n"
+    "    --force を付けると、それでも変換します。");
 
 const Option kOptions[] = {
-    {"format", 'f', "FORMAT", "the source's format (by default told from its name)"},
-    {"word-lang", 0, "L", "the headwords' language (see 'mrvtool languages')"},
-    {"meaning-lang", 0, "L", "the meanings' language"},
-    {"readings", 0, nullptr, "add search entries by reading (default for ja and zh headwords)"},
-    {"no-readings", 0, nullptr, "add no search entries by reading"},
-    {"sheet", 0, "NAME", "workbooks: the sheet to convert"},
-    {"headword-columns", 0, "C1[-C2]", "workbooks: the headword's columns (letters or labels)"},
-    {"meaning-columns", 0, "C3[-C4]", "workbooks: the meaning's columns"},
-    {"preview", 0, nullptr, "workbooks: print what row 2 gives and convert nothing"},
-    {"subbook", 0, "N|NAME", "EPWING books: the subbook, by number from 1 or by title"},
-    {"encoding", 0, "NAME", "text sources: the encoding (an ICU converter name)"},
-    {"force", 0, nullptr, "convert a source that does not look like its format all the same"},
+    {"format", 'f', "FORMAT", TrNoop("変換元の形式 (既定では中身と名前から判断)")},
+    {"word-lang", 0, "L", TrNoop("見出し語の言語 ('mrvtool languages' を参照)")},
+    {"meaning-lang", 0, "L", TrNoop("訳語の言語")},
+    {"readings", 0, nullptr, TrNoop("読みによる検索項目を作る (日本語と中国語の見出し語では既定)")},
+    {"no-readings", 0, nullptr, TrNoop("読みによる検索項目を作らない")},
+    {"sheet", 0, "NAME", TrNoop("ブック: 変換するシート")},
+    {"headword-columns", 0, "C1[-C2]", TrNoop("ブック: 見出し語の列 (列記号またはラベル)")},
+    {"meaning-columns", 0, "C3[-C4]", TrNoop("ブック: 訳語の列")},
+    {"preview", 0, nullptr, TrNoop("ブック: 2 行目から得られる項目を表示し、何も変換しない")},
+    {"subbook", 0, "N|NAME", TrNoop("EPWING の書籍: 副本 (1 からの番号か題名)")},
+    {"encoding", 0, "NAME", TrNoop("テキストの変換元: 文字コード (ICU の変換器名)")},
+    {"force", 0, nullptr, TrNoop("形式に見えない変換元でも変換する")},
     {"progress", 0, "STYLE",
-     "auto (a bar on a terminal, else a line per step), bar, plain or none"},
-    {"quiet", 'q', nullptr, "no progress and no completion message"},
+     TrNoop("auto (端末ではバー、それ以外は手順ごとに 1 行)、bar、plain または none")},
+    {"quiet", 'q', nullptr, TrNoop("進行状況も完了メッセージも表示しない")},
 };
 
 Status Usage(const std::string& message) {
@@ -104,9 +103,11 @@ std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "?"); }
 // marked where it was guessed from the scripts.
 std::string OtherFormatSummaryLine(int32_t wordLocale, int32_t meaningLocale, bool wordGuessed,
                                    bool meaningGuessed) {
-  return "mrvtool: headwords in " + LanguageText(wordLocale) + (wordGuessed ? " (guessed)" : "") +
-         ", meanings in " + LanguageText(meaningLocale) + (meaningGuessed ? " (guessed)" : "") +
-         "; choose with --word-lang and --meaning-lang";
+  const std::string guessed = std::string(" ") + Tr("(推測)");
+  return "mrvtool: " +
+         Format(Tr("見出し語は {1}{2}、訳語は {3}{4}。--word-lang と --meaning-lang で選べます"),
+                LanguageText(wordLocale), wordGuessed ? guessed : std::string(),
+                LanguageText(meaningLocale), meaningGuessed ? guessed : std::string());
 }
 
 void OnInterrupt(int) {
@@ -120,17 +121,23 @@ void WarnOfUndeclaredLanguages(const std::string& source, const XDXFLanguageCode
   const bool word = codes.from.empty() && !args.Value("word-lang");
   const bool meaning = codes.to.empty() && !args.Value("meaning-lang");
   if (!word && !meaning) return;
-  std::string text = "mrvtool: warning: " + PrintableText(source) + " declares no ";
-  if (word) text += "headword language (lang_from)";
-  if (word && meaning) text += " and no ";
-  if (meaning) text += "meaning language (lang_to)";
-  text += "; the dictionary is made with";
-  if (word) text += " headwords in " + LanguageText(wordLocale);
-  if (word && meaning) text += " and";
-  if (meaning) text += " meanings in " + LanguageText(meaningLocale);
-  text += std::string("; choose with ") + (word ? "--word-lang" : "") +
-          (word && meaning ? " and " : "") + (meaning ? "--meaning-lang" : "");
-  std::cerr << text << "\n";
+  const std::string file = PrintableText(source);
+  std::string text;
+  if (word && meaning) {
+    text = Format(Tr("警告: {1} は見出し語の言語 (lang_from) も訳語の言語 (lang_to) も宣言して"
+                     "いません。見出し語を {2}、訳語を {3} として辞書を作ります。--word-lang と "
+                     "--meaning-lang で選べます"),
+                  file, LanguageText(wordLocale), LanguageText(meaningLocale));
+  } else if (word) {
+    text = Format(Tr("警告: {1} は見出し語の言語 (lang_from) を宣言していません。見出し語を {2} "
+                     "として辞書を作ります。--word-lang で選べます"),
+                  file, LanguageText(wordLocale));
+  } else {
+    text = Format(Tr("警告: {1} は訳語の言語 (lang_to) を宣言していません。訳語を {2} として辞書を"
+                     "作ります。--meaning-lang で選べます"),
+                  file, LanguageText(meaningLocale));
+  }
+  std::cerr << "mrvtool: " << text << "\n";
 }
 
 // The sources read as text, whose encoding --encoding names.
@@ -161,7 +168,8 @@ class CommandLineAnswers : public ConversionAnswers {
     if (args_.positionals().size() == 2) {
       *path = args_.positionals()[1];
     } else if (dialog.defaultName.empty()) {
-      return Usage("no default name for the result can be made from '" + Source() + "'; give DEST");
+      return Usage(Format(Tr("'{1}' からは変換先の既定の名前を作れません。DEST を指定してください"),
+                          Source()));
     } else {
       *path = dialog.defaultName;
     }
@@ -177,7 +185,7 @@ class CommandLineAnswers : public ConversionAnswers {
                                   std::pair{"meaning-lang", &request.meaningLocale}}) {
       if (auto v = args_.Value(option)) {
         int32_t lcid = LocaleFromArgument(*v);
-        if (!lcid) return Usage("unknown language '" + *v + "' for --" + option);
+        if (!lcid) return Usage(Format(Tr("--{1} の言語 '{2}' はありません"), option, *v));
         *target = lcid;
       }
     }
@@ -226,9 +234,9 @@ class CommandLineAnswers : public ConversionAnswers {
       return ChooseColumns(args_, Source(), messages_, chooser, &sheet_);
     }
     for (const char* option : {"sheet", "headword-columns", "meaning-columns", "preview"})
-      if (args_.Has(option)) return Usage(std::string("--") + option + " is for workbooks only");
+      if (args_.Has(option)) return Usage(Format(Tr("--{1} はブック専用です"), option));
     if (mode_ != kOpEpwing && args_.Has("subbook"))
-      return Usage("--subbook is for EPWING books only");
+      return Usage(Tr("--subbook は EPWING の書籍専用です"));
     return Status::Ok();
   }
 
@@ -302,7 +310,7 @@ int Run(const std::vector<std::string>& argv) {
   Args args("convert", argv, kOptions);
   if (args.done()) return args.exitCode();
   if (args.positionals().empty() || args.positionals().size() > 2)
-    return UsageError("convert", "give SOURCE and, optionally, DEST");
+    return UsageError("convert", Tr("SOURCE と、必要なら DEST を指定してください"));
   const std::string source = args.positionals()[0];
 
   std::optional<int> mode;
@@ -311,7 +319,9 @@ int Run(const std::vector<std::string>& argv) {
   if (auto f = args.Value("format")) {
     std::optional<SourceFormat> format = SourceFormatFromName(*f);
     if (!format)
-      return UsageError("convert", "unknown format '" + *f + "'; choose one of " + kAllFormatNames);
+      return UsageError(
+          "convert",
+          Format(Tr("形式 '{1}' はありません。{2} のどれかを選んでください"), *f, kAllFormatNames));
     mode = format->mode;
     otherFormat = format->other;
   } else {
@@ -322,30 +332,37 @@ int Run(const std::vector<std::string>& argv) {
     }
     if (!mode && NeedsTextFormatChoice(source)) {
       return UsageError("convert",
-                        "a .txt source may be in either PDIC text format; give "
-                        "--format pdic-1line or --format pdic-2line");
+                        Tr(".txt の変換元はどちらの PDIC テキスト形式でもありえます。--format "
+                           "pdic-1line または --format pdic-2line を指定してください"));
     }
     if (!mode && !looksLike.empty()) {
-      return UsageError("convert", "the content of '" + source + "' fits no source format (" +
-                                       looksLike + "); give --format (" + kAllFormatNames + ")");
+      return UsageError(
+          "convert",
+          Format(Tr("'{1}' の中身はどの変換元の形式にも合いません ({2})。--format ({3}) を指定して"
+                    "ください"),
+                 source, looksLike, kAllFormatNames));
     }
     if (!mode) {
-      return UsageError("convert", "cannot tell the format of '" + source + "'; give --format (" +
-                                       kAllFormatNames + ")");
+      return UsageError("convert",
+                        Format(Tr("'{1}' の形式がわかりません。--format ({2}) を指定してください"),
+                               source, kAllFormatNames));
     }
   }
   if (!ProgressStyleFrom(args.Value("progress"), false, false)) {
-    return UsageError("convert", "unknown progress style '" + *args.Value("progress") +
-                                     "'; choose one of " + kProgressStyles);
+    return UsageError("convert",
+                      Format(Tr("進行表示 '{1}' はありません。{2} のどれかを選んでください"),
+                             *args.Value("progress"), kProgressStyles));
   }
   if (auto encoding = args.Value("encoding")) {
     if (!IsTextSourceMode(*mode))
-      return UsageError(
-          "convert", std::string("--encoding is for text sources only (") + kTextFormatNames + ")");
+      return UsageError("convert",
+                        Format(Tr("--encoding はテキストの変換元専用です ({1})"), kTextFormatNames));
     if (platform::CanonicalEncodingName(*encoding).empty())
-      return UsageError("convert", "unknown encoding '" + *encoding +
-                                       "' for --encoding; give a converter name ICU knows "
-                                       "(UTF-8, Shift_JIS, EUC-JP, windows-1252, GB18030, ...)");
+      return UsageError(
+          "convert",
+          Format(Tr("--encoding の文字コード '{1}' はありません。ICU の変換器名 (UTF-8、Shift_JIS、"
+                    "EUC-JP、windows-1252、GB18030 など) を指定してください"),
+                 *encoding));
   }
   TerminalMessages messages(false, args.Has("force"));
   if (*mode == kOpExcel && args.Has("preview")) return Preview(args, messages);

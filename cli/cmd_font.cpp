@@ -1,6 +1,5 @@
 // mrvtool font: one font conversion, BDF (by its .bdf name) or unifont.hex to
-// the viewer's font file. The count message goes to stdout, every other
-// message to stderr.
+// the viewer's font file.
 #include <signal.h>
 
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "cli/terminal_messages.h"
 #include "fonts/font_conversion.h"
 #include "shell/book_font.h"
+#include "platform/translation.h"
 #include "shell/conversion_chain.h"
 #include "shell/conversion_options.h"
 #include "shell/epwing_choice.h"
@@ -18,17 +18,17 @@
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool font SOURCE DEST\n"
     "mrvtool font --from-book BOOK [--subbook N|NAME] [SOURCE] DEST\n"
-    "    SOURCE: a BDF font (*.bdf) with 8x16 or 16x16 cells, or a unifont.hex file;\n"
-    "    DEST gets \".mvf\" appended unless it ends so. --from-book: the external\n"
-    "    characters of an EPWING book's subbook (default: the first) at the code\n"
-    "    points its dictionary uses, added to SOURCE's glyphs when it is given";
+    "    SOURCE: 8x16 または 16x16 のセルの BDF フォント (*.bdf)、または unifont.hex ファイル。\n"
+    "    DEST は \".mvf\" で終わらなければ \".mvf\" が付きます。--from-book: EPWING の書籍の副本\n"
+    "    (既定: 最初の副本) の外字を、その辞書が使うコードポイントに置きます。SOURCE があれば\n"
+    "    そのグリフに加えます");
 
 const Option kOptions[] = {
-    {"from-book", 0, "BOOK", "the external characters of an EPWING book (its folder or CATALOGS)"},
-    {"subbook", 0, "N|NAME", "with --from-book: the subbook, by number from 1 or by title"},
+    {"from-book", 0, "BOOK", TrNoop("EPWING の書籍の外字 (書籍のフォルダーか CATALOGS)")},
+    {"subbook", 0, "N|NAME", TrNoop("--from-book の副本 (1 からの番号か題名)")},
 };
 
 // A font conversion has no cancel and takes a moment: Ctrl-C waits for its
@@ -40,26 +40,6 @@ void BlockStopSignals(sigset_t* stop, sigset_t* previous) {
   sigaddset(stop, SIGHUP);
   sigprocmask(SIG_BLOCK, stop, previous);
 }
-
-// The count message is the result; failures are errors.
-class FontMessages : public MessageSink {
- public:
-  void Show(std::string_view text, MessageIcon icon) override {
-    if (icon == MessageIcon::kInformation) {
-      std::cout << ToTerminalLines(text) << "\n" << std::flush;
-    } else {
-      errors_.Show(text, icon);
-    }
-  }
-  Answer AskYesNo(std::string_view text) override { return errors_.AskYesNo(text); }
-  Answer AskYesNoDefaultNo(std::string_view text) override {
-    return errors_.AskYesNoDefaultNo(text);
-  }
-  Answer AskYesNoCancel(std::string_view text) override { return errors_.AskYesNoCancel(text); }
-
- private:
-  TerminalMessages errors_;
-};
 
 // The font chain's questions, answered by SOURCE and DEST.
 class FontAnswers : public ConversionAnswers {
@@ -103,12 +83,12 @@ int Run(const std::vector<std::string>& argv) {
   Args args("font", argv, kOptions);
   if (args.done()) return args.exitCode();
   const std::optional<std::string> book = args.Value("from-book");
-  if (!book && args.Value("subbook")) return UsageError("font", "--subbook needs --from-book");
+  if (!book && args.Value("subbook")) return UsageError("font", Tr("--subbook には --from-book が必要です"));
   const size_t count = args.positionals().size();
   if (book ? count < 1 || count > 2 : count != 2)
-    return UsageError("font", book ? "DEST is needed" : "SOURCE and DEST are needed");
+    return UsageError("font", book ? Tr("DEST を指定してください") : Tr("SOURCE と DEST を指定してください"));
 
-  FontMessages messages;
+  TerminalMessages messages;
   if (!book) {
     FontAnswers answers(args.positionals()[0], args.positionals()[1], messages);
     DispatcherSystem system = SystemDispatcherServices();

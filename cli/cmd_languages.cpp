@@ -7,16 +7,17 @@
 #include "cli/command.h"
 #include "languages/language_codes.h"
 #include "languages/language_table.h"
+#include "platform/translation.h"
 
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool languages\n"
-    "    The languages a dictionary can declare, in the order of the language\n"
-    "    window: the LCID, the ISO 639-1 code, the ISO 639-2 codes, the English\n"
-    "    and the Japanese name. --word-lang and --meaning-lang take any of them,\n"
-    "    in any case; a name several rows share picks the first of them.";
+    "    辞書が宣言できる言語を、言語ウィンドウの順に一覧します: LCID、ISO 639-1 の\n"
+    "    コード、ISO 639-2 のコード、英語名と日本語名。--word-lang と --meaning-lang は\n"
+    "    そのどれでも、大文字小文字を問わず受け付けます。複数の行に共通の名前は、\n"
+    "    その最初の行を選びます。");
 
 std::string Padded(std::string text, size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
@@ -26,8 +27,10 @@ std::string Padded(std::string text, size_t width) {
 int Run(const std::vector<std::string>& argv) {
   Args args("languages", argv, {});
   if (args.done()) return args.exitCode();
-  if (!args.positionals().empty()) return UsageError("languages", "languages takes no arguments");
-  std::cout << "LCID  639-1  639-2    English                              Japanese\n";
+  if (!args.positionals().empty())
+    return UsageError("languages", Tr("languages は引数を取りません"));
+  // The heading, padded in its translation to the columns below.
+  std::cout << Tr("LCID  639-1  639-2    英語名                               日本語名") << "\n";
   for (const LanguageRow& row : GetLanguageTable()) {
     const LanguageCodes c = CodesOf(row);
     std::string iso2 = c.iso639_2b;

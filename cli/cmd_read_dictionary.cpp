@@ -10,6 +10,7 @@
 #include "importers/source_sniff.h"
 #include "pipeline/mrv_reader.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
 #include "shell/epwing_choice.h"
@@ -18,7 +19,7 @@
 namespace mrv::cli {
 namespace {
 
-std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, "(表にない言語)"); }
+std::string LanguageText(int32_t lcid) { return cli::LanguageText(lcid, Tr("(表にない言語)")); }
 
 int ShowFault(const std::string& path, const Status& s) {
   return cli::ShowFault(path, s.message(), s.position());
@@ -68,7 +69,8 @@ int InspectSource(const std::string& path, const SourceFormat& format) {
 int Inspect(const std::vector<std::string>& argv) {
   Args args("inspect", argv, {});
   if (args.done()) return args.exitCode();
-  if (args.positionals().size() != 1) return UsageError("inspect", "one FILE is needed");
+  if (args.positionals().size() != 1)
+    return UsageError("inspect", Tr("ファイルを一つ指定してください"));
   if (IsEpwingBookPath(args.positionals()[0])) return InspectEpwingBook(args.positionals()[0]);
   MrvFile file;
   const std::string& path = args.positionals()[0];
@@ -80,40 +82,49 @@ int Inspect(const std::vector<std::string>& argv) {
     return ShowFault(path, s);
   }
   const MrvHeader& h = file.header();
-  std::cout << "headword language: " << LanguageText(h.wordLocale) << ", code page "
-            << h.wordCodePage << "\n"
-            << "meaning language:  " << LanguageText(h.meaningLocale) << ", code page "
-            << h.meaningCodePage << "\n"
-            << "records:           " << h.recordCount << "\n"
-            << "index:             " << file.index().size() << " entries, one per "
-            << h.indexInterval << " records, " << h.indexEntrySize << " bytes each\n"
-            << "headword block:    " << h.headwordBlockSize << " bytes at offset "
-            << file.HeadwordBlockStart() << "\n"
-            << "meaning block:     " << file.MeaningBlockSize() << " bytes at offset "
-            << file.MeaningBlockStart() << "\n";
+  // Each line whole, its label padded in the translation, so that the
+  // values line up in either language.
+  std::cout << Format(Tr("見出し語の言語:   {1}、コードページ {2}"), LanguageText(h.wordLocale),
+                      h.wordCodePage)
+            << "\n"
+            << Format(Tr("訳語の言語:       {1}、コードページ {2}"), LanguageText(h.meaningLocale),
+                      h.meaningCodePage)
+            << "\n"
+            << Format(Tr("記録数:           {1}"), h.recordCount) << "\n"
+            << Format(Tr("索引:             {1} 項目 ({2} 記録に 1 項目、各 {3} バイト)"),
+                      file.index().size(), h.indexInterval, h.indexEntrySize)
+            << "\n"
+            << Format(Tr("見出し語ブロック: {1} バイト ({2} バイト目から)"), h.headwordBlockSize,
+                      file.HeadwordBlockStart())
+            << "\n"
+            << Format(Tr("訳語ブロック:     {1} バイト ({2} バイト目から)"),
+                      file.MeaningBlockSize(), file.MeaningBlockStart())
+            << "\n";
   size_t shown = 0;
   for (const auto& e : file.index()) {
     if (shown++ == 5) {
       std::cout << "  ...\n";
       break;
     }
-    std::cout << "  index " << shown - 1 << ": offset " << e.headwordOffset << " \""
-              << PrintableUtf16(e.prefix) << "\"\n";
+    std::cout << "  "
+              << Format(Tr("索引 {1}: {2} バイト目 \"{3}\""), shown - 1, e.headwordOffset,
+                        PrintableUtf16(e.prefix))
+              << "\n";
   }
   return kExitOk;
 }
 
 const Option kLookupOptions[] = {
-    {"limit", 0, "N", "at most N entries a word (default 20)"},
-    {"json", 0, nullptr, "print a JSON array of the entries, for scripts"},
+    {"limit", 0, "N", TrNoop("一語につき N 項目まで (既定 20)")},
+    {"json", 0, nullptr, TrNoop("項目を JSON の配列で表示する (スクリプト用)")},
 };
 
-constexpr const char* kLookupUsage =
+constexpr const char* kLookupUsage = TrNoop(
     "mrvtool lookup [--limit N] [--json] FILE.mrv WORD|-\n"
-    "    The entries whose headword starts with WORD, as the viewer finds them; for\n"
-    "    \"-\", each line of standard input is a WORD. --json prints one array of\n"
-    "    {\"query\", \"headword\", \"meaning\", \"sample\", \"phonetic\"} objects (UTF-8).\n"
-    "    Exit 1 when a WORD finds nothing.";
+    "    見出し語が WORD で始まる項目を、ビューアーと同じ方法で探します。\"-\" では標準入力の\n"
+    "    各行が WORD です。--json は {\"query\", \"headword\", \"meaning\", \"sample\",\n"
+    "    \"phonetic\"} のオブジェクトの配列を一つ出力します (UTF-8)。\n"
+    "    何も見つからない WORD があれば終了コードは 1 です。");
 
 // The entries as text for a reader, or as one JSON array for a script.
 class EntryPrinter {
@@ -126,8 +137,10 @@ class EntryPrinter {
       std::cout << PrintableUtf16(e.headword) << "\n  "
                 << PrintableUtf16(e.meaning, LineBreaks::kKept) << "\n";
       if (!e.sample.empty())
-        std::cout << "  例: " << PrintableUtf16(e.sample, LineBreaks::kKept) << "\n";
-      if (!e.phonetic.empty()) std::cout << "  発音: " << PrintableUtf16(e.phonetic) << "\n";
+        std::cout << "  " << Tr("例:") << " " << PrintableUtf16(e.sample, LineBreaks::kKept)
+                  << "\n";
+      if (!e.phonetic.empty())
+        std::cout << "  " << Tr("発音:") << " " << PrintableUtf16(e.phonetic) << "\n";
       return;
     }
     std::cout << (first_ ? "\n" : ",\n") << "  {\"query\": " << JsonString(query)
@@ -150,13 +163,14 @@ class EntryPrinter {
 int Lookup(const std::vector<std::string>& argv) {
   Args args("lookup", argv, kLookupOptions);
   if (args.done()) return args.exitCode();
-  if (args.positionals().size() != 2) return UsageError("lookup", "FILE.mrv and WORD are needed");
+  if (args.positionals().size() != 2)
+    return UsageError("lookup", Tr("FILE.mrv と WORD を指定してください"));
   size_t limit = 20;
   if (auto v = args.Value("limit")) {
     try {
       limit = static_cast<size_t>(std::stoul(*v));
     } catch (...) {
-      return UsageError("lookup", "--limit needs a number");
+      return UsageError("lookup", Tr("--limit には数が必要です"));
     }
   }
   const std::string& path = args.positionals()[0];
@@ -176,7 +190,8 @@ int Lookup(const std::vector<std::string>& argv) {
     }
     if (found.empty()) {
       std::cout << std::flush;
-      std::cerr << "mrvtool: no headword starts with '" << PrintableText(word) << "'\n";
+      std::cerr << "mrvtool: "
+                << Format(Tr("'{1}' で始まる見出し語はありません"), PrintableText(word)) << "\n";
       rc = kExitFailure;
     }
     return true;

@@ -11,18 +11,21 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/terminal_messages.h"
 #include "languages/ifelang.h"
+#include "languages/language_codes.h"
 #include "languages/language_table.h"
 #include "pipeline/ime_readings.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "shell/conversion_options.h"
 
 namespace mrv::cli {
 namespace {
 
 const Option kOptions[] = {
-    {"word-lang", 0, "LANG", "the texts' language (see 'mrvtool languages'); required"},
-    {"threads", 0, "N", "reading providers working at once (default: one per processor)"},
+    {"word-lang", 0, "LANG", TrNoop("テキストの言語 ('mrvtool languages' を参照)。必須")},
+    {"threads", 0, "N", TrNoop("同時に働く読みの提供元の数 (既定: プロセッサーごとに一つ)")},
 };
 
 // Texts waiting for their readings; a whole number of instances' worth,
@@ -67,33 +70,40 @@ int Run(const std::vector<std::string>& argv) {
   Args args("readings", argv, kOptions);
   if (args.done()) return args.exitCode();
   auto lang = args.Value("word-lang");
-  if (!lang) return UsageError("readings", "--word-lang is required");
+  if (!lang) return UsageError("readings", Tr("--word-lang が必要です"));
   int32_t lcid = LocaleFromArgument(*lang);
-  if (lcid == 0) return UsageError("readings", "unknown language '" + *lang + "'");
+  if (lcid == 0) return UsageError("readings", Format(Tr("言語 '{1}' はありません"), *lang));
   int threads = 0;
   if (auto t = args.Value("threads")) {
     char* end = nullptr;
     long n = std::strtol(t->c_str(), &end, 10);
     if (t->empty() || *end || n < 1 || n > 256)
-      return UsageError("readings", "--threads wants a number from 1 to 256");
+      return UsageError("readings", Tr("--threads には 1 から 256 までの数が必要です"));
     threads = static_cast<int>(n);
   }
   const char* progId = ReadingProgIdForLanguage(lcid);
   if (!progId) {
-    std::cerr << "mrvtool: readings: there are no phonetic readings for " << GetLocaleName(lcid)
-              << " (" << lcid << "); only Japanese and Chinese headwords have them\n";
+    std::cerr << "mrvtool: readings: "
+              << Format(Tr("{1} には読みがありません。読みがあるのは日本語と中国語の見出し語だけ"
+                           "です"),
+                        LanguageText(lcid, "?"))
+              << "\n";
     return kExitFailure;
   }
   if (!FindImeClass(progId)) {
-    std::cerr << "mrvtool: readings: no reading provider for " << GetLocaleName(lcid) << " ("
-              << progId << ") is installed here; run scripts/setup.sh\n";
+    std::cerr << "mrvtool: readings: "
+              << Format(Tr("{1} の読みの提供元 ({2}) がこのシステムにはインストールされていません。"
+                           "scripts/setup.sh を実行してください"),
+                        LanguageNameForMessages(lcid), progId)
+              << "\n";
     return kExitFailure;
   }
   // The instance rule of the conversion holds here too: a fresh instance
   // after every 1,001 requests, whichever thread serves them.
   ImeReadingSequence sequence(progId, threads);
   if (!sequence.HasInstance()) {
-    std::cerr << "mrvtool: readings: the reading provider " << progId << " could not be started\n";
+    std::cerr << "mrvtool: readings: "
+              << Format(Tr("読みの提供元 {1} を起動できませんでした"), progId) << "\n";
     return kExitFailure;
   }
   ReadingPrinter printer(sequence);
@@ -123,9 +133,9 @@ int Run(const std::vector<std::string>& argv) {
 
 const CommandRegistration kRegistration({
     "readings",
-    "mrvtool readings --word-lang LANG [--threads N] [TEXT...|-]\n"
-    "    The reading each TEXT's search entry would get, one a line; without TEXT,\n"
-    "    or for \"-\", the lines of standard input.",
+    TrNoop("mrvtool readings --word-lang LANG [--threads N] [TEXT...|-]\n"
+           "    各 TEXT の検索項目に付く読みを 1 行に一つ出力します。TEXT がないとき、\n"
+           "    または \"-\" では、標準入力の各行の読みです。"),
     Run,
     kOptions,
 });

@@ -9,18 +9,19 @@
 #include "cli/terminal_messages.h"
 #include "importers/number_format.h"
 #include "importers/sheet_choice.h"
+#include "platform/translation.h"
 
 namespace mrv::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = TrNoop(
     "mrvtool sheets [--dump SHEET] WORKBOOK\n"
-    "    The sheets a conversion can take, each with its column labels as\n"
-    "    --headword-columns and --meaning-columns take them; with --dump, every\n"
-    "    displayed text of SHEET, one row a line, cells separated by tabs.";
+    "    変換に使えるシートを、--headword-columns と --meaning-columns が受け付ける\n"
+    "    列のラベルとともに一覧します。--dump では SHEET の表示されるテキストをすべて、\n"
+    "    1 行を 1 行に、セルをタブで区切って出力します。");
 
 const Option kOptions[] = {
-    {"dump", 0, "SHEET", "print every displayed text of SHEET instead"},
+    {"dump", 0, "SHEET", TrNoop("代わりに SHEET の表示されるテキストをすべて出力する")},
 };
 
 // Tab, line breaks and backslash escaped, so that one line is one row.
@@ -74,13 +75,14 @@ int Dump(const std::string& path, const std::string& sheetName) {
 int Run(const std::vector<std::string>& argv) {
   Args args("sheets", argv, kOptions);
   if (args.done()) return args.exitCode();
-  if (args.positionals().size() != 1) return UsageError("sheets", "one WORKBOOK is needed");
+  if (args.positionals().size() != 1)
+    return UsageError("sheets", Tr("WORKBOOK を一つ指定してください"));
   const std::string path = args.positionals()[0];
   if (auto sheet = args.Value("dump")) return Dump(path, *sheet);
 
   SheetChooser chooser;
   if (Status s = chooser.Open(path); !s.ok()) {
-    std::cerr << ToTerminalLines(s.message()) << "\n";
+    std::cerr << MessageLines(s.message()) << "\n";
     return kExitFailure;
   }
   int rc = kExitOk;

@@ -34,7 +34,9 @@ inline int ExitCodeOf(const Status& outcome) {
 
 struct Command {
   const char* name;
-  const char* usage;  // one or more lines, each starting with "mrvtool "
+  // Its form, lines starting with "mrvtool " (and continuations starting
+  // with "["), then indented notes; marked for translation as a whole.
+  const char* usage;
   int (*run)(const std::vector<std::string>& args);  // args after the name
   std::span<const Option> options = {};              // for --help; -h/--help is implied
 };

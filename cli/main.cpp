@@ -4,6 +4,8 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "platform/program_folder.h"
+#include "platform/translation.h"
 
 #ifndef MRV_VERSION
 #define MRV_VERSION "unknown"
@@ -25,12 +27,31 @@ CommandRegistration::CommandRegistration(const Command& command) {
 namespace {
 
 void PrintUsage(std::ostream& out) {
-  out << "mrvtool: prepares dictionaries and fonts for the phone's offline dictionary viewer\n\n"
-         "usage: mrvtool [-h|--help] [-V|--version] [--list-commands] COMMAND [ARGS...]\n\n"
-         "commands:\n";
-  for (const auto& c : Commands()) out << c.usage << "\n";
-  out << "\n'mrvtool COMMAND --help' (or 'mrvtool help COMMAND') shows a command's options.\n\n"
-      << kExitCodesHelp << "\n";
+  out << "mrvtool: " << Tr("携帯電話のオフライン辞書ビューアー用に辞書とフォントを用意します")
+      << "\n\n"
+      << Tr("使い方:")
+      << " mrvtool [-h|--help] [-V|--version] [--list-commands] COMMAND [ARGS...]\n\n"
+      << Tr("コマンド:") << "\n";
+  for (const auto& c : Commands()) out << Tr(c.usage) << "\n";
+  out << "\n"
+      << Tr("コマンドのオプションは 'mrvtool COMMAND --help' (または 'mrvtool help COMMAND') "
+            "で表示されます。")
+      << "\n\n"
+      << Tr(kExitCodesHelp) << "\n";
+}
+
+// The English catalogue's files, most likely first: beside the running
+// program as installed (share/locale from its bin folder, whatever the
+// prefix), then in the build tree it was built in, then under the
+// configured prefix.
+std::vector<std::string> CatalogueFiles() {
+  const std::string tail = "/en/LC_MESSAGES/mrvtool.mo";
+  std::vector<std::string> files;
+  if (std::string folder = mrv::platform::RunningProgramFolder(); !folder.empty())
+    files.push_back(folder + "/" MRV_LOCALEDIR_FROM_BINDIR + tail);
+  files.push_back(MRV_BUILD_LOCALEDIR + tail);
+  files.push_back(MRV_INSTALLED_LOCALEDIR + tail);
+  return files;
 }
 
 std::vector<std::string> CommandNames() {
@@ -45,17 +66,26 @@ const Command* Find(const std::string& name) {
   return nullptr;
 }
 
-int Unknown(const std::string& what, const std::string& word, const std::vector<std::string>& names,
-            const char* prefix) {
-  std::cerr << "mrvtool: unknown " << what << " '" << word << "'";
+// An unknown command or option of the program; unknown is the message
+// without a suggestion, nearby the one with ({1} the word, {2} the name).
+int Unknown(const char* unknown, const char* nearby, const std::string& word,
+            const std::vector<std::string>& names, const char* prefix) {
   std::string bare = word.substr(0, word.find('='));
   while (!bare.empty() && bare.front() == '-') bare.erase(0, 1);
   if (auto near = NearestName(bare, names))
-    std::cerr << "; did you mean '" << prefix << *near << "'?";
-  std::cerr << "\nusage: mrvtool [-h|--help] [-V|--version] COMMAND [ARGS...]\n";
+    std::cerr << "mrvtool: " << Format(nearby, word, prefix + *near) << "\n";
+  else
+    std::cerr << "mrvtool: " << Format(unknown, word) << "\n";
+  std::cerr << Tr("使い方:") << " mrvtool [-h|--help] [-V|--version] COMMAND [ARGS...]\n";
   for (const auto& c : Commands()) std::cerr << Synopsis(c.usage);
-  std::cerr << "Try 'mrvtool --help' for more.\n";
+  std::cerr << Tr("詳しくは 'mrvtool --help' をご覧ください。") << "\n";
   return kExitUsage;
+}
+
+int UnknownCommand(const std::string& word) {
+  return Unknown(Tr("'{1}' というコマンドはありません"),
+                 Tr("'{1}' というコマンドはありません。'{2}' のことですか?"), word, CommandNames(),
+                 "");
 }
 
 }  // namespace
@@ -63,6 +93,9 @@ int Unknown(const std::string& what, const std::string& word, const std::vector<
 
 int main(int argc, char** argv) {
   using namespace mrv::cli;
+  using mrv::Tr;
+  // Before any thread starts: the messages' language is chosen once.
+  mrv::SetMessageLanguage(mrv::MessageLanguageFromEnvironment(), CatalogueFiles());
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintUsage(std::cerr);
@@ -90,12 +123,14 @@ int main(int argc, char** argv) {
       PrintCommandHelp(std::cout, args[1]);
       return kExitOk;
     }
-    return Unknown("command", args[1], CommandNames(), "");
+    return UnknownCommand(args[1]);
   }
   if (first.size() > 1 && first[0] == '-') {
-    return Unknown("option", first, {"help", "version", "list-commands"}, "--");
+    return Unknown(Tr("'{1}' というオプションはありません"),
+                   Tr("'{1}' というオプションはありません。'{2}' のことですか?"), first,
+                   {"help", "version", "list-commands"}, "--");
   }
   if (const Command* c = Find(first))
     return c->run(std::vector<std::string>(args.begin() + 1, args.end()));
-  return Unknown("command", first, CommandNames(), "");
+  return UnknownCommand(first);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/path_checks.h"
+#include "platform/translation.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {
@@ -15,7 +16,7 @@ std::string WithCheckedPath(const std::string& message, const std::string& path)
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (std::filesystem::is_directory(status)) {
-    line += ": フォルダです (ファイルを指定してください)";
+    line += Tr(": フォルダです (ファイルを指定してください)");
   } else if (std::filesystem::exists(status)) {
     errno = 0;
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {

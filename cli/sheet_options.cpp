@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/translation.h"
+
 namespace mrv::cli {
 namespace {
 
@@ -37,8 +39,9 @@ std::string ColumnText(const SheetChooser& chooser, const std::string& text, con
     std::string columns;
     for (const std::string& label : labels)
       columns += (columns.empty() ? "" : ", ") + label.substr(0, label.find(' '));
-    *error = std::string("--") + option + ": '" + Trimmed(text) + "' heads several columns (" +
-             columns + "); give the column's letters";
+    *error = Format(Tr("--{1}: '{2}' を 1 行目に持つ列が複数あります ({3})。列記号で指定して"
+                       "ください"),
+                    option, Trimmed(text), columns);
   }
   return text;
 }

@@ -1,9 +1,14 @@
 #include "cli/step_progress.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+
+#include "platform/translation.h"
 
 namespace mrv::cli {
 namespace {
@@ -11,15 +16,35 @@ namespace {
 // Short enough that name, bar, percentage, rate and time left fit in 80
 // columns; the window's status texts are too long for one terminal line.
 constexpr const char* kStepNames[] = {
-    "step 1/4 reading the source",
-    "step 2/4 splitting headwords and meanings",
-    "step 3/4 sorting the headwords",
-    "step 4/4 writing the dictionary",
+    TrNoop("手順 1/4 変換元の読み込み"),
+    TrNoop("手順 2/4 見出し語と訳語の分離"),
+    TrNoop("手順 3/4 見出し語の並べ替え"),
+    TrNoop("手順 4/4 辞書の書き出し"),
 };
 constexpr int kNameWidth = 42;
 constexpr int kBarWidth = 20;
 
-std::string Format(const char* format, double value) {
+// The columns text takes on a terminal: two for a wide or full-width
+// character, one for the others.
+int Columns(std::string_view text) {
+  int columns = 0;
+  for (int32_t at = 0, size = static_cast<int32_t>(text.size()); at < size;) {
+    UChar32 c;
+    U8_NEXT(text.data(), at, size, c);
+    const int width = c < 0 ? U_EA_NEUTRAL : u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    columns += width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+  }
+  return columns;
+}
+
+// The step's name, padded with spaces to kNameWidth columns.
+std::string StepName(int step) {
+  std::string name = Tr(kStepNames[step - 1]);
+  name.append(std::max(0, kNameWidth - Columns(name)), ' ');
+  return name;
+}
+
+std::string Printed(const char* format, double value) {
   char text[32];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -60,27 +85,27 @@ StepProgress::StepProgress(ProgressStyle style, std::ostream& out, int64_t sourc
 
 std::string StepProgress::Amount(const RunState& state, int step, double fraction) const {
   if (step >= 2 && state.Records() >= 0)
-    return std::to_string(std::llround(state.Records() * fraction)) + " entries";
+    return Format(Tr("{1} 項目"), std::llround(state.Records() * fraction));
   if (sourceBytes_ < 0) return "";
   const double bytes = sourceBytes_ * fraction;
-  return bytes < 1e6 ? Format("%.1f kB", bytes / 1e3) : Format("%.1f MB", bytes / 1e6);
+  return bytes < 1e6 ? Printed("%.1f kB", bytes / 1e3) : Printed("%.1f MB", bytes / 1e6);
 }
 
 std::string StepProgress::BarLine(const RunState& state, int step, double fraction) const {
-  std::string line = kStepNames[step - 1];
-  line.resize(kNameWidth, ' ');
+  std::string line = StepName(step);
   const int filled = static_cast<int>(fraction * kBarWidth);
   line += " [" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "] ";
-  line += Format("%3.0f%%", fraction * 100);
+  line += Printed("%3.0f%%", fraction * 100);
   const double elapsed =
       std::chrono::duration<double>(Clock::now() - state.StepStarted(step)).count();
   if (elapsed < 0.2 || fraction <= 0) return line;
   // The rate of the step's own measure: the source's bytes, or entries.
   if (step >= 3 && state.Records() >= 0)
-    line += Format(" %.0f entries/s", state.Records() * fraction / elapsed);
+    line += " " + Format(Tr("{1} 項目/秒"), Printed("%.0f", state.Records() * fraction / elapsed));
   else if (sourceBytes_ >= 0)
-    line += Format(" %.1f MB/s", sourceBytes_ * fraction / elapsed / 1e6);
-  if (fraction < 1) line += " " + Duration(elapsed * (1 - fraction) / fraction) + " left";
+    line += Printed(" %.1f MB/s", sourceBytes_ * fraction / elapsed / 1e6);
+  if (fraction < 1)
+    line += " " + Format(Tr("残り {1}"), Duration(elapsed * (1 - fraction) / fraction));
   return line;
 }
 
@@ -95,15 +120,13 @@ void StepProgress::EndStep(const RunState& state, int step) {
   if (style_ == ProgressStyle::kBar) {
     // The completed bar stays, with the step's time in place of the rate.
     ClearLine();
-    std::string line = kStepNames[step - 1];
-    line.resize(kNameWidth, ' ');
-    out_ << line << " [" << std::string(kBarWidth, '#') << "] 100% " << Format("%.2f s", seconds)
-         << "\n"
+    out_ << StepName(step) << " [" << std::string(kBarWidth, '#') << "] 100% "
+         << Format(Tr("{1} 秒"), Printed("%.2f", seconds)) << "\n"
          << std::flush;
   } else if (style_ == ProgressStyle::kPlain) {
     std::string amount = Amount(state, step, 1);
-    out_ << "mrvtool: " << kStepNames[step - 1] << ": " << (amount.empty() ? "" : amount + ", ")
-         << Format("%.2f s", seconds) << "\n"
+    out_ << "mrvtool: " << Tr(kStepNames[step - 1]) << ": " << (amount.empty() ? "" : amount + ", ")
+         << Format(Tr("{1} 秒"), Printed("%.2f", seconds)) << "\n"
          << std::flush;
   }
 }

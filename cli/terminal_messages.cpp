@@ -6,8 +6,9 @@
 #include <string>
 
 #include "cli/command.h"
-#include "languages/language_table.h"
+#include "languages/language_codes.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "shell/printable_text.h"
 
 namespace mrv::cli {
@@ -16,56 +17,59 @@ std::string ToTerminalLines(std::string_view text) {
   return PrintableText(text, LineBreaks::kKept);
 }
 
+std::string MessageLines(std::string_view text) { return "mrvtool: " + ToTerminalLines(text); }
+
 std::string PrintableUtf16(const std::u16string& text, LineBreaks breaks) {
   return PrintableText(platform::Utf16ToUtf8(text), breaks);
 }
 
 std::string LanguageText(int32_t lcid, std::string_view unknown) {
-  std::string name = GetLocaleName(lcid);
+  std::string name = LanguageNameForMessages(lcid);
   return (name.empty() ? std::string(unknown) : name) + " (" + std::to_string(lcid) + ")";
 }
 
 int ShowFault(const std::string& path, std::string_view message, int64_t position) {
-  std::cerr << "mrvtool: " << PrintableText(path) << ": " << ToTerminalLines(message);
-  if (position >= 0) std::cerr << " (offset " << position << ")";
-  std::cerr << "\n";
+  const std::string file = PrintableText(path), text = ToTerminalLines(message);
+  std::cerr << "mrvtool: "
+            << (position >= 0 ? Format(Tr("{1}: {2} ({3} バイト目)"), file, text, position)
+                              : file + ": " + text)
+            << "\n";
   return kExitFailure;
 }
 
 bool IsInteractive() { return ::isatty(0) && ::isatty(2); }
 
-void TerminalMessages::Show(std::string_view text, MessageIcon icon) {
-  // Results (completion, counts) are the command's output; the rest is news.
-  std::ostream& out = icon == MessageIcon::kInformation ? std::cout : std::cerr;
-  out << ToTerminalLines(text) << "\n";
-  out.flush();
+void TerminalMessages::Show(std::string_view text, MessageIcon) {
+  std::cerr << MessageLines(text) << "\n" << std::flush;
 }
 
 Answer TerminalMessages::AskYesNo(std::string_view text) { return Ask(text, false); }
 Answer TerminalMessages::AskYesNoCancel(std::string_view text) { return Ask(text, true); }
 
 Answer TerminalMessages::AskYesNoDefaultNo(std::string_view text) {
-  std::cerr << ToTerminalLines(text) << "\n";
+  std::cerr << MessageLines(text) << "\n";
   if (force_) {
-    std::cerr << "-> yes (--force)\n";
+    std::cerr << Tr("-> はい (--force)") << "\n";
     return Answer::kYes;
   }
-  std::cerr << "mrvtool: stopped; give --force to go on anyway\n";
+  std::cerr << "mrvtool: " << Tr("止めました。それでも変換するには --force を付けてください") << "\n";
   return Answer::kNo;
 }
 
 Answer TerminalMessages::Ask(std::string_view text, bool withCancel) {
-  std::cerr << ToTerminalLines(text) << "\n";
+  std::cerr << MessageLines(text) << "\n";
   if (assumeYes_) {
-    std::cerr << "-> yes (--yes)\n";
+    std::cerr << Tr("-> はい (--yes)") << "\n";
     return Answer::kYes;
   }
   if (!IsInteractive()) {
-    std::cerr << "mrvtool: no terminal to answer on; give --yes to answer yes\n";
+    std::cerr << "mrvtool: "
+              << Tr("答える端末がありません。はいと答えるには --yes を付けてください") << "\n";
     return Answer::kCancel;
   }
   for (;;) {
-    std::cerr << (withCancel ? "[y]es / [n]o / [c]ancel: " : "[y]es / [n]o: ");
+    std::cerr << (withCancel ? Tr("はい [y] / いいえ [n] / キャンセル [c]: ")
+                             : Tr("はい [y] / いいえ [n]: "));
     std::string line;
     if (!std::getline(std::cin, line)) return Answer::kCancel;
     if (line == "y" || line == "yes") return Answer::kYes;

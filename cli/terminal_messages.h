@@ -1,8 +1,9 @@
-// The command line's MessageSink: information messages (completion, counts)
-// go to stdout, the others to stderr; questions are asked on the terminal,
-// or answered by --yes. The questions whose default is No (a source that is
-// most likely the wrong file) are not asked: the text is said, and the
-// answer is No, or Yes when the command was given --force.
+// The command line's MessageSink: every message and question goes to
+// stderr, its first line after "mrvtool: "; questions are asked on the
+// terminal, or answered by --yes. Standard output is left to the results.
+// The questions whose default is No (a source that is most likely the
+// wrong file) are not asked: the text is said, and the answer is No, or
+// Yes when the command was given --force.
 #pragma once
 
 #include <cstdint>
@@ -61,11 +62,15 @@ class ProgressLineMessages : public MessageSink {
 // cards and files.
 std::string ToTerminalLines(std::string_view text);
 
+// text as a message of the program: "mrvtool: " and its terminal lines.
+std::string MessageLines(std::string_view text);
+
 // Text from a card or a file, safe to print: one line, or lines kept.
 std::string PrintableUtf16(const std::u16string& text, LineBreaks breaks = LineBreaks::kShown);
 
-// A language as "name (LCID)"; unknown stands for the name when the
-// language table has no row for the LCID.
+// A language as "name (LCID)", the name in the language of the messages;
+// unknown stands for the name when the language table has no row for the
+// LCID.
 std::string LanguageText(int32_t lcid, std::string_view unknown);
 
 // A fault of a file on stderr, named by the file and, when position is not

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/translation.h"
+
 namespace mrv {
 namespace {
 
@@ -114,6 +116,13 @@ int32_t FindLanguage(std::string_view text) {
     }
   }
   return 0;
+}
+
+std::string LanguageNameForMessages(int32_t lcid) {
+  if (CurrentMessageLanguage() == MessageLanguage::kJapanese) return GetLocaleName(lcid);
+  for (const Entry& e : Entries())
+    if (e.lcid == lcid) return e.codes.englishName;
+  return "";
 }
 
 }  // namespace mrv

@@ -28,4 +28,8 @@ LanguageCodes CodesOf(const LanguageRow& row);
 // that a code keeps the row it has always picked.
 int32_t FindLanguage(std::string_view text);
 
+// The name of the LCID's row in the language of the messages: the table's
+// Japanese display name, or the English name; "" when no row has it.
+std::string LanguageNameForMessages(int32_t lcid);
+
 }  // namespace mrv

@@ -11,6 +11,7 @@
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -21,24 +22,25 @@ const char* const kStep2 = "Step2. UTF16形式CSVファイルから見出し語�
 const char* const kStep3 = "Step3. 見出し語を並べ替え中";
 const char* const kStep4 = "Step4. 見出し語と訳語を辞書データとして統合中";
 const char* const kFinished = "処理を終了";
-const char* const kAborted = "処理を中止しました";
-const char* const kNoEntries =
+const char* const kAborted = TrNoop("処理を中止しました");
+const char* const kNoEntries = TrNoop(
     "警告: 変換元から辞書の項目を1件も取り出せなかったため、変換後の辞書は空です。\r\n"
-    "変換元のファイルの形式と文字コードを確認してください。";
-const char* const kModeNotSupported = "この形式の辞書の変換にはまだ対応していません。";
-const char* const kNoTempFile =
-    "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。";
+    "変換元のファイルの形式と文字コードを確認してください。");
+const char* const kModeNotSupported = TrNoop("この形式の辞書の変換にはまだ対応していません。");
+const char* const kNoTempFile = TrNoop(
+    "一時ファイルを作成できません。一時フォルダの空き容量と書き込み権限を確認してください。");
 }  // namespace run_texts
 
 std::string TooLongForReadingMessage(int64_t count) {
-  return "注意: " + std::to_string(kMaxReadingTextLength) + "文字より長い見出し語" +
-         std::to_string(count) + "件には、読みの検索項目を作成しませんでした。";
+  return Format(Tr("注意: {1}文字より長い見出し語{2}件には、読みの検索項目を作成しませんでした。"),
+                kMaxReadingTextLength, count);
 }
 
 std::string CompletionMessage(const std::string& inPath, const std::string& outPath) {
-  return "以下の辞書変換処理を完了しました。\r\n変換元 : " + inPath + "\r\n変換先 : " + outPath +
-         "\r\n\r\nあなたが変換元ファイルの著作権者でない限り\r\n"
-         "変換先ファイルの他人への配布は違法行為です";
+  return Format(Tr("以下の辞書変換処理を完了しました。\r\n変換元 : {1}\r\n変換先 : {2}\r\n\r\n"
+                   "あなたが変換元ファイルの著作権者でない限り\r\n"
+                   "変換先ファイルの他人への配布は違法行為です"),
+                inPath, outPath);
 }
 
 namespace {
@@ -62,7 +64,7 @@ class RunTempFiles {
 };
 
 RunOutcome Abort(MessageSink& messages) {
-  messages.Show(run_texts::kAborted);
+  messages.Show(Tr(run_texts::kAborted));
   return RunOutcome::kCancelled;
 }
 
@@ -76,12 +78,12 @@ RunOutcome Fail(MessageSink& messages, const Status& s) {
 RunOutcome RunConversion(const ConversionRequest& request, RunState& state, MessageSink& messages) {
   for (auto& bar : state.bars) ResetProgressBar(bar);
   RunTempFiles temps;
-  const Status noTemp = Status::Error(StatusCode::kIo, run_texts::kNoTempFile);
+  const Status noTemp = Status::Error(StatusCode::kIo, Tr(run_texts::kNoTempFile));
 
   // Step 1.
   Step1Operation step1 = request.step1;
   if (!step1) {
-    messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
+    messages.Show(Tr(run_texts::kModeNotSupported), MessageIcon::kStop);
     return RunOutcome::kFailed;
   }
   std::string csvPath = temps.Make();
@@ -173,7 +175,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   }
   // The empty dictionary is what was asked for, but nobody wants it on the
   // phone: a source in another format or encoding is the usual cause.
-  if (records == 0) messages.Show(run_texts::kNoEntries);
+  if (records == 0) messages.Show(Tr(run_texts::kNoEntries));
   if (tooLongForReading > 0) messages.Show(TooLongForReadingMessage(tooLongForReading));
   messages.Show(CompletionMessage(request.inPath, request.outPath), MessageIcon::kInformation);
   return RunOutcome::kCompleted;

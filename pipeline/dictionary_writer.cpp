@@ -4,13 +4,14 @@
 #include "pipeline/buffered_output.h"
 #include "pipeline/record_readers.h"
 #include "pipeline/record_split.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
 namespace {
 
-const char* const kTooLarge = "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
-const char* const kBrokenHeadwords = "見出し語ファイルが壊れています";
+const char* const kTooLarge = TrNoop("変換結果が2GBを超えるため、辞書ファイルを作成できません。");
+const char* const kBrokenHeadwords = TrNoop("見出し語ファイルが壊れています");
 
 // Where the blocks of a dictionary go: the meaning block starts at
 // meaningOffset, the file ends at total.
@@ -75,10 +76,10 @@ Status WriteDictionaryBytes(std::string_view sortedHeadwords, std::string_view m
                             const CollationTable& table, int32_t wordLocale, int32_t meaningLocale,
                             platform::WritableFile* out) {
   cachedHeader header = HeaderOver(sortedHeadwords);
-  if (!header.Complete()) return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
+  if (!header.Complete()) return Status::Error(StatusCode::kCorrupt, Tr(kBrokenHeadwords));
   if (DictionaryFileSize(header.TotalRecordCount(), header.SizeOfFile(),
                          static_cast<int64_t>(meanings.size())) < 0)
-    return Status::Error(StatusCode::kUnsupported, kTooLarge);
+    return Status::Error(StatusCode::kUnsupported, Tr(kTooLarge));
   bufferedOutput w(out);
   PutDictionaryHead(w, header, sortedHeadwords, table, wordLocale, meaningLocale);
   w.PutBytes(meanings);
@@ -106,9 +107,9 @@ Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPat
                                                const std::string& meaningPath) {
   const int64_t meaningBytes = platform::FileSizeOrMinusOne(meaningPath);
   if (meaningBytes < 0)
-    return Status::Error(StatusCode::kIo, "ファイルが開けません: " + meaningPath);
+    return Status::Error(StatusCode::kIo, Format(Tr("ファイルが開けません: {1}"), meaningPath));
   if (DictionaryFileSize(records, headwordBytes, meaningBytes) < 0)
-    return Status::Error(StatusCode::kUnsupported, kTooLarge);
+    return Status::Error(StatusCode::kUnsupported, Tr(kTooLarge));
   const DictionaryLayout layout = LayOut(records, headwordBytes, meaningBytes);
   Status s = destination_.Begin(destinationPath);
   if (!s.ok()) return s;
@@ -126,7 +127,7 @@ Status DictionaryFileWriter::BeginWithMeanings(const std::string& destinationPat
 Status DictionaryFileWriter::Finish(const std::string& sortedHeadwordPath,
                                     const CollationTable& table, int32_t wordLocale,
                                     int32_t meaningLocale) {
-  if (!begun_) return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
+  if (!begun_) return Status::Error(StatusCode::kCorrupt, Tr(kBrokenHeadwords));
   platform::FileBytes sorted;
   Status s = platform::ReadWholeFile(sortedHeadwordPath, &sorted);
   if (!s.ok()) return s;
@@ -134,7 +135,7 @@ Status DictionaryFileWriter::Finish(const std::string& sortedHeadwordPath,
   // The sort moves records, it never adds or drops one.
   if (!header.Complete() || header.TotalRecordCount() != records_ ||
       header.SizeOfFile() != headwordBytes_)
-    return Status::Error(StatusCode::kCorrupt, kBrokenHeadwords);
+    return Status::Error(StatusCode::kCorrupt, Tr(kBrokenHeadwords));
   {
     bufferedOutput w(destination_.file());
     PutDictionaryHead(w, header, sorted.view(), table, wordLocale, meaningLocale);

@@ -7,6 +7,7 @@
 #include "pipeline/buffered_output.h"
 #include "pipeline/cached_input.h"
 #include "platform/cpu_count.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -211,10 +212,10 @@ Status SortHeadwordBytes(const CancelFlag& cancel, ProgressBar& bar, std::string
   std::vector<int64_t> positions;  // 0-based
   for (int64_t pos = 0; pos < size;) {
     if (pos + 8 > size)
-      return Status::Error(StatusCode::kCorrupt, "見出し語ファイルが壊れています", pos);
+      return Status::Error(StatusCode::kCorrupt, Tr("見出し語ファイルが壊れています"), pos);
     int64_t n = static_cast<int32_t>(GetU32BE(bytes + pos + 4));
     if (n < 0 || pos + 8 + n > size)
-      return Status::Error(StatusCode::kCorrupt, "見出し語ファイルが壊れています", pos);
+      return Status::Error(StatusCode::kCorrupt, Tr("見出し語ファイルが壊れています"), pos);
     positions.push_back(pos);
     pos += 8 + n;
     if ((positions.size() & 0xFFFF) == 0 && cancel.IsSet()) return Status::Ok();

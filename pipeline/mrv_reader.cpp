@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "pipeline/dictionary_writer.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
 
 Status Damaged(const std::string& what, int64_t position) {
-  return Status::Error(StatusCode::kCorrupt, "辞書ファイルが壊れています: " + what, position);
+  return Status::Error(StatusCode::kCorrupt, Format(Tr("辞書ファイルが壊れています: {1}"), what),
+                       position);
 }
 
 }  // namespace
@@ -26,16 +28,16 @@ Status MrvFile::OpenBytes(std::string bytes) {
 
 Status MrvFile::Parse() {
   if (!input_.InRange(1, kMrvHeaderSize + kMrvTableSize))
-    return Damaged("ヘッダーが短すぎます", input_.SizeOfFile());
+    return Damaged(Tr("ヘッダーが短すぎます"), input_.SizeOfFile());
   int32_t* fields[9] = {
       &header_.signature,      &header_.wordLocale,      &header_.meaningLocale,
       &header_.wordCodePage,   &header_.meaningCodePage, &header_.indexInterval,
       &header_.indexEntrySize, &header_.recordCount,     &header_.headwordBlockSize};
   for (int i = 0; i < 9; ++i) *fields[i] = input_.GetLongBE(1 + 4 * i);
-  if (header_.signature != kMrvSignature) return Damaged("識別値が100ではありません", 0);
+  if (header_.signature != kMrvSignature) return Damaged(Tr("識別値が100ではありません"), 0);
   if (header_.indexInterval <= 0 || header_.indexEntrySize < 4 || header_.recordCount < 0 ||
       header_.headwordBlockSize < 0)
-    return Damaged("ヘッダーの値が不正です", 20);
+    return Damaged(Tr("ヘッダーの値が不正です"), 20);
   weights_.resize(65536);
   for (int i = 0; i < 65536; ++i)
     weights_[i] = static_cast<uint16_t>(input_.GetUnsignedInteger(1 + kMrvHeaderSize + 2 * i));
@@ -47,14 +49,14 @@ Status MrvFile::Parse() {
   headStart_ = indexStart + entries * header_.indexEntrySize;
   meaningStart_ = headStart_ + header_.headwordBlockSize;
   if (meaningStart_ > input_.SizeOfFile())
-    return Damaged("ブロックがファイルの外にあります", headStart_);
+    return Damaged(Tr("ブロックがファイルの外にあります"), headStart_);
   index_.clear();
   for (int64_t k = 0; k < entries; ++k) {
     int64_t pos = 1 + indexStart + k * header_.indexEntrySize;
     MrvIndexEntry e;
     e.headwordOffset = input_.GetLongBE(pos);
     if (e.headwordOffset < 0 || e.headwordOffset > header_.headwordBlockSize)
-      return Damaged("索引が見出し語ブロックの外を指しています", pos - 1);
+      return Damaged(Tr("索引が見出し語ブロックの外を指しています"), pos - 1);
     int units = std::min(10, (header_.indexEntrySize - 4) / 2);
     for (int u = 0; u < units; ++u) e.prefix.push_back(input_.GetWChar(pos + 4 + 2 * u));
     while (!e.prefix.empty() && e.prefix.back() == 0) e.prefix.pop_back();
@@ -66,11 +68,11 @@ Status MrvFile::Parse() {
 Status MrvFile::ReadHeadword(int64_t offset, MrvEntry* entry, int64_t* next) const {
   int64_t pos = headStart_ + offset + 1;
   if (offset < 0 || offset + 8 > header_.headwordBlockSize)
-    return Damaged("見出し語がブロックの外にあります", headStart_ + offset);
+    return Damaged(Tr("見出し語がブロックの外にあります"), headStart_ + offset);
   entry->meaningOffset = input_.GetLongBE(pos);
   int32_t n = input_.GetLongBE(pos + 4);
   if (n < 0 || offset + 8 + n > header_.headwordBlockSize)
-    return Damaged("見出し語の長さが不正です", headStart_ + offset + 4);
+    return Damaged(Tr("見出し語の長さが不正です"), headStart_ + offset + 4);
   entry->headword = input_.GetString(pos + 4);
   *next = offset + 8 + n;
   return Status::Ok();
@@ -81,9 +83,10 @@ Status MrvFile::ReadMeaning(int32_t offset, MrvEntry* entry) const {
   int64_t at = offset;
   std::u16string* texts[3] = {&entry->meaning, &entry->sample, &entry->phonetic};
   for (auto* t : texts) {
-    if (at < 0 || at + 4 > size) return Damaged("訳語がブロックの外にあります", meaningStart_ + at);
+    if (at < 0 || at + 4 > size)
+      return Damaged(Tr("訳語がブロックの外にあります"), meaningStart_ + at);
     int32_t n = input_.GetLongBE(meaningStart_ + at + 1);
-    if (n < 0 || at + 4 + n > size) return Damaged("訳語の長さが不正です", meaningStart_ + at);
+    if (n < 0 || at + 4 + n > size) return Damaged(Tr("訳語の長さが不正です"), meaningStart_ + at);
     *t = input_.GetString(meaningStart_ + at + 1);
     at += 4 + n;
   }
@@ -103,7 +106,7 @@ Status MrvFile::ReadAllEntries(std::vector<MrvEntry>* out) const {
     offset = next;
   }
   if (offset != header_.headwordBlockSize)
-    return Damaged("見出し語ブロックの大きさが記録数と合いません", headStart_ + offset);
+    return Damaged(Tr("見出し語ブロックの大きさが記録数と合いません"), headStart_ + offset);
   return Status::Ok();
 }
 

@@ -17,11 +17,12 @@
 #include "pipeline/csv_file.h"
 #include "pipeline/ime_readings.h"
 #include "pipeline/operation.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
 
-const char* const kTooLarge = "変換結果が2GBを超えるため、辞書ファイルを作成できません。";
+const char* const kTooLarge = TrNoop("変換結果が2GBを超えるため、辞書ファイルを作成できません。");
 
 void PutHeadwordRecord(bufferedOutput& out, int64_t meaningOffset, std::u16string_view text) {
   out.PutLongBE(static_cast<int32_t>(meaningOffset));
@@ -302,7 +303,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     if (!failure.ok()) return;
     int64_t p = meanings.LOC();
     if (p > kMaxFileOffset) {
-      failure = Status::Error(StatusCode::kUnsupported, kTooLarge);
+      failure = Status::Error(StatusCode::kUnsupported, Tr(kTooLarge));
       return;
     }
     PutHeadwordRecord(headwords, p, entry.word);
@@ -366,7 +367,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
     }
     records += static_cast<int64_t>(fit + readingRecords);
     if (fit < n) {
-      failure = Status::Error(StatusCode::kUnsupported, kTooLarge);
+      failure = Status::Error(StatusCode::kUnsupported, Tr(kTooLarge));
       writeFailed = true;
     }
   };

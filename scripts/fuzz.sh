@@ -84,6 +84,8 @@ seed_real() {
         >"$corpus/real-edict-words" || true
       { printf '\x03\x01'; cut -d' ' -f2 "$real/cedict" | grep -v '^#' | iconv -f UTF-8 -t UTF-16LE | head -c 3000; } \
         >"$corpus/real-cedict-words" ;;
+    message_catalogue)
+      [[ -f build-fuzz/locale/en/LC_MESSAGES/mrvtool.mo ]] && cp build-fuzz/locale/en/LC_MESSAGES/mrvtool.mo "$corpus/real-en-mo" ;;
     xlsx) cp tests/fixtures/workbooks-readers/*.xls[xm] "$corpus/" ;;
     ods) cp tests/fixtures/workbooks-readers/*.ods "$corpus/" ;;
     dictzip)
@@ -113,6 +115,7 @@ run_target() {
   mkdir -p "$corpus"
   seed_real "$t" "$corpus"
   [[ $t == mrv_reader || $t == xls ]] && max_len=16384
+  [[ $t == message_catalogue ]] && max_len=32768  # the English catalogue whole
   [[ $t == xlsx || $t == ods ]] && max_len=32768
   (cd build-fuzz && MRV_FUZZ_SEEDS="corpus/$t" ASAN_OPTIONS=detect_leaks=1 "fuzz/${t}_fuzz" \
     -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \

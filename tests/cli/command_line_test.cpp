@@ -1,6 +1,6 @@
 // The conventions of mrvtool's command line, as a user or a script meets
 // them: argument lines with the exit code and what standard output and
-// standard error say.
+// standard error say, in the C locale (English texts).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,9 +35,10 @@ class CommandLineTest : public ::testing::Test {
     folder_.Write("edict", platform::Encode(kEdict, platform::kCodePageEucJp).bytes);
   }
 
-  testing::ToolRun Run(const std::string& args, const std::string& input = "") {
+  testing::ToolRun Run(const std::string& args, const std::string& input = "",
+                       const char* locale = testing::kCLocale) {
     const std::string in = folder_.Write(".stdin", input);
-    testing::ToolRun run = testing::RunTool(folder_.path(), args, in);
+    testing::ToolRun run = testing::RunTool(folder_.path(), args, in, locale);
     std::filesystem::remove(in);
     return run;
   }
@@ -93,7 +94,7 @@ TEST_F(CommandLineTest, UsageErrorsSayWhatWasMeant) {
       {"convert --wordlang ja edict out", 2, "", "did you mean --word-lang?"},
       {"convert --bogus edict out", 2, "", "mrvtool: unknown option --bogus\n"},
       {"convert --meaning ja edict out", 2, "",
-       "option --meaning is ambiguous; it may be --meaning-lang or --meaning-columns"},
+       "option --meaning is ambiguous; it may be --meaning-lang, --meaning-columns"},
       {"convert --quiet=yes edict out", 2, "", "mrvtool: --quiet takes no value"},
       {"convert edict out -f", 2, "", "mrvtool: --format needs a value"},
       {"convert edict out --word-lang", 2, "", "mrvtool: --word-lang needs a value"},
@@ -148,8 +149,8 @@ TEST_F(CommandLineTest, LanguagesByEveryCodeAndName) {
     std::filesystem::remove(folder_.File("l.mrv"));
     testing::ToolRun r = Run(std::string("convert -q --meaning-lang ") + l.given + " edict l");
     ASSERT_EQ(r.exitCode, 0) << l.given << "\n" << r.err;
-    r = Run("inspect l.mrv");
-    EXPECT_NE(r.out.find(std::string("meaning language:  ") + l.shown), std::string::npos)
+    r = Run("inspect l.mrv", "", testing::kJapaneseLocale);  // the table's own names
+    EXPECT_NE(r.out.find(std::string("訳語の言語:       ") + l.shown), std::string::npos)
         << l.given << "\n"
         << r.out;
   }

@@ -108,9 +108,11 @@ TEST_F(ConvertCliTest, EdictGuessedFromItsNameWithReadings) {
   PutEdict();
   ToolResult r = Run({"convert", "edict", "out"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("以下の辞書変換処理を完了しました。\n変換元 : edict\n変換先 : out.mrv\n"),
+  EXPECT_NE(r.err.find("mrvtool: 以下の辞書変換処理を完了しました。\n変換元 : edict\n変換先 : "
+                       "out.mrv\n"),
             std::string::npos)
-      << r.out;
+      << r.err;
+  EXPECT_EQ(r.out, "");  // a message, not a result
   EXPECT_EQ(Names(), (std::vector<std::string>{"edict", "out.mrv"}));
   EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
 
@@ -218,17 +220,17 @@ TEST_F(ConvertCliTest, RefusalsAreSaidOnceWithThePath) {
     std::string err;  // whole, or up to the usage lines
   };
   const Case cases[] = {
-      {{"convert", "edict", "taken"}, 1, std::string(kExists) + "\ntaken.mrv\n"},
-      {{"convert", "--format", "edict", "none", "out"}, 1, "ファイルが存在しません。\nnone\n"},
+      {{"convert", "edict", "taken"}, 1, "mrvtool: " + std::string(kExists) + "\ntaken.mrv\n"},
+      {{"convert", "--format", "edict", "none", "out"},
+       1,
+       "mrvtool: ファイルが存在しません。\nnone\n"},
       {{"convert", ".dic"},
        2,
-       "mrvtool: no default name for the result can be made from '.dic'; give DEST\n"},
-      {{"convert", "--sheet", "S", "edict", "taken"},
-       2,
-       "mrvtool: --sheet is for workbooks only\n"},
+       "mrvtool: '.dic' からは変換先の既定の名前を作れません。DEST を指定してください\n"},
+      {{"convert", "--sheet", "S", "edict", "taken"}, 2, "mrvtool: --sheet はブック専用です\n"},
       {{"convert", "--format", "pdic-1line", "--preview", "w.txt", "out"},
        2,
-       "mrvtool: --preview is for workbooks only\n"},
+       "mrvtool: --preview はブック専用です\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
@@ -391,7 +393,7 @@ TEST_F(ConvertCliTest, SourceCutShortDuringTheRunNeverKillsIt) {
       EXPECT_TRUE(Exists("out.mrv"));
     } else {
       EXPECT_EQ(r.exitCode, 1) << r.err;
-      EXPECT_EQ(r.err, "ファイルが読めません: edict (読み込み中にファイルが短くなりました)\n");
+      EXPECT_EQ(r.err, "mrvtool: ファイルが読めません: edict (読み込み中にファイルが短くなりました)\n");
       EXPECT_FALSE(Exists("out.mrv"));
     }
     EXPECT_EQ(tmp_.Names(), std::vector<std::string>{});
@@ -415,7 +417,7 @@ TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
        "no slash here\n",
        {"convert", "edict", "empty"},
        1,
-       {"EDICTの形式の行", "give --force"},
+       {"EDICTの形式の行", "--force を付けてください"},
        {"完了"}},
       {"no entries, converted all the same",
        "edict",
@@ -429,8 +431,9 @@ TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
        noLanguages,
        {"convert", "a.xdxf", "a"},
        0,
-       {"a.xdxf declares no headword language (lang_from) and no meaning language (lang_to)",
-        "choose with --word-lang and --meaning-lang"},
+       {"mrvtool: 警告: a.xdxf は見出し語の言語 (lang_from) も訳語の言語 (lang_to) も宣言して"
+        "いません",
+        "--word-lang と --meaning-lang で選べます"},
        {}},
       {"XDXF without languages, both given",
        "b.xdxf",
@@ -438,13 +441,13 @@ TEST_F(ConvertCliTest, WarningsAndRefusalsSayWhatHappened) {
        {"convert", "--word-lang", "eng", "--meaning-lang", "rus", "b.xdxf", "b"},
        0,
        {},
-       {"declares no"}},
+       {"宣言していません"}},
       {"XDXF with lang_from only",
        "c.xdxf",
        "<xdxf lang_from=\"ENG\"><ar><k>a</k>m</ar></xdxf>",
        {"convert", "c.xdxf", "c"},
        0,
-       {"declares no meaning language (lang_to)", "choose with --meaning-lang"},
+       {"訳語の言語 (lang_to) を宣言していません", "--meaning-lang で選べます"},
        {"--word-lang"}},
       {"a folder as the source",
        "",
@@ -487,10 +490,10 @@ TEST_F(ConvertCliTest, LookupPrintsControlsVisiblyAndNamesFaults) {
   // The first meaning's length, the first 4 bytes of the meaning block,
   // made to run past the file.
   ToolResult inspect = Run({"inspect", "esc.mrv"});
-  const std::string key = "meaning block:";
+  const std::string key = "訳語ブロック:";
   size_t at = inspect.out.find(key);
   ASSERT_NE(at, std::string::npos) << inspect.out;
-  size_t offsetAt = inspect.out.find("offset ", at) + 7;
+  size_t offsetAt = inspect.out.find("(", at) + 1;
   const int64_t meanings = std::stoll(inspect.out.substr(offsetAt));
   std::string bytes = ReadFileBytes(work_.File("esc.mrv"));
   bytes.replace(static_cast<size_t>(meanings), 4, "\x7f\xff\xff\xff");
@@ -498,7 +501,7 @@ TEST_F(ConvertCliTest, LookupPrintsControlsVisiblyAndNamesFaults) {
   r = Run({"lookup", "esc.mrv", "esc"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("mrvtool: esc.mrv: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("(offset " + std::to_string(meanings) + ")"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" (" + std::to_string(meanings) + " バイト目)"), std::string::npos) << r.err;
 }
 
 class LookupCliTest : public ConvertCliTest {
@@ -550,14 +553,14 @@ TEST_F(LookupCliTest, InspectPrintsTheHeader) {
   ToolResult r = Run({"inspect", "ja.mrv"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   for (const char* line :
-       {"headword language: 日本語 (1041), code page 932\n",
-        "meaning language:  英語 (1033), code page 1252\n", "records:           10\n"})
+       {"見出し語の言語:   日本語 (1041)、コードページ 932\n",
+        "訳語の言語:       英語 (1033)、コードページ 1252\n", "記録数:           10\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   r = Run({"inspect", "zh.mrv"});
-  EXPECT_NE(r.out.find("headword language: 中国語 (繁体字) (1028), code page 950\n"),
+  EXPECT_NE(r.out.find("見出し語の言語:   中国語 (繁体字) (1028)、コードページ 950\n"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("index:             4 entries"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("索引:             4 項目"), std::string::npos) << r.out;
 
   WriteFileBytes(work_.File("bad.mrv"), "not a dictionary");
   r = Run({"inspect", "bad.mrv"});

@@ -82,7 +82,7 @@ TEST_F(ConvertTextFormatsTest, TextSourcesNeedTheirFormat) {
 
   // One-line entries tell their format themselves.
   folder.Write("oneline.txt", "a /// b\r\n");
-  testing::ToolRun one = Convert("--progress none oneline.txt");
+  testing::ToolRun one = Convert("--quiet oneline.txt");
   EXPECT_EQ(one.exitCode, 0) << one.err;
   EXPECT_EQ(Entries("oneline.mrv"), (std::vector<Entry>{{u"a", u"b", u"", u""}}));
 }
@@ -123,7 +123,7 @@ TEST_F(ConvertTextFormatsTest, EveryEncodingGivesTheSameDictionary) {
     const std::string name = "source" + std::to_string(++n);
     folder.Write(name, c.bytes);
     testing::ToolRun run = Convert(std::string("--format ") + c.format +
-                                   " --word-lang jpn --meaning-lang jpn --no-readings --progress none " +
+                                   " --word-lang jpn --meaning-lang jpn --no-readings --quiet " +
                                    c.options + " " + name + " " + name);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -156,13 +156,13 @@ TEST_F(ConvertTextFormatsTest, WrongInputStopsBeforeAnythingIsWritten) {
        png,
        "--format edict",
        1,
-       {"EDICTのテキストファイルではなく、PNG画像のようです", "give --force"},
+       {"EDICTのテキストファイルではなく、PNG画像のようです", "--force を付けてください"},
        false},
       {"the same with --force",
        png,
        "--format edict --force",
        0,
-       {"PNG画像のようです", "-> yes (--force)"},
+       {"PNG画像のようです", "-> はい (--force)"},
        true},
       {"gzip as PDIC two-line text",
        std::string("\x1F\x8B\x08\0", 4) + "xyz",
@@ -192,13 +192,13 @@ TEST_F(ConvertTextFormatsTest, WrongInputStopsBeforeAnythingIsWritten) {
        "a /// b\r\n",
        "--format pdic-1line --encoding no-such-code",
        2,
-       {"unknown encoding 'no-such-code'"},
+       {"--encoding の文字コード 'no-such-code' はありません"},
        false},
       {"an encoding for a binary format",
        "a /// b\r\n",
        "--format pdic --encoding UTF-8",
        2,
-       {"--encoding is for text sources only"},
+       {"--encoding はテキストの変換元専用です"},
        false},
   };
   for (const auto& c : cases) {
@@ -207,7 +207,7 @@ TEST_F(ConvertTextFormatsTest, WrongInputStopsBeforeAnythingIsWritten) {
     testing::ToolRun run = Convert(std::string(c.args) + " in out");
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     for (const auto& part : c.inErr) EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("完了しました") != std::string::npos, c.written) << run.out;
+    EXPECT_EQ(run.err.find("完了しました") != std::string::npos, c.written) << run.err;
     EXPECT_EQ(folder.Names(), c.written ? (std::vector<std::string>{"in", "out.mrv"})
                                         : std::vector<std::string>{"in"});
     std::remove(folder.File("out.mrv").c_str());

@@ -137,12 +137,13 @@ TEST_P(ConvertWorkbookTest, AChosenColumnWithoutValuesIsWarnedOf) {
            {"--headword-columns A-B --meaning-columns C-F", ""},
        }) {
     std::filesystem::remove(folder.File("out.mrv"));
-    testing::ToolRun run = Tool("convert --progress none " + c.args + " " + book + " out");
+    testing::ToolRun run = Tool("convert --quiet " + c.args + " " + book + " out");
     ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.err;
     if (c.warning.empty()) {
       EXPECT_EQ(run.err, "") << c.args;
     } else {
-      EXPECT_EQ(run.err, "警告: 選んだ列には、2行目から最後の行まで値がありません。\n" + c.warning +
+      EXPECT_EQ(run.err, "mrvtool: 警告: 選んだ列には、2行目から最後の行まで値がありません。\n" +
+                             c.warning +
                              "列の指定を確認してください。\n")
           << c.args;
     }
@@ -206,11 +207,11 @@ TEST_P(ConvertWorkbookTest, FaultsAreNamedInTheCommandsOrderAndNothingIsCancelle
   };
   for (const Case& c : std::vector<Case>{
            {"--headword-columns C-B " + book + " taken", 2,
-            std::string(sheet_texts::kWordEndBeforeBegin) + "\n"},
-           {"--word-lang klingon " + book + " taken", 1, exists + "\ntaken.mrv\n"},
+            "mrvtool: " + std::string(sheet_texts::kWordEndBeforeBegin) + "\n"},
+           {"--word-lang klingon " + book + " taken", 1, "mrvtool: " + exists + "\ntaken.mrv\n"},
            {"--word-lang klingon " + book + " out", 2,
-            "mrvtool: unknown language 'klingon' for --word-lang\n"},
-           {"--sheet X missing.xlsx taken", 1, "ファイルが存在しません。\nmissing.xlsx\n"},
+            "mrvtool: --word-lang の言語 'klingon' はありません\n"},
+           {"--sheet X missing.xlsx taken", 1, "mrvtool: ファイルが存在しません。\nmissing.xlsx\n"},
        }) {
     testing::ToolRun run = Tool("convert " + c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args;
@@ -229,7 +230,7 @@ TEST(ConvertWorkbookOptionsTest, WorkbookOptionsAreForWorkbooksOnlyAndBadFilesSa
   auto run = [&](const std::string& args) { return testing::RunTool(folder.path(), args); };
   testing::ToolRun r = run("convert --sheet Words edict");
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("--sheet is for workbooks only"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("mrvtool: --sheet はブック専用です"), std::string::npos) << r.err;
 
   for (const char* command : {"convert notes.xlsx", "sheets notes.xlsx"}) {
     r = run(command);

@@ -82,7 +82,7 @@ TEST_F(EpwingCliTest, ConvertsTheFirstSubbookUnderItsTitleAndLooksUpEveryKey) {
         << c.word << ": " << run.out;
   }
   run = RunTool(folder_.path(), "inspect 試験用国語辞典.mrv");
-  EXPECT_NE(run.out.find("headword language: 日本語"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("見出し語の言語:   日本語"), std::string::npos) << run.out;
 }
 
 TEST_F(EpwingCliTest, TheSubbookByNumberOrNameAndAWrongOneListed) {
@@ -103,7 +103,7 @@ TEST_F(EpwingCliTest, TheSubbookByNumberOrNameAndAWrongOneListed) {
   run = RunTool(folder_.path(),
                 "convert --subbook 1 '" + mrvtest::FixturePath("logical_sample.xdxf") + "'");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.err.find("--subbook is for EPWING books only"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--subbook は EPWING の書籍専用です"), std::string::npos) << run.err;
 }
 
 TEST_F(EpwingCliTest, InspectListsTheSubbooks) {
@@ -120,7 +120,7 @@ TEST_F(EpwingCliTest, InspectListsTheSubbooks) {
 TEST_F(EpwingCliTest, FontFromBookHoldsTheBooksBitmapsAtTheDictionarysCodePoints) {
   mrv::testing::ToolRun run = RunTool(folder_.path(), "font --from-book '" + book_ + "' gaiji");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "半角フォント 2個 全角フォント2個を変換しました\n");
+  EXPECT_EQ(run.err, "mrvtool: 半角フォント 2個 全角フォント2個を変換しました\n");
   std::map<int, std::string> glyphs = FontGlyphs(folder_.File("gaiji.mvf"));
   std::map<int, std::string> expected;
   int narrow = 0xE000, wide = 0xE002;  // as the dictionary writes them

@@ -37,7 +37,7 @@ TEST_F(OtherFormatsCliTest, GlossariesUnderAnyNameAndTheGuessedLanguages) {
   folder_.Write("wörter.dat", "Straße\tstreet\nMädchen\tgirl\\nmaid\n");
   testing::ToolRun run = Tool("convert wörter.dat");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("headwords in ドイツ語 (1031) (guessed)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("見出し語は ドイツ語 (1031) (推測)"), std::string::npos) << run.err;
   MrvHeader header;
   EXPECT_EQ(Entries("wörter.mrv", &header),
             (std::vector<std::pair<std::u16string, std::u16string>>{{u"Mädchen", u"girl\nmaid"},
@@ -49,7 +49,7 @@ TEST_F(OtherFormatsCliTest, GlossariesUnderAnyNameAndTheGuessedLanguages) {
   folder_.Write("list.txt", "a,b\tc\n");
   run = Tool("convert --format csv --word-lang jpn --no-readings list.txt list");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("headwords in 日本語 (1041), meanings"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("見出し語は 日本語 (1041)、訳語は"), std::string::npos) << run.err;
   EXPECT_EQ(Entries("list.mrv", &header),
             (std::vector<std::pair<std::u16string, std::u16string>>{{u"a", u"b\tc"}}));
   EXPECT_EQ(header.wordLocale, 1041);

@@ -134,7 +134,7 @@ TEST_F(PdicConvertTest, RefusedDictionaryFailsWithItsMessageOnly) {
   std::string dest = (dir_ / "old.mrv").string();
   Result r = RunTool("convert --quiet " + source + " " + dest, dir_);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.stderrText, "PDIC Version:3のファイルは処理できません\n");
+  EXPECT_EQ(r.stderrText, "mrvtool: PDIC Version:3のファイルは処理できません\n");
   EXPECT_FALSE(fs::exists(dest));
 
   source = Write("broken.dic", std::string(100, 'x'));

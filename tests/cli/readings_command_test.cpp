@@ -122,7 +122,7 @@ TEST(ReadingsCommandTest, ConvertWritesTheSameReadings) {
   EXPECT_NE(lookup.out.find("kanji"), std::string::npos) << lookup.out;
   // Two headwords and one reading record: ひらがな reads as itself.
   Result inspect = RunTool("inspect " + dest);
-  EXPECT_NE(inspect.out.find("records:           3\n"), std::string::npos) << inspect.out;
+  EXPECT_NE(inspect.out.find("記録数:           3\n"), std::string::npos) << inspect.out;
   std::system(("rm -rf " + dir).c_str());
 }
 

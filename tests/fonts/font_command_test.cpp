@@ -71,8 +71,8 @@ TEST(FontCommand, UnifontHexBecomesTheFontFileItDescribes) {
                           static_cast<char>(f >> 8), static_cast<char>(f & 0xFF)};
   expected += half + full;
   EXPECT_TRUE(ReadBytes(dir / "out.mvf") == expected);
-  EXPECT_EQ(o.out, FontCountMessage(h, f) + "\n");
-  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(o.err, "mrvtool: " + FontCountMessage(h, f) + "\n");
+  EXPECT_EQ(o.out, "");
 
   Outcome again = RunFont(dir, kUnifontHex, dir / "out");  // out.mvf exists by now
   EXPECT_EQ(again.exitCode, 1);
@@ -150,7 +150,8 @@ TEST(FontCommand, PcfFontsThroughPcf2bdf) {
     ASSERT_TRUE(convert(r.pcf, "refused.bdf"));
     Outcome plain = RunFont(dir, dir / "refused.bdf", dir / "plain.mvf");
     EXPECT_EQ(plain.exitCode, 1) << r.pcf;
-    EXPECT_EQ(plain.err.rfind(font_messages::kNoGlyphs, 0), 0u) << plain.err;
+    EXPECT_EQ(plain.err.rfind("mrvtool: " + std::string(font_messages::kNoGlyphs), 0), 0u)
+        << plain.err;
     EXPECT_NE(plain.err.find(std::string("は ") + r.charset + " です"), std::string::npos)
         << plain.err;
     EXPECT_NE(plain.err.find("ISO10646-1"), std::string::npos) << plain.err;
@@ -166,14 +167,14 @@ TEST(FontCommand, PcfFontsThroughPcf2bdf) {
   ASSERT_TRUE(latin.wellFormed);
   EXPECT_EQ(latin.full, 0);
   EXPECT_GT(latin.half, 190);
-  EXPECT_EQ(flagged.out, FontCountMessage(latin.half, 0) + "\n");
+  EXPECT_EQ(flagged.err, "mrvtool: " + FontCountMessage(latin.half, 0) + "\n");
   EXPECT_EQ(latin.records.count('A'), 1u);
 
   // 8x13 cells are refused.
   ASSERT_TRUE(convert("8x13-ISO8859-1.pcf.gz", "8x13.bdf"));
   Outcome small = RunFont(dir, dir / "8x13.bdf", dir / "small.mvf");
   EXPECT_EQ(small.exitCode, 1);
-  EXPECT_EQ(small.err, std::string(font_messages::kWrongCellSize) + "\n");
+  EXPECT_EQ(small.err, "mrvtool: " + std::string(font_messages::kWrongCellSize) + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "small.mvf"));
 }
 
@@ -198,8 +199,10 @@ TEST(FontCommand, UnusableSourceOrDestination) {
   const std::string taken = dir.Write("taken.mvf", "keep");
   Outcome o = RunFont(dir, dir / "unifont.hex", dir / "taken");
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_EQ(o.err, "指定されたファイルは既に存在します。存在しないファイルを指定してください。\n" +
-                       taken + "\n");
+  EXPECT_EQ(
+      o.err,
+      "mrvtool: 指定されたファイルは既に存在します。存在しないファイルを指定してください。\n" +
+          taken + "\n");
   EXPECT_EQ(ReadBytes(taken), "keep");
   int rc = std::system((std::string("'") + MRV_TOOL_PATH + "' font only-one 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(rc), 2);

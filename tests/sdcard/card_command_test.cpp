@@ -101,9 +101,11 @@ TEST(CardCommandTest, ListShowsWhereTheDamageStarts) {
             Record("a.mrv", "first") + Record("b.mrv", std::string(500, 'b')).substr(0, 100));
   ToolRun list = Tool(tree, "list --card " + card);
   EXPECT_EQ(list.code, 0);
-  EXPECT_TRUE(Has(list.output, "1. a.mrv (5 bytes)")) << list.output;
-  EXPECT_TRUE(Has(list.output,
-                  "damaged from byte 23 on: record 2 (b.mrv) declares 518 bytes, 100 are left"))
+  EXPECT_TRUE(Has(list.output, "1. a.mrv (5 バイト)")) << list.output;
+  EXPECT_TRUE(
+      Has(list.output,
+          "23 バイト目から壊れています: 2 番目の記録 (b.mrv) は 518 バイトと宣言していますが、"
+          "ファイルには 100 バイトしか残っていません"))
       << list.output;
 }
 
@@ -119,7 +121,7 @@ TEST(CardCommandTest, CardTextIsPrintedWithControlsVisible) {
   ToolRun list = Tool(tree, "list --card " + card);
   EXPECT_EQ(list.code, 0);
   EXPECT_EQ(list.output.find('\x1b'), std::string::npos) << list.output;
-  EXPECT_TRUE(Has(list.output, "1. \\x1b]0;owned\\x07.mrv (1 bytes)")) << list.output;
+  EXPECT_TRUE(Has(list.output, "1. \\x1b]0;owned\\x07.mrv (1 バイト)")) << list.output;
   EXPECT_TRUE(Has(list.output, "2. b\\x1b[1A.mrv")) << list.output;
   EXPECT_TRUE(Has(list.output, "2024\t\\x1b[2Japp\turl")) << list.output;
 
@@ -147,7 +149,8 @@ TEST(CardCommandTest, DamagedFirstLengthKeepsEveryDictionary) {
   EXPECT_TRUE(Has(add.output, "1 番目の記録(a.mrv)(0 バイト目から)")) << add.output;
   EXPECT_EQ(cardtest::ReadBytes(archive), image);
   ToolRun list = Tool(tree, "list --card " + card);
-  EXPECT_TRUE(Has(list.output, "damaged from byte 0 on: record 1 (a.mrv) declares 4198322 bytes"))
+  EXPECT_TRUE(Has(list.output,
+                  "0 バイト目から壊れています: 1 番目の記録 (a.mrv) は 4198322 バイトと宣言して"))
       << list.output;
   EXPECT_EQ(cardtest::ReadBytes(archive), image);
 }

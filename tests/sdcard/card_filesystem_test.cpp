@@ -458,8 +458,8 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   EXPECT_EQ(list.code, 0);
   const std::string start = std::to_string(first.size());
   const std::string length = std::to_string(second.size());
-  EXPECT_NE(list.output.find("damaged from byte " + start + " on: record 2 (b.mrv) declares " +
-                             length + " bytes"),
+  EXPECT_NE(list.output.find(start + " バイト目から壊れています: 2 番目の記録 (b.mrv) は " + length +
+                             " バイトと宣言していますが"),
             std::string::npos)
       << list.output;
   ToolRun refused = Tool("card add " + a + " --yes");
@@ -476,9 +476,9 @@ TEST_P(CardFilesystem, ShortLastRecordIsCutOnlyWithTheAddsNote) {
   note.header = second.substr(0, 18);
   ASSERT_TRUE(WriteAddJournal(platform::SystemCardFiles(), archive, note).ok());
   list = Tool("card list");
-  EXPECT_NE(
-      list.output.find("unfinished add at byte " + start + ", b.mrv: 4000 of " + length + " bytes"),
-      std::string::npos)
+  EXPECT_NE(list.output.find(start + " バイト目からの b.mrv の追加が途中です: " + length +
+                             " バイトのうち 4000 バイトがカードにあります"),
+            std::string::npos)
       << list.output;
 
   if (!Exfat()) return;  // fusefat grows a file cut short when it is written again

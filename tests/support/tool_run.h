@@ -18,13 +18,21 @@ struct ToolRun {
   std::string out, err;  // standard output and error
 };
 
+// The locale the tool runs in: the variables set, after every locale
+// variable of the test's own environment has been taken away.
+inline constexpr const char* kJapaneseLocale = "LANG=ja_JP.UTF-8";
+inline constexpr const char* kCLocale = "LANG=C";
+
 // args: the words after "mrvtool", as a shell takes them (quotes included);
-// input: the file standard input reads.
+// input: the file standard input reads; locale: as above, Japanese (the
+// program's own texts) unless a test asks for another.
 inline ToolRun RunTool(const std::string& folder, const std::string& args,
-                       const std::string& input = "/dev/null") {
+                       const std::string& input = "/dev/null",
+                       const std::string& locale = kJapaneseLocale) {
   const std::string outPath = folder + ".stdout", errPath = folder + ".stderr";
-  const std::string command = "cd '" + folder + "' && '" MRV_TOOL_PATH "' " + args + " >'" +
-                              outPath + "' 2>'" + errPath + "' <'" + input + "'";
+  const std::string command =
+      "cd '" + folder + "' && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG " + locale +
+      " '" MRV_TOOL_PATH "' " + args + " >'" + outPath + "' 2>'" + errPath + "' <'" + input + "'";
   const int status = std::system(command.c_str());
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
