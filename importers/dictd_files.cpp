@@ -1,5 +1,6 @@
 #include "importers/dictd_files.h"
 
+#include "importers/companion_files.h"
 #include "importers/utf8_check.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
@@ -130,22 +131,10 @@ Status ParseDictdIndex(std::string_view b, const std::string& name, DictdIndex* 
 
 DictdPaths FindDictdFiles(const std::string& anyPath) {
   DictdPaths paths;
-  for (std::string_view ext : {".index", ".dict.dz", ".dict"}) {
-    if (EndsWith(anyPath, ext)) {
-      paths.base = anyPath.substr(0, anyPath.size() - ext.size());
-      break;
-    }
-  }
-  if (paths.base.empty()) {
-    // A renamed index: its article file keeps the name without the extension.
-    const size_t dot = anyPath.rfind('.'), slash = anyPath.rfind('/');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    paths.base = hasExtension ? anyPath.substr(0, dot) : anyPath;
-    paths.index = anyPath;
-  } else {
-    paths.index = paths.base + ".index";
-  }
+  // A renamed index: its article file keeps the name without the extension.
+  bool renamed = false;
+  paths.base = CompanionBase(anyPath, {".index", ".dict.dz", ".dict"}, &renamed);
+  paths.index = renamed ? anyPath : paths.base + ".index";
   for (const char* ext : {".dict", ".dict.dz"}) {
     if (platform::FileExists(paths.base + ext)) {
       paths.dict = paths.base + ext;

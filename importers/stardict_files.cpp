@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "importers/companion_files.h"
 #include "importers/utf8_check.h"
 #include "platform/file_io.h"
 
@@ -223,22 +224,11 @@ Status SplitStarDictArticle(std::string_view a, std::string_view sametypesequenc
 
 StarDictPaths FindStarDictFiles(const std::string& anyPath) {
   StarDictPaths paths;
-  for (std::string_view ext : {".ifo", ".idx.gz", ".idx", ".dict.dz", ".dict", ".syn.dz", ".syn"}) {
-    if (EndsWith(anyPath, ext)) {
-      paths.base = anyPath.substr(0, anyPath.size() - ext.size());
-      break;
-    }
-  }
-  if (paths.base.empty()) {
-    // A renamed .ifo: its companions keep the name without its extension.
-    const size_t dot = anyPath.rfind('.'), slash = anyPath.rfind('/');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    paths.base = hasExtension ? anyPath.substr(0, dot) : anyPath;
-    paths.ifo = anyPath;
-  } else {
-    paths.ifo = paths.base + ".ifo";
-  }
+  // A renamed .ifo: its companions keep the name without its extension.
+  bool renamed = false;
+  paths.base = CompanionBase(
+      anyPath, {".ifo", ".idx.gz", ".idx", ".dict.dz", ".dict", ".syn.dz", ".syn"}, &renamed);
+  paths.ifo = renamed ? anyPath : paths.base + ".ifo";
   auto first = [&](std::initializer_list<const char*> exts) {
     for (const char* ext : exts)
       if (platform::FileExists(paths.base + ext)) return paths.base + ext;
