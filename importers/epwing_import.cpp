@@ -6,21 +6,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
 namespace {
-
-std::u16string Normalized(const icu::Normalizer2* normalizer, const std::u16string& text) {
-  if (!normalizer) return text;
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
-  icu::UnicodeString result = normalizer->normalize(source, status);
-  if (U_FAILURE(status)) return text;
-  return std::u16string(reinterpret_cast<const char16_t*>(result.getBuffer()),
-                        static_cast<size_t>(result.length()));
-}
 
 const icu::Normalizer2* Nfkc() {
   UErrorCode status = U_ZERO_ERROR;
@@ -34,7 +25,26 @@ const icu::Normalizer2* NfkcCasefold() {
   return U_SUCCESS(status) ? n : nullptr;
 }
 
-std::u16string Fold(const std::u16string& word) { return Normalized(NfkcCasefold(), word); }
+// text under the normalizer into *out (text itself when it cannot be
+// normalized). Most keys are already in the form: they are only looked at.
+void NormalizeInto(const icu::Normalizer2* normalizer, std::u16string_view text,
+                   std::u16string* out) {
+  const auto length = static_cast<int32_t>(text.size());
+  UErrorCode status = U_ZERO_ERROR;
+  if (normalizer) {
+    const icu::UnicodeString source(false, text.data(), length);
+    if (normalizer->spanQuickCheckYes(source, status) != length && U_SUCCESS(status)) {
+      thread_local icu::UnicodeString result;
+      normalizer->normalize(source, result, status);
+      if (U_SUCCESS(status)) {
+        out->assign(reinterpret_cast<const char16_t*>(result.getBuffer()),
+                    static_cast<size_t>(result.length()));
+        return;
+      }
+    }
+  }
+  out->assign(text);
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,19 +53,33 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+void EpwingHeadwordMaker::Add(std::u16string_view word) {
+  if (word.empty()) return;
+  if (folds_.size() <= count_) folds_.resize(count_ + 1);
+  if (words_.size() <= count_) words_.resize(count_ + 1);
+  NormalizeInto(NfkcCasefold(), word, &folds_[count_]);
+  for (size_t i = 0; i < count_; ++i)
+    if (folds_[i] == folds_[count_]) return;
+  words_[count_++].assign(word);
+}
+
+const std::vector<std::u16string>& EpwingHeadwordMaker::Make(const EpwingArticle& article,
+                                                             size_t* count) {
+  count_ = 0;
+  Add(article.heading);
+  for (std::u16string_view key : article.keys) {
+    NormalizeInto(Nfkc(), key, &key_);
+    Add(key_);
+  }
+  *count = count_;
+  return words_;
+}
+
 std::vector<std::u16string> EpwingHeadwords(const EpwingArticle& article) {
-  std::vector<std::u16string> words;
-  std::vector<std::u16string> folds;
-  auto add = [&](std::u16string word) {
-    if (word.empty()) return;
-    std::u16string fold = Fold(word);
-    if (std::find(folds.begin(), folds.end(), fold) != folds.end()) return;
-    folds.push_back(std::move(fold));
-    words.push_back(std::move(word));
-  };
-  add(article.heading);
-  for (std::u16string_view key : article.keys) add(Normalized(Nfkc(), std::u16string(key)));
-  return words;
+  EpwingHeadwordMaker maker;
+  size_t count = 0;
+  const std::vector<std::u16string>& words = maker.Make(article, &count);
+  return std::vector<std::u16string>(words.begin(), words.begin() + static_cast<ptrdiff_t>(count));
 }
 
 std::string EpwingMediaWarning(int64_t media) {
@@ -110,13 +134,29 @@ Status ImportEpwing(Step1Context& ctx, const Step1Request& request, int64_t* med
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
   EpwingReadCounts counts;
-  s = book->ReadArticles(
+  s = book->ReadArticleBatches(
       ctx.cancel, [&](int64_t done, int64_t total) { UpdateProgressBar(ctx.bar, done, total); },
-      [&](EpwingArticle& article) {
-        for (const std::u16string& word : EpwingHeadwords(article))
-          csv.writer().WriteRecord(word, article.text);
+      [](EpwingArticleBatch& batch) {
+        // A record per headword, "word","meaning","","": the meaning is
+        // quoted once for all of them.
+        thread_local EpwingHeadwordMaker maker;
+        thread_local std::u16string tail;
+        batch.output.clear();
+        for (size_t i = 0; i < batch.count; ++i) {
+          const EpwingArticle& article = batch.articles[i];
+          size_t count = 0;
+          const std::vector<std::u16string>& words = maker.Make(article, &count);
+          if (count == 0) continue;
+          tail.assign(u",");
+          AppendQuotedCsvField(tail, article.text);
+          tail.append(u",\"\",\"\"\r\n");
+          for (size_t w = 0; w < count; ++w) {
+            AppendQuotedCsvField(batch.output, words[w]);
+            batch.output.append(tail);
+          }
+        }
       },
-      &counts);
+      [&](EpwingArticleBatch& batch) { csv.out().PutText(batch.output); }, &counts);
   Status closed = csv.Close();
   *media = counts.media;
   return s.ok() ? closed : s;

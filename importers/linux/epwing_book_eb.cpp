@@ -9,14 +9,19 @@
 #include <eb/text.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 
+#include "importers/epwing_batches.h"
 #include "importers/epwing_book.h"
 #include "importers/epwing_text.h"
+#include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
@@ -25,6 +30,15 @@ namespace {
 
 // Large enough for any article in a few calls, small enough for the stack.
 constexpr size_t kReadChunk = 16384;
+// A batch of articles between the threads of a read: large enough that the
+// hand-overs cost nothing beside the work, small enough that the first
+// batches reach the workers soon.
+constexpr size_t kBatchArticles = 1024;
+constexpr size_t kBatchBytes = 512 * 1024;
+// Batches read ahead of the join, in all: room for the texts read while the
+// indexes are still being read, within a bounded memory.
+constexpr size_t kMaxBatches = 64;
+constexpr unsigned kMaxWorkers = 6;
 
 void InitializeLibrary() {
   static std::once_flag once;
@@ -118,6 +132,63 @@ struct IndexKey {
   uint32_t order = 0;  // the order the indexes gave it in
 };
 
+// One article as the reading thread read it, from start up to end, its
+// text at bytes [at, at + length) of its batch.
+struct TextRead {
+  EpwingPosition start, end;
+  EpwingPosition following;  // where the next article starts
+  bool last = false;         // the text ends with it
+  int64_t media = 0;
+  uint32_t at = 0, length = 0;
+};
+
+// An article with its keys, for the workers to decode.
+struct JoinedArticle {
+  EpwingPosition start;
+  std::string_view raw;
+  uint32_t keyFrom = 0, keyTo = 0;  // in TextBatch::keys
+  int32_t heading = -1;             // in TextBatch::headings; -1: its opening keyword
+};
+
+// Articles on their way: read by the reading thread, joined to their keys,
+// decoded and made into the caller's output by the workers, then taken.
+struct TextBatch {
+  std::string bytes;
+  std::vector<TextRead> read;
+  std::deque<std::string> extra;  // texts read elsewhere than in sequence
+  std::vector<JoinedArticle> joined;
+  std::vector<std::u16string_view> keys;
+  std::vector<std::u16string> headings;  // from the heading file
+  EpwingArticleBatch out;
+  void Clear() {
+    bytes.clear();
+    read.clear();
+    extra.clear();
+    joined.clear();
+    keys.clear();
+    headings.clear();
+    out.count = 0;
+  }
+};
+
+struct ArticleFlow {
+  BatchPool<TextBatch> pool{kMaxBatches};
+  BatchQueue<TextBatch> read;  // from the reading thread, in the order of the text
+  std::atomic<bool> stop{false};
+  // Where the reading thread failed (set before it closes `read`).
+  Status failure;
+  EpwingPosition failedAt;
+};
+
+struct ArticleJoiner {
+  ArticleFlow& flow;
+  OrderedBatchWorkers<TextBatch> workers;
+  TextBatch* current = nullptr;
+  size_t next = 0;     // in current->read
+  bool ended = false;  // the reading thread has handed on its last batch
+  const TextRead* Find(EpwingPosition start, TextBatch** home);
+};
+
 class EbBook : public EpwingBook {
  public:
   EbBook() {
@@ -137,10 +208,11 @@ class EbBook : public EpwingBook {
   const std::vector<EpwingSubbook>& subbooks() const override { return subbooks_; }
   Status SelectSubbook(size_t index) override;
   const GaijiTable& gaiji() const override { return gaiji_; }
-  Status ReadArticles(const CancelFlag& cancel,
-                      const std::function<void(int64_t, int64_t)>& progress,
-                      const std::function<void(EpwingArticle&)>& onArticle,
-                      EpwingReadCounts* counts) override;
+  Status ReadArticleBatches(const CancelFlag& cancel,
+                            const std::function<void(int64_t, int64_t)>& progress,
+                            const std::function<void(EpwingArticleBatch&)>& make,
+                            const std::function<void(EpwingArticleBatch&)>& take,
+                            EpwingReadCounts* counts) override;
   Status ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) override;
 
  private:
@@ -158,7 +230,17 @@ class EbBook : public EpwingBook {
                    std::vector<IndexKey>* keys);
   // Reads from `from`, or on from where the last read stopped when seek is
   // false.
-  Status ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks, bool heading);
+  Status ReadSortedKeys(std::vector<IndexKey>* keys);
+  // Appends what the library reads from `from` (or on from where the last
+  // read stopped, when seek is false) to *raw.
+  Status ReadRaw(EpwingPosition from, bool seek, std::string* raw, HookCounts* counts,
+                 bool heading);
+  // An article's text appended to *raw, and where it ends and the next starts.
+  Status ReadAt(EpwingPosition start, bool seek, std::string* raw, TextRead* read);
+  // The reading thread: every article in sequence from start, into batches.
+  void ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFlow& flow);
+  // The texts of the batch's articles decoded into batch.out.
+  void Decode(TextBatch& batch) const;
 
   // Whether the bytes [from, end) of an uncompressed text are only indents
   // (1F 09 and two bytes): codes after an article's last character, before
@@ -171,7 +253,10 @@ class EbBook : public EpwingBook {
   platform::FileBytes plain_;
   std::u16string keyPool_;  // the text of every index key, one after another
   EB_Hookset hooks_;
-  HookCounts counts_;
+  // The library's book is used by one thread at a time; moved_ says that
+  // another than the reading thread has read from it since.
+  std::mutex ebMutex_;
+  bool moved_ = false;
   std::string folder_;
   std::vector<EpwingSubbook> subbooks_;
   std::vector<EB_Subbook_Code> codes_;
@@ -354,7 +439,6 @@ EpwingPosition EbBook::Tell() {
 Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool reversed,
                          std::vector<IndexKey>* keys) {
   EpwingIndexPageReader reader(kind);
-  std::vector<EpwingIndexEntry> entries;
   const int64_t lastPage = TextFileSize() / static_cast<int64_t>(kEpwingPageSize);
   const int64_t end = search.end_page >= search.start_page ? search.end_page : lastPage;
   std::string buffer(kEpwingPageSize, '\0');
@@ -365,6 +449,8 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
     if (plain_.size() >= at + static_cast<int64_t>(kEpwingPageSize)) {
       page = plain_.view().substr(static_cast<size_t>(at), kEpwingPageSize);
     } else {
+      std::lock_guard<std::mutex> lock(ebMutex_);
+      moved_ = true;
       Status s = Seek({static_cast<int32_t>(number), 0});
       if (!s.ok()) return s;
       ssize_t length = 0;
@@ -374,24 +460,27 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
       page = buffer;
     }
     bool leaf = false, layerEnd = false;
-    entries.clear();
-    Status s = reader.Read(page, &entries, &leaf, &layerEnd);
+    Status failed;
+    Status s = reader.ReadEach(
+        page,
+        [&](std::string_view key, EpwingPosition text, EpwingPosition heading) {
+          if (key.empty() || !failed.ok()) return;
+          failed = CheckInText(text, "索引");
+          if (!failed.ok()) return;
+          const size_t from = keyPool_.size();
+          AppendEpwingKey(key, latin1_, reversed, &keyPool_);
+          keys->push_back({text, heading, static_cast<uint32_t>(from),
+                           static_cast<uint32_t>(keyPool_.size() - from),
+                           static_cast<uint32_t>(keys->size())});
+        },
+        &leaf, &layerEnd);
     if (!s.ok()) {
       return Status::Error(StatusCode::kCorrupt,
                            "「" + title_ + "」の本文ファイル " + TextFilePath() + " のページ " +
                                std::to_string(number) + ": " + s.message(),
                            at);
     }
-    for (EpwingIndexEntry& entry : entries) {
-      if (entry.key.empty()) continue;
-      s = CheckInText(entry.text, "索引");
-      if (!s.ok()) return s;
-      const size_t at = keyPool_.size();
-      AppendEpwingKey(entry.key, latin1_, reversed, &keyPool_);
-      keys->push_back({entry.text, entry.heading, static_cast<uint32_t>(at),
-                       static_cast<uint32_t>(keyPool_.size() - at),
-                       static_cast<uint32_t>(keys->size())});
-    }
+    if (!failed.ok()) return failed;
     if (leaf && layerEnd) break;
   }
   return Status::Ok();
@@ -445,57 +534,19 @@ Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
   return Status::Ok();
 }
 
-Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks,
-                       bool heading) {
-  raw->clear();
-  // A seek makes the library read its page again: the plain sequential
-  // read of the texts goes without.
-  if (seek) {
-    Status s = Seek(from);
-    if (!s.ok()) return s;
-  }
-  char buffer[kReadChunk];
-  for (;;) {
-    ssize_t length = 0;
-    EB_Error_Code e =
-        heading ? eb_read_heading(&book_, nullptr, hooks, &counts_, sizeof buffer, buffer, &length)
-                : eb_read_text(&book_, nullptr, hooks, &counts_, sizeof buffer, buffer, &length);
-    if (e != EB_SUCCESS) return Fail(e);
-    if (length <= 0) break;
-    raw->append(buffer, static_cast<size_t>(length));
-    if (eb_is_text_stopped(&book_)) break;
-  }
-  return Status::Ok();
-}
-
-Status EbBook::ReadArticles(const CancelFlag& cancel,
-                            const std::function<void(int64_t, int64_t)>& progress,
-                            const std::function<void(EpwingArticle&)>& onArticle,
-                            EpwingReadCounts* counts) {
-  if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
-  plain_ = platform::FileBytes();
-  if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
-      !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
-    plain_ = platform::FileBytes();
-  keyPool_.clear();
+Status EbBook::ReadSortedKeys(std::vector<IndexKey>* sorted) {
   std::vector<IndexKey> unsorted;
   Status s = ReadIndexes(&unsorted);
   if (!s.ok()) return s;
-  EB_Position first;
-  EB_Error_Code e = eb_text(&book_, &first);
-  if (e != EB_SUCCESS) return Fail(e);
-  EpwingPosition start{first.page, first.offset};
-  s = CheckInText(start, "本文の開始位置");
-  if (!s.ok()) return s;
-
   // The keys in text order (a counting sort by page, then each page's few
-  // keys by offset), so that the walk below reads them in sequence; each
-  // key's place in the indexes breaks ties.
+  // keys by offset), so that the walk over the articles reads them in
+  // sequence; each key's place in the indexes breaks ties.
   const int64_t pages = TextFileSize() / static_cast<int64_t>(kEpwingPageSize) + 2;
   std::vector<uint32_t> pageStart(static_cast<size_t>(pages) + 1, 0);
   for (const IndexKey& key : unsorted) ++pageStart[static_cast<size_t>(key.text.page) + 1];
   for (size_t i = 1; i < pageStart.size(); ++i) pageStart[i] += pageStart[i - 1];
-  std::vector<IndexKey> keys(unsorted.size());
+  std::vector<IndexKey>& keys = *sorted;
+  keys.resize(unsorted.size());
   {
     std::vector<uint32_t> fill(pageStart.begin(), pageStart.end() - 1);
     for (const IndexKey& key : unsorted) keys[fill[key.text.page]++] = key;
@@ -508,41 +559,284 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
                        (a.text.offset == b.text.offset && a.order < b.order);
               });
   }
+  return Status::Ok();
+}
 
-  counts_ = HookCounts();
+Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, HookCounts* counts,
+                       bool heading) {
+  // A seek makes the library read its page again: the plain sequential
+  // read of the texts goes without.
+  if (seek) {
+    Status s = Seek(from);
+    if (!s.ok()) return s;
+  }
+  char buffer[kReadChunk];
+  for (;;) {
+    ssize_t length = 0;
+    EB_Error_Code e =
+        heading ? eb_read_heading(&book_, nullptr, &hooks_, counts, sizeof buffer, buffer, &length)
+                : eb_read_text(&book_, nullptr, &hooks_, counts, sizeof buffer, buffer, &length);
+    if (e != EB_SUCCESS) return Fail(e);
+    if (length <= 0) break;
+    raw->append(buffer, static_cast<size_t>(length));
+    if (eb_is_text_stopped(&book_)) break;
+  }
+  return Status::Ok();
+}
+
+Status EbBook::ReadAt(EpwingPosition start, bool seek, std::string* raw, TextRead* read) {
+  HookCounts hooks;
+  Status s = ReadRaw(start, seek, raw, &hooks, false);
+  if (!s.ok()) return s;
+  read->start = start;
+  read->end = Tell();
+  read->media = hooks.media;
+  const EB_Error_Code e = eb_forward_text(&book_, nullptr);
+  read->last = e == EB_ERR_END_OF_CONTENT;
+  if (e != EB_SUCCESS && !read->last) return Fail(e);
+  read->following = Tell();
+  if (!read->last && read->following <= start) return Fail(EB_ERR_UNEXP_TEXT);  // no progress
+  return Status::Ok();
+}
+
+void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFlow& flow) {
+  bool seek = true;
+  for (;;) {
+    TextBatch* batch = flow.pool.Acquire();
+    if (!batch) break;
+    batch->Clear();
+    bool end = false;
+    while (!end && batch->read.size() < kBatchArticles && batch->bytes.size() < kBatchBytes) {
+      if (cancel.IsSet() || flow.stop.load(std::memory_order_relaxed)) {
+        end = true;
+        break;
+      }
+      TextRead read;
+      read.at = static_cast<uint32_t>(batch->bytes.size());
+      Status s;
+      {
+        std::lock_guard<std::mutex> lock(ebMutex_);
+        if (moved_) seek = true;
+        moved_ = false;
+        s = ReadAt(start, seek, &batch->bytes, &read);
+      }
+      seek = false;
+      if (!s.ok()) {
+        batch->bytes.resize(read.at);
+        flow.failure = s;
+        flow.failedAt = start;
+        end = true;
+        break;
+      }
+      read.length = static_cast<uint32_t>(batch->bytes.size() - read.at);
+      batch->read.push_back(read);
+      end = read.last;
+      start = read.following;
+    }
+    flow.read.Push(batch);
+    if (end) break;
+  }
+  flow.read.Close();
+}
+
+// An article that opens with a keyword (only line breaks and spaces before
+// it) whose first character is plain text: its heading is that keyword. No
+// answer (false) for anything else; the decoded text then tells.
+bool OpensWithKeyword(std::string_view raw, bool latin1) {
+  size_t i = 0;
+  while (i < raw.size()) {
+    if (raw[i] == '\n' || raw[i] == ' ') {
+      ++i;
+    } else if (!latin1 && raw.compare(i, 2, "\xA1\xA1") == 0) {
+      i += 2;  // the ideographic space
+    } else {
+      break;
+    }
+  }
+  if (raw.compare(i, 2, "\x1BK") != 0 || i + 2 >= raw.size()) return false;
+  const auto b = static_cast<unsigned char>(raw[i + 2]);
+  if (b != 0x1B && b < 0x80) return true;
+  if (latin1 || i + 3 >= raw.size()) return false;
+  const auto c = static_cast<unsigned char>(raw[i + 3]);
+  return b >= 0xA1 && b <= 0xFE && c >= 0xA1 && c <= 0xFE;
+}
+
+void EbBook::Decode(TextBatch& batch) const {
+  thread_local EpwingText text;
+  EpwingArticleBatch& out = batch.out;
+  if (out.articles.size() < batch.joined.size()) out.articles.resize(batch.joined.size());
+  out.count = 0;
+  for (const JoinedArticle& j : batch.joined) {
+    EpwingArticle& a = out.articles[out.count];
+    DecodeEpwingText(j.raw, latin1_, gaiji_, &text);
+    a.position = j.start;
+    std::swap(a.text, text.body);
+    if (j.heading >= 0)
+      a.heading = batch.headings[static_cast<size_t>(j.heading)];
+    else
+      std::swap(a.heading, text.keyword);
+    a.keys.assign(batch.keys.begin() + j.keyFrom, batch.keys.begin() + j.keyTo);
+    if (a.heading.empty()) a.heading.assign(a.text, 0, a.text.find(u'\n'));
+    if (!a.heading.empty() || !a.text.empty()) ++out.count;
+  }
+}
+
+// Where the reading thread's articles are taken up in the order of the
+// text: those before `start` passed over (a batch wholly passed goes to the
+// workers), the one read at `start` returned, or null when there is none.
+// *home is the batch the article at `start` belongs to.
+const TextRead* ArticleJoiner::Find(EpwingPosition start, TextBatch** home) {
+  for (;;) {
+    if (current) {
+      while (next < current->read.size() && current->read[next].start < start) ++next;
+      if (next < current->read.size()) {
+        *home = current;
+        return current->read[next].start == start ? &current->read[next] : nullptr;
+      }
+    }
+    TextBatch* following = ended ? nullptr : flow.read.Pop();
+    if (!following) {
+      ended = true;
+      if (!current) {
+        current = flow.pool.Acquire();
+        if (!current) return nullptr;
+        current->Clear();
+      }
+      *home = current;
+      return nullptr;
+    }
+    if (current) workers.Submit(current);
+    current = following;
+    next = 0;
+  }
+}
+
+Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
+                                  const std::function<void(int64_t, int64_t)>& progress,
+                                  const std::function<void(EpwingArticleBatch&)>& make,
+                                  const std::function<void(EpwingArticleBatch&)>& take,
+                                  EpwingReadCounts* counts) {
+  if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
+  plain_ = platform::FileBytes();
+  if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
+      !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
+    plain_ = platform::FileBytes();
+  keyPool_.clear();
+  moved_ = true;
+
+  // The indexes of an uncompressed book are read from its mapped text file
+  // while the library reads the texts; a compressed one's go through the
+  // library first.
+  std::vector<IndexKey> keys;
+  Status indexes;
+  std::thread indexReader;
+  if (plain_.size() > 0)
+    indexReader = std::thread([&] { indexes = ReadSortedKeys(&keys); });
+  else
+    indexes = ReadSortedKeys(&keys);
+  const std::function<Status()> indexesRead = [&] {
+    if (indexReader.joinable()) indexReader.join();
+    return indexes;
+  };
+  if (!indexes.ok()) return indexes;
+  EB_Position first;
+  EB_Error_Code e = eb_text(&book_, &first);
+  if (e != EB_SUCCESS) {
+    Status s = indexesRead();
+    return s.ok() ? Fail(e) : s;
+  }
+  EpwingPosition start{first.page, first.offset};
+  Status s = CheckInText(start, "本文の開始位置");
+  if (!s.ok()) {
+    Status i = indexesRead();
+    return i.ok() ? s : i;
+  }
+
+  ArticleFlow flow;
+  int64_t delivered = 0;
+  const unsigned cpus = platform::UsableCpuCount();
+  ArticleJoiner joiner{flow, OrderedBatchWorkers<TextBatch>(
+                                 std::clamp(cpus > 2 ? cpus - 2 : 1u, 1u, kMaxWorkers),
+                                 [&](TextBatch& batch) {
+                                   Decode(batch);
+                                   make(batch.out);
+                                 },
+                                 [&](TextBatch& batch) {
+                                   take(batch.out);
+                                   delivered += static_cast<int64_t>(batch.out.count);
+                                   flow.pool.Release(&batch);
+                                 })};
+  std::thread reader([&] { ReadAhead(start, cancel, flow); });
+  // Every thread stops and is waited for on every way out.
+  struct Ending {
+    ArticleFlow& flow;
+    ArticleJoiner& joiner;
+    std::thread& reader;
+    const std::function<Status()>& indexesRead;
+    bool done = false;
+    void Finish() {
+      if (done) return;
+      done = true;
+      indexesRead();
+      flow.stop = true;
+      flow.pool.Stop();
+      if (reader.joinable()) reader.join();
+      if (joiner.current) joiner.workers.Submit(joiner.current);
+      joiner.current = nullptr;
+      joiner.workers.Finish();
+    }
+    ~Ending() { Finish(); }
+  } ending{flow, joiner, reader, indexesRead};
+
+  s = indexesRead();
+  if (!s.ok()) return s;
+
   const int64_t total = TextFileSize();
-  size_t next = 0;   // the first key not yet given to an article
-  bool seek = true;  // whether the library's reader has left the text's sequence
+  size_t next = 0;  // the first key not yet given to an article
   // An index position in the control codes after an article's last
   // character leads to the next article: reading from it reads that article
   // whole, which is then not read a second time.
   bool ahead = false;
   std::string aheadRaw;
-  EpwingPosition aheadEnd;
-  HookCounts beforeAhead;
+  TextRead aheadRead;
+  EB_Error_Code aheadError = EB_SUCCESS;
   std::vector<IndexKey*> carried, mine;
-  std::string raw, headingRaw;
-  EpwingText text, headingText;
-  EpwingArticle article;
-  int64_t articles = 0;
+  std::string headingRaw;
+  EpwingText decoded, headingText;
+  int64_t media = 0;
   for (;;) {
     if (cancel.IsSet()) break;
-    EpwingPosition end;
+    TextBatch* home = nullptr;
+    const TextRead* found = joiner.Find(start, &home);
+    if (!home) break;  // stopped
+    TextRead read;
+    std::string_view raw;
     if (ahead) {
-      raw.swap(aheadRaw);
-      end = aheadEnd;
       ahead = false;
+      if (aheadError != EB_SUCCESS && !aheadRead.last) return Fail(aheadError);
+      if (!aheadRead.last && aheadRead.following <= start) return Fail(EB_ERR_UNEXP_TEXT);
+      read = aheadRead;
+      home->extra.push_back(std::move(aheadRaw));
+      raw = home->extra.back();
+    } else if (found) {
+      read = *found;
+      raw = std::string_view(home->bytes).substr(read.at, read.length);
     } else {
-      s = ReadRaw(start, seek, &raw, &hooks_, false);
+      // Not read ahead: where the reading thread stopped, or off its way.
+      if (joiner.ended && !flow.failure.ok() && flow.failedAt == start) return flow.failure;
+      std::string own;
+      {
+        std::lock_guard<std::mutex> lock(ebMutex_);
+        moved_ = true;
+        s = ReadAt(start, true, &own, &read);
+      }
       if (!s.ok()) return s;
-      end = Tell();
+      home->extra.push_back(std::move(own));
+      raw = home->extra.back();
     }
-    seek = false;
-    e = eb_forward_text(&book_, nullptr);
-    const bool last = e == EB_ERR_END_OF_CONTENT;
-    if (e != EB_SUCCESS && !last) return Fail(e);
-    const EpwingPosition following = Tell();
-    if (!last && following <= start) return Fail(EB_ERR_UNEXP_TEXT);  // no progress
+    media += read.media;
+    const EpwingPosition end = read.end;
+    const bool last = read.last;
 
     mine.swap(carried);
     carried.clear();
@@ -558,17 +852,21 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
       } else if (!here) {
         // Where does reading from here stop: at this article's end (a
         // sub-entry of it), or at the next one's?
-        beforeAhead = counts_;
-        s = ReadRaw(key.text, true, &aheadRaw, &hooks_, false);
+        std::lock_guard<std::mutex> lock(ebMutex_);
+        moved_ = true;
+        aheadRaw.clear();
+        HookCounts probe;
+        s = ReadRaw(key.text, true, &aheadRaw, &probe, false);
         if (!s.ok()) return s;
         const EpwingPosition stop = Tell();
         here = stop <= end;
-        if (here) {
-          counts_ = beforeAhead;
-          seek = true;
-        } else {
+        if (!here) {
           ahead = true;
-          aheadEnd = stop;
+          aheadRead.end = stop;
+          aheadRead.media = probe.media;
+          aheadError = eb_forward_text(&book_, nullptr);
+          aheadRead.last = aheadError == EB_ERR_END_OF_CONTENT;
+          aheadRead.following = Tell();
         }
         probed = key.text;
         probedHere = here;
@@ -578,44 +876,56 @@ Status EbBook::ReadArticles(const CancelFlag& cancel,
     std::stable_sort(mine.begin(), mine.end(),
                      [](IndexKey* a, IndexKey* b) { return a->order < b->order; });
 
-    DecodeEpwingText(raw, latin1_, gaiji_, &text);
-    article.position = start;
-    article.text = std::move(text.body);
-    article.keys.clear();
-    article.heading = std::move(text.keyword);
-    for (IndexKey* key : mine) {
-      article.keys.emplace_back(keyPool_.data() + key->at, key->length);
-      // The keyword that opens an article is the heading the book shows
-      // above it; the heading file is read only for articles without one.
-      if (article.heading.empty() && key->heading.page > 0 &&
-          CheckInText(key->heading, "見出し").ok()) {
-        s = ReadRaw(key->heading, true, &headingRaw, &hooks_, true);
-        if (!s.ok()) return s;
-        seek = true;
-        if (ahead) {  // the library's reader has left the article read ahead
-          ahead = false;
-          counts_ = beforeAhead;
+    JoinedArticle joined;
+    joined.start = start;
+    joined.raw = raw;
+    joined.keyFrom = static_cast<uint32_t>(home->keys.size());
+    for (IndexKey* key : mine) home->keys.emplace_back(keyPool_.data() + key->at, key->length);
+    joined.keyTo = static_cast<uint32_t>(home->keys.size());
+    // The keyword that opens an article is the heading the book shows above
+    // it; the heading file is read only for articles without one.
+    const bool headingInIndex = std::any_of(mine.begin(), mine.end(), [&](IndexKey* key) {
+      return key->heading.page > 0 && CheckInText(key->heading, "見出し").ok();
+    });
+    if (headingInIndex && !OpensWithKeyword(raw, latin1_)) {
+      DecodeEpwingText(raw, latin1_, gaiji_, &decoded);
+      if (decoded.keyword.empty()) {
+        std::u16string heading;
+        for (IndexKey* key : mine) {
+          if (!heading.empty() || key->heading.page <= 0 ||
+              !CheckInText(key->heading, "見出し").ok())
+            continue;
+          HookCounts headingHooks;
+          {
+            std::lock_guard<std::mutex> lock(ebMutex_);
+            moved_ = true;
+            headingRaw.clear();
+            s = ReadRaw(key->heading, true, &headingRaw, &headingHooks, true);
+          }
+          if (!s.ok()) return s;
+          // The library's reader has left the article read ahead: the next
+          // article is read again, and these counts go with the read ahead.
+          if (ahead)
+            ahead = false;
+          else
+            media += headingHooks.media;
+          DecodeEpwingText(headingRaw, latin1_, gaiji_, &headingText);
+          heading = headingText.keyword.empty() ? std::move(headingText.body)
+                                                : std::move(headingText.keyword);
         }
-        DecodeEpwingText(headingRaw, latin1_, gaiji_, &headingText);
-        article.heading = headingText.keyword.empty() ? std::move(headingText.body)
-                                                      : std::move(headingText.keyword);
+        joined.heading = static_cast<int32_t>(home->headings.size());
+        home->headings.push_back(std::move(heading));
       }
     }
-    if (article.heading.empty()) {
-      size_t lf = article.text.find(u'\n');
-      article.heading = article.text.substr(0, lf);
-    }
-    if (!article.heading.empty() || !article.text.empty()) {
-      ++articles;
-      onArticle(article);
-    }
+    home->joined.push_back(joined);
     if (progress) progress(ByteOf(end), total);
     if (last) break;
-    start = following;
+    start = read.following;
   }
+  ending.Finish();  // every batch taken
   if (counts) {
-    counts->articles = articles;
-    counts->media = counts_.media;
+    counts->articles = delivered;
+    counts->media = media;
   }
   return Status::Ok();
 }
