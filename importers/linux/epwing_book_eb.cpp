@@ -62,11 +62,17 @@ EB_Error_Code WriteMark(EB_Book* book, const char* mark) {
 EB_Error_Code HookCharacter(EB_Book* book, EB_Appendix*, void*, EB_Hook_Code code, int argc,
                             const unsigned int* argv) {
   if (argc < 1) return EB_SUCCESS;
-  char mark[8];
   const char kind = code == EB_HOOK_WIDE_FONT ? 'w' : code == EB_HOOK_NARROW_FONT ? 'n' : 'c';
   unsigned value = argv[0] & 0xFFFF;
   if (kind == 'c') value |= 0x8080;
-  std::snprintf(mark, sizeof mark, "\x1B%c%04X", kind, value);
+  static const char kDigits[] = "0123456789ABCDEF";
+  const char mark[] = {kEpwingMark,
+                       kind,
+                       kDigits[(value >> 12) & 15],
+                       kDigits[(value >> 8) & 15],
+                       kDigits[(value >> 4) & 15],
+                       kDigits[value & 15],
+                       '\0'};
   return WriteMark(book, mark);
 }
 
@@ -130,6 +136,19 @@ struct IndexKey {
   uint32_t at = 0;  // in the pool
   uint32_t length = 0;
   uint32_t order = 0;  // the order the indexes gave it in
+};
+
+class EbBook;
+
+// The library's book for a thread other than the reading one, for the
+// scope of the object.
+class BookTurn {
+ public:
+  explicit BookTurn(EbBook& book);
+  ~BookTurn();
+
+ private:
+  EbBook& book_;
 };
 
 // One article as the reading thread read it, from start up to end, its
@@ -220,7 +239,9 @@ class EbBook : public EpwingBook {
   std::string CatalogPath() const;
   std::string TextFilePath() const;
   std::string FontFilePath() const;
-  int64_t TextFileSize() const;
+  // Kept apart from the library's book, which the reading thread changes
+  // with every read.
+  int64_t TextFileSize() const { return textSize_; }
   int64_t ByteOf(EpwingPosition p) const { return (int64_t{p.page} - 1) * 2048 + p.offset; }
   Status CheckInText(EpwingPosition p, const char* what) const;
   Status Seek(EpwingPosition p);
@@ -253,10 +274,15 @@ class EbBook : public EpwingBook {
   platform::FileBytes plain_;
   std::u16string keyPool_;  // the text of every index key, one after another
   EB_Hookset hooks_;
-  // The library's book is used by one thread at a time; moved_ says that
-  // another than the reading thread has read from it since.
+  int64_t textSize_ = 0;
+  // The library's book is used by one thread at a time. The reading thread
+  // holds it for a batch at a time and lets go between two articles while
+  // another thread wants it (wanted_); moved_ says that another thread has
+  // read from it since.
   std::mutex ebMutex_;
+  std::atomic<int> wanted_{0};
   bool moved_ = false;
+  friend class BookTurn;
   std::string folder_;
   std::vector<EpwingSubbook> subbooks_;
   std::vector<EB_Subbook_Code> codes_;
@@ -288,11 +314,6 @@ std::string EbBook::FontFilePath() const {
   const EB_Subbook* s = book_.subbook_current;
   if (!s) return CatalogPath();
   return folder_ + "/" + s->directory_name + "/" + s->gaiji_directory_name;
-}
-
-int64_t EbBook::TextFileSize() const {
-  const EB_Subbook* s = book_.subbook_current;
-  return s ? static_cast<int64_t>(s->text_zio.file_size) : 0;
 }
 
 // The EB library's error codes in the user's words, each naming its file.
@@ -381,8 +402,10 @@ Status EbBook::SelectSubbook(size_t index) {
   if (index >= codes_.size())
     return Status::Error(StatusCode::kInvalidArgument, "副本の番号が範囲外です。");
   title_ = subbooks_[index].title;
+  textSize_ = 0;
   EB_Error_Code e = eb_set_subbook(&book_, codes_[index]);
   if (e != EB_SUCCESS) return Fail(e);
+  textSize_ = static_cast<int64_t>(book_.subbook_current->text_zio.file_size);
   // The library takes a subbook whose text file is missing and fails only
   // at the first search of it.
   if (TextFileSize() <= 0) return Fail(EB_ERR_FAIL_OPEN_TEXT);
@@ -449,8 +472,7 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
     if (plain_.size() >= at + static_cast<int64_t>(kEpwingPageSize)) {
       page = plain_.view().substr(static_cast<size_t>(at), kEpwingPageSize);
     } else {
-      std::lock_guard<std::mutex> lock(ebMutex_);
-      moved_ = true;
+      BookTurn turn(*this);
       Status s = Seek({static_cast<int32_t>(number), 0});
       if (!s.ok()) return s;
       ssize_t length = 0;
@@ -599,6 +621,17 @@ Status EbBook::ReadAt(EpwingPosition start, bool seek, std::string* raw, TextRea
   return Status::Ok();
 }
 
+BookTurn::BookTurn(EbBook& book) : book_(book) {
+  book_.wanted_.fetch_add(1);
+  book_.ebMutex_.lock();
+  book_.moved_ = true;
+}
+
+BookTurn::~BookTurn() {
+  book_.ebMutex_.unlock();
+  book_.wanted_.fetch_sub(1);
+}
+
 void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFlow& flow) {
   bool seek = true;
   for (;;) {
@@ -606,6 +639,7 @@ void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFl
     if (!batch) break;
     batch->Clear();
     bool end = false;
+    std::unique_lock<std::mutex> lock(ebMutex_);
     while (!end && batch->read.size() < kBatchArticles && batch->bytes.size() < kBatchBytes) {
       if (cancel.IsSet() || flow.stop.load(std::memory_order_relaxed)) {
         end = true;
@@ -613,13 +647,14 @@ void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFl
       }
       TextRead read;
       read.at = static_cast<uint32_t>(batch->bytes.size());
-      Status s;
-      {
-        std::lock_guard<std::mutex> lock(ebMutex_);
-        if (moved_) seek = true;
-        moved_ = false;
-        s = ReadAt(start, seek, &batch->bytes, &read);
+      if (wanted_.load() > 0) {
+        lock.unlock();
+        while (wanted_.load() > 0) std::this_thread::yield();
+        lock.lock();
       }
+      if (moved_) seek = true;
+      moved_ = false;
+      Status s = ReadAt(start, seek, &batch->bytes, &read);
       seek = false;
       if (!s.ok()) {
         batch->bytes.resize(read.at);
@@ -633,6 +668,7 @@ void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFl
       end = read.last;
       start = read.following;
     }
+    lock.unlock();
     flow.read.Push(batch);
     if (end) break;
   }
@@ -826,8 +862,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
       if (joiner.ended && !flow.failure.ok() && flow.failedAt == start) return flow.failure;
       std::string own;
       {
-        std::lock_guard<std::mutex> lock(ebMutex_);
-        moved_ = true;
+        BookTurn turn(*this);
         s = ReadAt(start, true, &own, &read);
       }
       if (!s.ok()) return s;
@@ -852,8 +887,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
       } else if (!here) {
         // Where does reading from here stop: at this article's end (a
         // sub-entry of it), or at the next one's?
-        std::lock_guard<std::mutex> lock(ebMutex_);
-        moved_ = true;
+        BookTurn turn(*this);
         aheadRaw.clear();
         HookCounts probe;
         s = ReadRaw(key.text, true, &aheadRaw, &probe, false);
@@ -897,8 +931,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
             continue;
           HookCounts headingHooks;
           {
-            std::lock_guard<std::mutex> lock(ebMutex_);
-            moved_ = true;
+            BookTurn turn(*this);
             headingRaw.clear();
             s = ReadRaw(key->heading, true, &headingRaw, &headingHooks, true);
           }
