@@ -733,10 +733,17 @@ const TextRead* ArticleJoiner::Find(EpwingPosition start, TextBatch** home) {
     TextBatch* following = ended ? nullptr : flow.read.Pop();
     if (!following) {
       ended = true;
+      // Past what was read ahead the articles read here fill batches of
+      // their own.
+      if (current && current->joined.size() >= kBatchArticles) {
+        workers.Submit(current);
+        current = nullptr;
+      }
       if (!current) {
         current = flow.pool.Acquire();
         if (!current) return nullptr;
         current->Clear();
+        next = 0;
       }
       *home = current;
       return nullptr;
@@ -802,7 +809,13 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
                                    delivered += static_cast<int64_t>(batch.out.count);
                                    flow.pool.Release(&batch);
                                  })};
-  std::thread reader([&] { ReadAhead(start, cancel, flow); });
+  // A compressed book is read here as the keys are joined: reading its
+  // texts ahead would read every article whose keys lie before it twice.
+  std::thread reader;
+  if (plain_.size() > 0)
+    reader = std::thread([&] { ReadAhead(start, cancel, flow); });
+  else
+    flow.read.Close();
   // Every thread stops and is waited for on every way out.
   struct Ending {
     ArticleFlow& flow;
@@ -840,6 +853,13 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
   std::string headingRaw;
   EpwingText decoded, headingText;
   int64_t media = 0;
+  // Where this thread's own reads of the texts go on without a seek.
+  bool ownSequence = false;
+  EpwingPosition ownNext;
+  // Articles read from an index position rather than where the one before
+  // ended: when they are most, the texts read ahead are read for nothing,
+  // and the reading thread is stopped.
+  int64_t joinedCount = 0, readAgain = 0;
   for (;;) {
     if (cancel.IsSet()) break;
     TextBatch* home = nullptr;
@@ -860,14 +880,18 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
     } else {
       // Not read ahead: where the reading thread stopped, or off its way.
       if (joiner.ended && !flow.failure.ok() && flow.failedAt == start) return flow.failure;
-      std::string own;
+      // Once that thread has ended, the library's book is where this
+      // thread's own last read left it.
+      const bool seek = !joiner.ended || !ownSequence || ownNext != start;
+      home->extra.emplace_back();
       {
         BookTurn turn(*this);
-        s = ReadAt(start, true, &own, &read);
+        s = ReadAt(start, seek, &home->extra.back(), &read);
       }
       if (!s.ok()) return s;
-      home->extra.push_back(std::move(own));
       raw = home->extra.back();
+      ownSequence = true;
+      ownNext = read.following;
     }
     media += read.media;
     const EpwingPosition end = read.end;
@@ -888,6 +912,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
         // Where does reading from here stop: at this article's end (a
         // sub-entry of it), or at the next one's?
         BookTurn turn(*this);
+        ownSequence = false;
         aheadRaw.clear();
         HookCounts probe;
         s = ReadRaw(key.text, true, &aheadRaw, &probe, false);
@@ -896,6 +921,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
         here = stop <= end;
         if (!here) {
           ahead = true;
+          ++readAgain;
           aheadRead.end = stop;
           aheadRead.media = probe.media;
           aheadError = eb_forward_text(&book_, nullptr);
@@ -932,6 +958,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
           HookCounts headingHooks;
           {
             BookTurn turn(*this);
+            ownSequence = false;
             headingRaw.clear();
             s = ReadRaw(key->heading, true, &headingRaw, &headingHooks, true);
           }
@@ -951,6 +978,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
       }
     }
     home->joined.push_back(joined);
+    if (++joinedCount % 256 == 0 && readAgain * 2 > joinedCount) flow.stop = true;
     if (progress) progress(ByteOf(end), total);
     if (last) break;
     start = read.following;
