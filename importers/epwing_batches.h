@@ -81,14 +81,6 @@ class BatchQueue {
     items_.pop_front();
     return b;
   }
-  // Without waiting: null when nothing is queued.
-  Batch* TryPop() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (items_.empty()) return nullptr;
-    Batch* b = items_.front();
-    items_.pop_front();
-    return b;
-  }
 
  private:
   std::mutex mutex_;

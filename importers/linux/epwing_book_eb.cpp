@@ -675,28 +675,6 @@ void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFl
   flow.read.Close();
 }
 
-// An article that opens with a keyword (only line breaks and spaces before
-// it) whose first character is plain text: its heading is that keyword. No
-// answer (false) for anything else; the decoded text then tells.
-bool OpensWithKeyword(std::string_view raw, bool latin1) {
-  size_t i = 0;
-  while (i < raw.size()) {
-    if (raw[i] == '\n' || raw[i] == ' ') {
-      ++i;
-    } else if (!latin1 && raw.compare(i, 2, "\xA1\xA1") == 0) {
-      i += 2;  // the ideographic space
-    } else {
-      break;
-    }
-  }
-  if (raw.compare(i, 2, "\x1BK") != 0 || i + 2 >= raw.size()) return false;
-  const auto b = static_cast<unsigned char>(raw[i + 2]);
-  if (b != 0x1B && b < 0x80) return true;
-  if (latin1 || i + 3 >= raw.size()) return false;
-  const auto c = static_cast<unsigned char>(raw[i + 3]);
-  return b >= 0xA1 && b <= 0xFE && c >= 0xA1 && c <= 0xFE;
-}
-
 void EbBook::Decode(TextBatch& batch) const {
   thread_local EpwingText text;
   EpwingArticleBatch& out = batch.out;
@@ -947,7 +925,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
     const bool headingInIndex = std::any_of(mine.begin(), mine.end(), [&](IndexKey* key) {
       return key->heading.page > 0 && CheckInText(key->heading, "見出し").ok();
     });
-    if (headingInIndex && !OpensWithKeyword(raw, latin1_)) {
+    if (headingInIndex && !EpwingTextOpensWithKeyword(raw, latin1_)) {
       DecodeEpwingText(raw, latin1_, gaiji_, &decoded);
       if (decoded.keyword.empty()) {
         std::u16string heading;
