@@ -1,9 +1,12 @@
 #include "importers/epwing_import.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 
 #include "pipeline/csv_file.h"
@@ -13,37 +16,67 @@
 namespace mrv {
 namespace {
 
-const icu::Normalizer2* Nfkc() {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(status);
-  return U_SUCCESS(status) ? n : nullptr;
-}
+// A normalizer that remembers the characters it leaves as they are
+// whatever stands around them (quick check yes, combining class 0): most
+// keys are made of those alone and are only looked at.
+class Normalization {
+ public:
+  explicit Normalization(const icu::Normalizer2* normalizer) : normalizer_(normalizer) {}
 
-const icu::Normalizer2* NfkcCasefold() {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
-  return U_SUCCESS(status) ? n : nullptr;
-}
-
-// text under the normalizer into *out (text itself when it cannot be
-// normalized). Most keys are already in the form: they are only looked at.
-void NormalizeInto(const icu::Normalizer2* normalizer, std::u16string_view text,
-                   std::u16string* out) {
-  const auto length = static_cast<int32_t>(text.size());
-  UErrorCode status = U_ZERO_ERROR;
-  if (normalizer) {
-    const icu::UnicodeString source(false, text.data(), length);
-    if (normalizer->spanQuickCheckYes(source, status) != length && U_SUCCESS(status)) {
+  // text normalized into *out (text itself when it cannot be normalized).
+  void Into(std::u16string_view text, std::u16string* out) const {
+    if (normalizer_ &&
+        !std::all_of(text.begin(), text.end(), [&](char16_t c) { return Stays(c); })) {
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
       thread_local icu::UnicodeString result;
-      normalizer->normalize(source, result, status);
+      normalizer_->normalize(source, result, status);
       if (U_SUCCESS(status)) {
         out->assign(reinterpret_cast<const char16_t*>(result.getBuffer()),
                     static_cast<size_t>(result.length()));
         return;
       }
     }
+    out->assign(text);
   }
-  out->assign(text);
+
+ private:
+  enum : uint8_t { kNotAsked, kStays, kMayChange };
+  bool Stays(char16_t c) const {
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    uint8_t known = known_[c].load(std::memory_order_relaxed);
+    if (known == kNotAsked) {
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString one(false, &c, 1);
+      const bool stays = normalizer_->quickCheck(one, status) == UNORM_YES && U_SUCCESS(status) &&
+                         u_getCombiningClass(c) == 0;
+      known = stays ? kStays : kMayChange;
+      known_[c].store(known, std::memory_order_relaxed);
+    }
+    return known == kStays;
+  }
+
+  const icu::Normalizer2* normalizer_;
+  // Filled in by whichever thread first meets a character; all write the same.
+  mutable std::array<std::atomic<uint8_t>, 65536> known_{};
+};
+
+const Normalization& Nfkc() {
+  static const Normalization n([] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+  }());
+  return n;
+}
+
+const Normalization& NfkcCasefold() {
+  static const Normalization n([] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+  }());
+  return n;
 }
 
 std::string Lower(std::string s) {
@@ -57,7 +90,7 @@ void EpwingHeadwordMaker::Add(std::u16string_view word) {
   if (word.empty()) return;
   if (folds_.size() <= count_) folds_.resize(count_ + 1);
   if (words_.size() <= count_) words_.resize(count_ + 1);
-  NormalizeInto(NfkcCasefold(), word, &folds_[count_]);
+  NfkcCasefold().Into(word, &folds_[count_]);
   for (size_t i = 0; i < count_; ++i)
     if (folds_[i] == folds_[count_]) return;
   words_[count_++].assign(word);
@@ -68,7 +101,7 @@ const std::vector<std::u16string>& EpwingHeadwordMaker::Make(const EpwingArticle
   count_ = 0;
   Add(article.heading);
   for (std::u16string_view key : article.keys) {
-    NormalizeInto(Nfkc(), key, &key_);
+    Nfkc().Into(key, &key_);
     Add(key_);
   }
   *count = count_;
