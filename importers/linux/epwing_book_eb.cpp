@@ -545,6 +545,7 @@ Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
         !(words && source.reversed))
       pages += source.search->end_page - source.search->start_page + 1;
   keys->reserve(static_cast<size_t>(std::min<int64_t>(pages * 128, int64_t{1} << 24)));
+  keyPool_.reserve(static_cast<size_t>(std::min<int64_t>(pages * 1024, int64_t{1} << 24)));
   // Several searches may share one index.
   std::set<int> seen;
   for (const Source& source : sources) {
@@ -560,27 +561,26 @@ Status EbBook::ReadSortedKeys(std::vector<IndexKey>* sorted) {
   std::vector<IndexKey> unsorted;
   Status s = ReadIndexes(&unsorted);
   if (!s.ok()) return s;
-  // The keys in text order (a counting sort by page, then each page's few
-  // keys by offset), so that the walk over the articles reads them in
-  // sequence; each key's place in the indexes breaks ties.
-  const int64_t pages = TextFileSize() / static_cast<int64_t>(kEpwingPageSize) + 2;
-  std::vector<uint32_t> pageStart(static_cast<size_t>(pages) + 1, 0);
-  for (const IndexKey& key : unsorted) ++pageStart[static_cast<size_t>(key.text.page) + 1];
-  for (size_t i = 1; i < pageStart.size(); ++i) pageStart[i] += pageStart[i - 1];
-  std::vector<IndexKey>& keys = *sorted;
-  keys.resize(unsorted.size());
+  // The keys in text order, so that the walk over the articles reads them
+  // in sequence: counted out by offset, then by page. Both passes keep the
+  // order of equal ones, and the keys come in the indexes' order, which so
+  // breaks ties.
+  const size_t pages = static_cast<size_t>(TextFileSize()) / kEpwingPageSize + 2;
+  std::vector<IndexKey> byOffset(unsorted.size());
   {
-    std::vector<uint32_t> fill(pageStart.begin(), pageStart.end() - 1);
-    for (const IndexKey& key : unsorted) keys[fill[key.text.page]++] = key;
-    unsorted = std::vector<IndexKey>();
+    std::vector<uint32_t> at(65537, 0);
+    for (const IndexKey& key : unsorted) ++at[static_cast<uint16_t>(key.text.offset) + 1];
+    for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+    for (const IndexKey& key : unsorted)
+      byOffset[at[static_cast<uint16_t>(key.text.offset)]++] = key;
   }
-  for (size_t page = 0; page + 1 < pageStart.size(); ++page) {
-    std::sort(keys.begin() + pageStart[page], keys.begin() + pageStart[page + 1],
-              [](const IndexKey& a, const IndexKey& b) {
-                return a.text.offset < b.text.offset ||
-                       (a.text.offset == b.text.offset && a.order < b.order);
-              });
-  }
+  unsorted = std::vector<IndexKey>();
+  std::vector<IndexKey>& keys = *sorted;
+  keys.resize(byOffset.size());
+  std::vector<uint32_t> at(pages + 1, 0);
+  for (const IndexKey& key : byOffset) ++at[static_cast<size_t>(key.text.page) + 1];
+  for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+  for (const IndexKey& key : byOffset) keys[at[static_cast<size_t>(key.text.page)]++] = key;
   return Status::Ok();
 }
 
@@ -761,7 +761,11 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
   };
   if (!indexes.ok()) return indexes;
   EB_Position first;
-  EB_Error_Code e = eb_text(&book_, &first);
+  EB_Error_Code e = EB_SUCCESS;
+  {
+    BookTurn turn(*this);
+    e = eb_text(&book_, &first);
+  }
   if (e != EB_SUCCESS) {
     Status s = indexesRead();
     return s.ok() ? Fail(e) : s;
