@@ -751,15 +751,16 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
   std::vector<IndexKey> keys;
   Status indexes;
   std::thread indexReader;
-  if (plain_.size() > 0)
+  if (plain_.size() > 0) {
     indexReader = std::thread([&] { indexes = ReadSortedKeys(&keys); });
-  else
+  } else {
     indexes = ReadSortedKeys(&keys);
+    if (!indexes.ok()) return indexes;
+  }
   const std::function<Status()> indexesRead = [&] {
     if (indexReader.joinable()) indexReader.join();
     return indexes;
   };
-  if (!indexes.ok()) return indexes;
   EB_Position first;
   EB_Error_Code e = EB_SUCCESS;
   {
