@@ -3,42 +3,25 @@
 // ebzip'ed books; the leaf pages of the indexes are read raw through it and
 // taken apart by EpwingIndexPageReader, since the library only searches
 // them.
+#include "importers/linux/epwing_book_eb.h"
+
 #include <eb/eb.h>
 #include <eb/error.h>
 #include <eb/font.h>
 #include <eb/text.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <thread>
 
-#include "importers/epwing_batches.h"
-#include "importers/epwing_book.h"
 #include "importers/epwing_text.h"
-#include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
-namespace mrv {
+namespace mrv::eb_reader {
 namespace {
-
-// Large enough for any article in a few calls, small enough for the stack.
-constexpr size_t kReadChunk = 16384;
-// A batch of articles between the threads of a read: large enough that the
-// hand-overs cost nothing beside the work, small enough that the first
-// batches reach the workers soon.
-constexpr size_t kBatchArticles = 1024;
-constexpr size_t kBatchBytes = 512 * 1024;
-// Batches read ahead of the join, in all: room for the texts read while the
-// indexes are still being read, within a bounded memory.
-constexpr size_t kMaxBatches = 64;
-constexpr unsigned kMaxWorkers = 6;
 
 void InitializeLibrary() {
   static std::once_flag once;
@@ -51,10 +34,6 @@ std::string Lower(std::string s) {
 }
 
 // The reader's marks (importers/epwing_text.h) for the book's markup.
-struct HookCounts {
-  int64_t media = 0;
-};
-
 EB_Error_Code WriteMark(EB_Book* book, const char* mark) {
   return eb_write_text_string(book, mark);
 }
@@ -129,167 +108,21 @@ const HookRow kHooks[] = {
     {EB_HOOK_END_IMAGE_PAGE, HookMediaEnd},
 };
 
-// A key of the indexes; its text lies in the reader's pool of key text.
-struct IndexKey {
-  EpwingPosition text;
-  EpwingPosition heading;
-  uint32_t at = 0;  // in the pool
-  uint32_t length = 0;
-  uint32_t order = 0;  // the order the indexes gave it in
-};
+}  // namespace
 
-class EbBook;
-
-// The library's book for a thread other than the reading one, for the
-// scope of the object.
-class BookTurn {
- public:
-  explicit BookTurn(EbBook& book);
-  ~BookTurn();
-
- private:
-  EbBook& book_;
-};
-
-// One article as the reading thread read it, from start up to end, its
-// text at bytes [at, at + length) of its batch.
-struct TextRead {
-  EpwingPosition start, end;
-  EpwingPosition following;  // where the next article starts
-  bool last = false;         // the text ends with it
-  int64_t media = 0;
-  uint32_t at = 0, length = 0;
-};
-
-// An article with its keys, for the workers to decode.
-struct JoinedArticle {
-  EpwingPosition start;
-  std::string_view raw;
-  uint32_t keyFrom = 0, keyTo = 0;  // in TextBatch::keys
-  int32_t heading = -1;             // in TextBatch::headings; -1: its opening keyword
-};
-
-// Articles on their way: read by the reading thread, joined to their keys,
-// decoded and made into the caller's output by the workers, then taken.
-struct TextBatch {
-  std::string bytes;
-  std::vector<TextRead> read;
-  std::deque<std::string> extra;  // texts read elsewhere than in sequence
-  std::vector<JoinedArticle> joined;
-  std::vector<std::u16string_view> keys;
-  std::vector<std::u16string> headings;  // from the heading file
-  EpwingArticleBatch out;
-  void Clear() {
-    bytes.clear();
-    read.clear();
-    extra.clear();
-    joined.clear();
-    keys.clear();
-    headings.clear();
-    out.count = 0;
+EbBook::EbBook() {
+  eb_initialize_book(&book_);
+  eb_initialize_hookset(&hooks_);
+  for (const HookRow& row : kHooks) {
+    EB_Hook hook{row.code, row.function};
+    eb_set_hook(&hooks_, &hook);
   }
-};
+}
 
-struct ArticleFlow {
-  BatchPool<TextBatch> pool{kMaxBatches};
-  BatchQueue<TextBatch> read;  // from the reading thread, in the order of the text
-  std::atomic<bool> stop{false};
-  // Where the reading thread failed (set before it closes `read`).
-  Status failure;
-  EpwingPosition failedAt;
-};
-
-struct ArticleJoiner {
-  ArticleFlow& flow;
-  OrderedBatchWorkers<TextBatch> workers;
-  TextBatch* current = nullptr;
-  size_t next = 0;     // in current->read
-  bool ended = false;  // the reading thread has handed on its last batch
-  const TextRead* Find(EpwingPosition start, TextBatch** home);
-};
-
-class EbBook : public EpwingBook {
- public:
-  EbBook() {
-    eb_initialize_book(&book_);
-    eb_initialize_hookset(&hooks_);
-    for (const HookRow& row : kHooks) {
-      EB_Hook hook{row.code, row.function};
-      eb_set_hook(&hooks_, &hook);
-    }
-  }
-  ~EbBook() override {
-    eb_finalize_hookset(&hooks_);
-    eb_finalize_book(&book_);
-  }
-
-  Status Bind(const std::string& path);
-  const std::vector<EpwingSubbook>& subbooks() const override { return subbooks_; }
-  Status SelectSubbook(size_t index) override;
-  const GaijiTable& gaiji() const override { return gaiji_; }
-  Status ReadArticleBatches(const CancelFlag& cancel,
-                            const std::function<void(int64_t, int64_t)>& progress,
-                            const std::function<void(EpwingArticleBatch&)>& make,
-                            const std::function<void(EpwingArticleBatch&)>& take,
-                            EpwingReadCounts* counts) override;
-  Status ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) override;
-
- private:
-  Status Fail(EB_Error_Code code) const;
-  std::string CatalogPath() const;
-  std::string TextFilePath() const;
-  std::string FontFilePath() const;
-  // Kept apart from the library's book, which the reading thread changes
-  // with every read.
-  int64_t TextFileSize() const { return textSize_; }
-  int64_t ByteOf(EpwingPosition p) const { return (int64_t{p.page} - 1) * 2048 + p.offset; }
-  Status CheckInText(EpwingPosition p, const char* what) const;
-  Status Seek(EpwingPosition p);
-  EpwingPosition Tell();
-  Status ReadIndexes(std::vector<IndexKey>* keys);
-  Status ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool reversed,
-                   std::vector<IndexKey>* keys);
-  // Reads from `from`, or on from where the last read stopped when seek is
-  // false.
-  Status ReadSortedKeys(std::vector<IndexKey>* keys);
-  // Appends what the library reads from `from` (or on from where the last
-  // read stopped, when seek is false) to *raw.
-  Status ReadRaw(EpwingPosition from, bool seek, std::string* raw, HookCounts* counts,
-                 bool heading);
-  // An article's text appended to *raw, and where it ends and the next starts.
-  Status ReadAt(EpwingPosition start, bool seek, std::string* raw, TextRead* read);
-  // The reading thread: every article in sequence from start, into batches.
-  void ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFlow& flow);
-  // The texts of the batch's articles decoded into batch.out.
-  void Decode(TextBatch& batch) const;
-
-  // Whether the bytes [from, end) of an uncompressed text are only indents
-  // (1F 09 and two bytes): codes after an article's last character, before
-  // the next article's keyword. False when it cannot be told.
-  bool OnlyIndentsBetween(EpwingPosition from, EpwingPosition end) const;
-
-  EB_Book book_;
-  // The text file as it is on disk, when it is not compressed: the indexes'
-  // pages and the codes between articles are read from it directly.
-  platform::FileBytes plain_;
-  std::u16string keyPool_;  // the text of every index key, one after another
-  EB_Hookset hooks_;
-  int64_t textSize_ = 0;
-  // The library's book is used by one thread at a time. The reading thread
-  // holds it for a batch at a time and lets go between two articles while
-  // another thread wants it (wanted_); moved_ says that another thread has
-  // read from it since.
-  std::mutex ebMutex_;
-  std::atomic<int> wanted_{0};
-  bool moved_ = false;
-  friend class BookTurn;
-  std::string folder_;
-  std::vector<EpwingSubbook> subbooks_;
-  std::vector<EB_Subbook_Code> codes_;
-  bool latin1_ = false;
-  GaijiTable gaiji_;
-  std::string title_;
-};
+EbBook::~EbBook() {
+  eb_finalize_hookset(&hooks_);
+  eb_finalize_book(&book_);
+}
 
 std::string EbBook::CatalogPath() const {
   std::error_code ec;
@@ -606,374 +439,6 @@ Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, HookCou
   return Status::Ok();
 }
 
-Status EbBook::ReadAt(EpwingPosition start, bool seek, std::string* raw, TextRead* read) {
-  HookCounts hooks;
-  Status s = ReadRaw(start, seek, raw, &hooks, false);
-  if (!s.ok()) return s;
-  read->start = start;
-  read->end = Tell();
-  read->media = hooks.media;
-  const EB_Error_Code e = eb_forward_text(&book_, nullptr);
-  read->last = e == EB_ERR_END_OF_CONTENT;
-  if (e != EB_SUCCESS && !read->last) return Fail(e);
-  read->following = Tell();
-  if (!read->last && read->following <= start) return Fail(EB_ERR_UNEXP_TEXT);  // no progress
-  return Status::Ok();
-}
-
-BookTurn::BookTurn(EbBook& book) : book_(book) {
-  book_.wanted_.fetch_add(1);
-  book_.ebMutex_.lock();
-  book_.moved_ = true;
-}
-
-BookTurn::~BookTurn() {
-  book_.ebMutex_.unlock();
-  book_.wanted_.fetch_sub(1);
-}
-
-void EbBook::ReadAhead(EpwingPosition start, const CancelFlag& cancel, ArticleFlow& flow) {
-  bool seek = true;
-  for (;;) {
-    TextBatch* batch = flow.pool.Acquire();
-    if (!batch) break;
-    batch->Clear();
-    bool end = false;
-    std::unique_lock<std::mutex> lock(ebMutex_);
-    while (!end && batch->read.size() < kBatchArticles && batch->bytes.size() < kBatchBytes) {
-      if (cancel.IsSet() || flow.stop.load(std::memory_order_relaxed)) {
-        end = true;
-        break;
-      }
-      TextRead read;
-      read.at = static_cast<uint32_t>(batch->bytes.size());
-      if (wanted_.load() > 0) {
-        lock.unlock();
-        while (wanted_.load() > 0) std::this_thread::yield();
-        lock.lock();
-      }
-      if (moved_) seek = true;
-      moved_ = false;
-      Status s = ReadAt(start, seek, &batch->bytes, &read);
-      seek = false;
-      if (!s.ok()) {
-        batch->bytes.resize(read.at);
-        flow.failure = s;
-        flow.failedAt = start;
-        end = true;
-        break;
-      }
-      read.length = static_cast<uint32_t>(batch->bytes.size() - read.at);
-      batch->read.push_back(read);
-      end = read.last;
-      start = read.following;
-    }
-    lock.unlock();
-    flow.read.Push(batch);
-    if (end) break;
-  }
-  flow.read.Close();
-}
-
-void EbBook::Decode(TextBatch& batch) const {
-  thread_local EpwingText text;
-  EpwingArticleBatch& out = batch.out;
-  if (out.articles.size() < batch.joined.size()) out.articles.resize(batch.joined.size());
-  out.count = 0;
-  for (const JoinedArticle& j : batch.joined) {
-    EpwingArticle& a = out.articles[out.count];
-    DecodeEpwingText(j.raw, latin1_, gaiji_, &text);
-    a.position = j.start;
-    std::swap(a.text, text.body);
-    if (j.heading >= 0)
-      a.heading = batch.headings[static_cast<size_t>(j.heading)];
-    else
-      std::swap(a.heading, text.keyword);
-    a.keys.assign(batch.keys.begin() + j.keyFrom, batch.keys.begin() + j.keyTo);
-    if (a.heading.empty()) a.heading.assign(a.text, 0, a.text.find(u'\n'));
-    if (!a.heading.empty() || !a.text.empty()) ++out.count;
-  }
-}
-
-// Where the reading thread's articles are taken up in the order of the
-// text: those before `start` passed over (a batch wholly passed goes to the
-// workers), the one read at `start` returned, or null when there is none.
-// *home is the batch the article at `start` belongs to.
-const TextRead* ArticleJoiner::Find(EpwingPosition start, TextBatch** home) {
-  for (;;) {
-    if (current) {
-      while (next < current->read.size() && current->read[next].start < start) ++next;
-      if (next < current->read.size()) {
-        *home = current;
-        return current->read[next].start == start ? &current->read[next] : nullptr;
-      }
-    }
-    TextBatch* following = ended ? nullptr : flow.read.Pop();
-    if (!following) {
-      ended = true;
-      // Past what was read ahead the articles read here fill batches of
-      // their own.
-      if (current && current->joined.size() >= kBatchArticles) {
-        workers.Submit(current);
-        current = nullptr;
-      }
-      if (!current) {
-        current = flow.pool.Acquire();
-        if (!current) return nullptr;
-        current->Clear();
-        next = 0;
-      }
-      *home = current;
-      return nullptr;
-    }
-    if (current) workers.Submit(current);
-    current = following;
-    next = 0;
-  }
-}
-
-Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
-                                  const std::function<void(int64_t, int64_t)>& progress,
-                                  const std::function<void(EpwingArticleBatch&)>& make,
-                                  const std::function<void(EpwingArticleBatch&)>& take,
-                                  EpwingReadCounts* counts) {
-  if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
-  plain_ = platform::FileBytes();
-  if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
-      !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
-    plain_ = platform::FileBytes();
-  keyPool_.clear();
-  moved_ = true;
-
-  // The indexes of an uncompressed book are read from its mapped text file
-  // while the library reads the texts; a compressed one's go through the
-  // library first.
-  std::vector<IndexKey> keys;
-  Status indexes;
-  std::thread indexReader;
-  if (plain_.size() > 0) {
-    indexReader = std::thread([&] { indexes = ReadSortedKeys(&keys); });
-  } else {
-    indexes = ReadSortedKeys(&keys);
-    if (!indexes.ok()) return indexes;
-  }
-  const std::function<Status()> indexesRead = [&] {
-    if (indexReader.joinable()) indexReader.join();
-    return indexes;
-  };
-  EB_Position first;
-  EB_Error_Code e = EB_SUCCESS;
-  {
-    BookTurn turn(*this);
-    e = eb_text(&book_, &first);
-  }
-  if (e != EB_SUCCESS) {
-    Status s = indexesRead();
-    return s.ok() ? Fail(e) : s;
-  }
-  EpwingPosition start{first.page, first.offset};
-  Status s = CheckInText(start, "本文の開始位置");
-  if (!s.ok()) {
-    Status i = indexesRead();
-    return i.ok() ? s : i;
-  }
-
-  ArticleFlow flow;
-  int64_t delivered = 0;
-  const unsigned cpus = platform::UsableCpuCount();
-  ArticleJoiner joiner{flow, OrderedBatchWorkers<TextBatch>(
-                                 std::clamp(cpus > 2 ? cpus - 2 : 1u, 1u, kMaxWorkers),
-                                 [&](TextBatch& batch) {
-                                   Decode(batch);
-                                   make(batch.out);
-                                 },
-                                 [&](TextBatch& batch) {
-                                   take(batch.out);
-                                   delivered += static_cast<int64_t>(batch.out.count);
-                                   flow.pool.Release(&batch);
-                                 })};
-  // A compressed book is read here as the keys are joined: reading its
-  // texts ahead would read every article whose keys lie before it twice.
-  std::thread reader;
-  if (plain_.size() > 0)
-    reader = std::thread([&] { ReadAhead(start, cancel, flow); });
-  else
-    flow.read.Close();
-  // Every thread stops and is waited for on every way out.
-  struct Ending {
-    ArticleFlow& flow;
-    ArticleJoiner& joiner;
-    std::thread& reader;
-    const std::function<Status()>& indexesRead;
-    bool done = false;
-    void Finish() {
-      if (done) return;
-      done = true;
-      indexesRead();
-      flow.stop = true;
-      flow.pool.Stop();
-      if (reader.joinable()) reader.join();
-      if (joiner.current) joiner.workers.Submit(joiner.current);
-      joiner.current = nullptr;
-      joiner.workers.Finish();
-    }
-    ~Ending() { Finish(); }
-  } ending{flow, joiner, reader, indexesRead};
-
-  s = indexesRead();
-  if (!s.ok()) return s;
-
-  const int64_t total = TextFileSize();
-  size_t next = 0;  // the first key not yet given to an article
-  // An index position in the control codes after an article's last
-  // character leads to the next article: reading from it reads that article
-  // whole, which is then not read a second time.
-  bool ahead = false;
-  std::string aheadRaw;
-  TextRead aheadRead;
-  EB_Error_Code aheadError = EB_SUCCESS;
-  std::vector<IndexKey*> carried, mine;
-  std::string headingRaw;
-  EpwingText decoded, headingText;
-  int64_t media = 0;
-  // Where this thread's own reads of the texts go on without a seek.
-  bool ownSequence = false;
-  EpwingPosition ownNext;
-  // Articles read from an index position rather than where the one before
-  // ended: when they are most, the texts read ahead are read for nothing,
-  // and the reading thread is stopped.
-  int64_t joinedCount = 0, readAgain = 0;
-  for (;;) {
-    if (cancel.IsSet()) break;
-    TextBatch* home = nullptr;
-    const TextRead* found = joiner.Find(start, &home);
-    if (!home) break;  // stopped
-    TextRead read;
-    std::string_view raw;
-    if (ahead) {
-      ahead = false;
-      if (aheadError != EB_SUCCESS && !aheadRead.last) return Fail(aheadError);
-      if (!aheadRead.last && aheadRead.following <= start) return Fail(EB_ERR_UNEXP_TEXT);
-      read = aheadRead;
-      home->extra.push_back(std::move(aheadRaw));
-      raw = home->extra.back();
-    } else if (found) {
-      read = *found;
-      raw = std::string_view(home->bytes).substr(read.at, read.length);
-    } else {
-      // Not read ahead: where the reading thread stopped, or off its way.
-      if (joiner.ended && !flow.failure.ok() && flow.failedAt == start) return flow.failure;
-      // Once that thread has ended, the library's book is where this
-      // thread's own last read left it.
-      const bool seek = !joiner.ended || !ownSequence || ownNext != start;
-      home->extra.emplace_back();
-      {
-        BookTurn turn(*this);
-        s = ReadAt(start, seek, &home->extra.back(), &read);
-      }
-      if (!s.ok()) return s;
-      raw = home->extra.back();
-      ownSequence = true;
-      ownNext = read.following;
-    }
-    media += read.media;
-    const EpwingPosition end = read.end;
-    const bool last = read.last;
-
-    mine.swap(carried);
-    carried.clear();
-    EpwingPosition probed{-1, -1};
-    bool probedHere = false;
-    for (; next < keys.size() && keys[next].text < end; ++next) {
-      IndexKey& key = keys[next];
-      bool here = key.text <= start;
-      if (!here && (ahead || OnlyIndentsBetween(key.text, end))) {
-        here = false;  // a position that leads to the next article
-      } else if (!here && key.text == probed) {
-        here = probedHere;
-      } else if (!here) {
-        // Where does reading from here stop: at this article's end (a
-        // sub-entry of it), or at the next one's?
-        BookTurn turn(*this);
-        ownSequence = false;
-        aheadRaw.clear();
-        HookCounts probe;
-        s = ReadRaw(key.text, true, &aheadRaw, &probe, false);
-        if (!s.ok()) return s;
-        const EpwingPosition stop = Tell();
-        here = stop <= end;
-        if (!here) {
-          ahead = true;
-          ++readAgain;
-          aheadRead.end = stop;
-          aheadRead.media = probe.media;
-          aheadError = eb_forward_text(&book_, nullptr);
-          aheadRead.last = aheadError == EB_ERR_END_OF_CONTENT;
-          aheadRead.following = Tell();
-        }
-        probed = key.text;
-        probedHere = here;
-      }
-      (here || last ? mine : carried).push_back(&key);
-    }
-    std::stable_sort(mine.begin(), mine.end(),
-                     [](IndexKey* a, IndexKey* b) { return a->order < b->order; });
-
-    JoinedArticle joined;
-    joined.start = start;
-    joined.raw = raw;
-    joined.keyFrom = static_cast<uint32_t>(home->keys.size());
-    for (IndexKey* key : mine) home->keys.emplace_back(keyPool_.data() + key->at, key->length);
-    joined.keyTo = static_cast<uint32_t>(home->keys.size());
-    // The keyword that opens an article is the heading the book shows above
-    // it; the heading file is read only for articles without one.
-    const bool headingInIndex = std::any_of(mine.begin(), mine.end(), [&](IndexKey* key) {
-      return key->heading.page > 0 && CheckInText(key->heading, "見出し").ok();
-    });
-    if (headingInIndex && !EpwingTextOpensWithKeyword(raw, latin1_)) {
-      DecodeEpwingText(raw, latin1_, gaiji_, &decoded);
-      if (decoded.keyword.empty()) {
-        std::u16string heading;
-        for (IndexKey* key : mine) {
-          if (!heading.empty() || key->heading.page <= 0 ||
-              !CheckInText(key->heading, "見出し").ok())
-            continue;
-          HookCounts headingHooks;
-          {
-            BookTurn turn(*this);
-            ownSequence = false;
-            headingRaw.clear();
-            s = ReadRaw(key->heading, true, &headingRaw, &headingHooks, true);
-          }
-          if (!s.ok()) return s;
-          // The library's reader has left the article read ahead: the next
-          // article is read again, and these counts go with the read ahead.
-          if (ahead)
-            ahead = false;
-          else
-            media += headingHooks.media;
-          DecodeEpwingText(headingRaw, latin1_, gaiji_, &headingText);
-          heading = headingText.keyword.empty() ? std::move(headingText.body)
-                                                : std::move(headingText.keyword);
-        }
-        joined.heading = static_cast<int32_t>(home->headings.size());
-        home->headings.push_back(std::move(heading));
-      }
-    }
-    home->joined.push_back(joined);
-    if (++joinedCount % 256 == 0 && readAgain * 2 > joinedCount) flow.stop = true;
-    if (progress) progress(ByteOf(end), total);
-    if (last) break;
-    start = read.following;
-  }
-  ending.Finish();  // every batch taken
-  if (counts) {
-    counts->articles = delivered;
-    counts->media = media;
-  }
-  return Status::Ok();
-}
-
 Status EbBook::ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) {
   out->clear();
   if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
@@ -1010,10 +475,12 @@ Status EbBook::ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) {
   return Status::Ok();
 }
 
-}  // namespace
+}  // namespace mrv::eb_reader
+
+namespace mrv {
 
 std::unique_ptr<EpwingBook> OpenEpwingBook(const std::string& path, Status* status) {
-  auto book = std::make_unique<EbBook>();
+  auto book = std::make_unique<eb_reader::EbBook>();
   *status = book->Bind(path);
   if (!status->ok()) return nullptr;
   return book;
