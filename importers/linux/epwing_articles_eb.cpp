@@ -191,7 +191,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
   int64_t delivered = 0;
   const unsigned cpus = platform::UsableCpuCount();
   ArticleJoiner joiner{flow, OrderedBatchWorkers<TextBatch>(
-                                 std::clamp(cpus > 2 ? cpus - 2 : 1u, 1u, kMaxWorkers),
+                                 std::clamp(cpus > 1 ? cpus - 1 : 1u, 1u, kMaxWorkers),
                                  [&](TextBatch& batch) {
                                    Decode(batch);
                                    make(batch.out);
