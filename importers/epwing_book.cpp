@@ -15,4 +15,16 @@ std::string EpwingBookFolder(const std::string& path) {
   return slash == 0 ? "/" : p.substr(0, slash);
 }
 
+Status EpwingBook::ReadArticles(const CancelFlag& cancel,
+                                const std::function<void(int64_t, int64_t)>& progress,
+                                const std::function<void(EpwingArticle&)>& onArticle,
+                                EpwingReadCounts* counts) {
+  return ReadArticleBatches(
+      cancel, progress, [](EpwingArticleBatch&) {},
+      [&](EpwingArticleBatch& batch) {
+        for (size_t i = 0; i < batch.count; ++i) onArticle(batch.articles[i]);
+      },
+      counts);
+}
+
 }  // namespace mrv

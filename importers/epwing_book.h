@@ -34,8 +34,17 @@ struct EpwingArticle {
   // The keys of the word, end word and keyword indexes that lead to it, in
   // the indexes' order, as the index stores them (so often in upper case,
   // full-width letters, hiragana for katakana); the same key may come
-  // several times. Their text lives as long as the call it is given to.
+  // several times. Their text lives as long as the read that gives them.
   std::vector<std::u16string_view> keys;
+};
+
+// Consecutive articles, in the order of the text, as the batch reader hands
+// them on. A batch object is used again for later articles once taken.
+struct EpwingArticleBatch {
+  std::vector<EpwingArticle> articles;  // only the first `count` are this batch's
+  size_t count = 0;
+  // The caller's own: what its make() made of the articles, for its take().
+  std::u16string output;
 };
 
 // A 16-dot external character: its code and its bitmap as hexadecimal
@@ -62,13 +71,23 @@ class EpwingBook {
   virtual Status SelectSubbook(size_t index) = 0;
   // The external characters of the selected subbook.
   virtual const GaijiTable& gaiji() const = 0;
-  // Reads every article of the selected subbook in order, the index keys
-  // joined to them. progress gets the text position reached and the text's
-  // size in bytes. Stops with Ok at the next article once cancel is set.
-  virtual Status ReadArticles(const CancelFlag& cancel,
-                              const std::function<void(int64_t done, int64_t total)>& progress,
-                              const std::function<void(EpwingArticle& article)>& onArticle,
-                              EpwingReadCounts* counts) = 0;
+  // Reads every article of the selected subbook, the index keys joined to
+  // them, in batches: make(batch) runs on worker threads, for several
+  // batches at once; take(batch) then runs for every batch in the order of
+  // the text, one at a time, on any of those threads. Both have returned
+  // when this does. progress gets the text position reached and the text's
+  // size in bytes, on the calling thread. Stops with Ok at the next article
+  // once cancel is set; on a failure, the batches before it may have been
+  // taken.
+  virtual Status ReadArticleBatches(
+      const CancelFlag& cancel, const std::function<void(int64_t done, int64_t total)>& progress,
+      const std::function<void(EpwingArticleBatch& batch)>& make,
+      const std::function<void(EpwingArticleBatch& batch)>& take, EpwingReadCounts* counts) = 0;
+  // The same, every article handed to onArticle in order, one at a time.
+  Status ReadArticles(const CancelFlag& cancel,
+                      const std::function<void(int64_t done, int64_t total)>& progress,
+                      const std::function<void(EpwingArticle& article)>& onArticle,
+                      EpwingReadCounts* counts);
   // The subbook's 16-dot characters of one width, in the order of their
   // codes; none when the subbook has no 16-dot font of that width.
   virtual Status ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) = 0;

@@ -43,8 +43,9 @@ std::u16string_view GaijiTable::Text(bool wide, int code) const {
   auto it = mapped_.find({wide, Key(code)});
   if (it != mapped_.end()) return it->second;
   const char32_t pua = PrivateUse(wide, code);
-  scratch_.assign(1, pua ? static_cast<char16_t>(pua) : kGaijiStandIn);
-  return scratch_;
+  thread_local char16_t one;
+  one = pua ? static_cast<char16_t>(pua) : kGaijiStandIn;
+  return std::u16string_view(&one, 1);
 }
 
 namespace {

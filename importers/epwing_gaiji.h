@@ -42,7 +42,8 @@ class GaijiTable {
   // The Private Use Area code point of a character, or 0 when it has none.
   char32_t PrivateUse(bool wide, int code) const;
   // What the dictionary writes for the character: its mapped text, else its
-  // Private Use Area character, else 〓.
+  // Private Use Area character, else 〓. Valid until the next call on the
+  // same thread; several threads may ask at once.
   std::u16string_view Text(bool wide, int code) const;
   bool IsMapped(bool wide, int code) const;
 
@@ -62,7 +63,6 @@ class GaijiTable {
   GaijiRange narrow_, wide_;
   bool jis_ = true;
   std::map<std::pair<bool, int>, std::u16string> mapped_;
-  mutable std::u16string scratch_;
 };
 
 }  // namespace mrv

@@ -1,40 +1,83 @@
 #include "importers/epwing_import.h"
 
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 
+#include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
 namespace {
 
-std::u16string Normalized(const icu::Normalizer2* normalizer, const std::u16string& text) {
-  if (!normalizer) return text;
-  UErrorCode status = U_ZERO_ERROR;
-  icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
-  icu::UnicodeString result = normalizer->normalize(source, status);
-  if (U_FAILURE(status)) return text;
-  return std::u16string(reinterpret_cast<const char16_t*>(result.getBuffer()),
-                        static_cast<size_t>(result.length()));
+// A normalizer that remembers the characters it leaves as they are
+// whatever stands around them (quick check yes, combining class 0): most
+// keys are made of those alone and are only looked at.
+class Normalization {
+ public:
+  explicit Normalization(const icu::Normalizer2* normalizer) : normalizer_(normalizer) {}
+
+  // text normalized into *out (text itself when it cannot be normalized).
+  void Into(std::u16string_view text, std::u16string* out) const {
+    if (normalizer_ &&
+        !std::all_of(text.begin(), text.end(), [&](char16_t c) { return Stays(c); })) {
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString source(false, text.data(), static_cast<int32_t>(text.size()));
+      thread_local icu::UnicodeString result;
+      normalizer_->normalize(source, result, status);
+      if (U_SUCCESS(status)) {
+        out->assign(reinterpret_cast<const char16_t*>(result.getBuffer()),
+                    static_cast<size_t>(result.length()));
+        return;
+      }
+    }
+    out->assign(text);
+  }
+
+ private:
+  enum : uint8_t { kNotAsked, kStays, kMayChange };
+  bool Stays(char16_t c) const {
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    uint8_t known = known_[c].load(std::memory_order_relaxed);
+    if (known == kNotAsked) {
+      UErrorCode status = U_ZERO_ERROR;
+      const icu::UnicodeString one(false, &c, 1);
+      const bool stays = normalizer_->quickCheck(one, status) == UNORM_YES && U_SUCCESS(status) &&
+                         u_getCombiningClass(c) == 0;
+      known = stays ? kStays : kMayChange;
+      known_[c].store(known, std::memory_order_relaxed);
+    }
+    return known == kStays;
+  }
+
+  const icu::Normalizer2* normalizer_;
+  // Filled in by whichever thread first meets a character; all write the same.
+  mutable std::array<std::atomic<uint8_t>, 65536> known_{};
+};
+
+const Normalization& Nfkc() {
+  static const Normalization n([] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+  }());
+  return n;
 }
 
-const icu::Normalizer2* Nfkc() {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(status);
-  return U_SUCCESS(status) ? n : nullptr;
+const Normalization& NfkcCasefold() {
+  static const Normalization n([] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    return U_SUCCESS(status) ? normalizer : nullptr;
+  }());
+  return n;
 }
-
-const icu::Normalizer2* NfkcCasefold() {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* n = icu::Normalizer2::getNFKCCasefoldInstance(status);
-  return U_SUCCESS(status) ? n : nullptr;
-}
-
-std::u16string Fold(const std::u16string& word) { return Normalized(NfkcCasefold(), word); }
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,19 +86,33 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
+void EpwingHeadwordMaker::Add(std::u16string_view word) {
+  if (word.empty()) return;
+  if (folds_.size() <= count_) folds_.resize(count_ + 1);
+  if (words_.size() <= count_) words_.resize(count_ + 1);
+  NfkcCasefold().Into(word, &folds_[count_]);
+  for (size_t i = 0; i < count_; ++i)
+    if (folds_[i] == folds_[count_]) return;
+  words_[count_++].assign(word);
+}
+
+const std::vector<std::u16string>& EpwingHeadwordMaker::Make(const EpwingArticle& article,
+                                                             size_t* count) {
+  count_ = 0;
+  Add(article.heading);
+  for (std::u16string_view key : article.keys) {
+    Nfkc().Into(key, &key_);
+    Add(key_);
+  }
+  *count = count_;
+  return words_;
+}
+
 std::vector<std::u16string> EpwingHeadwords(const EpwingArticle& article) {
-  std::vector<std::u16string> words;
-  std::vector<std::u16string> folds;
-  auto add = [&](std::u16string word) {
-    if (word.empty()) return;
-    std::u16string fold = Fold(word);
-    if (std::find(folds.begin(), folds.end(), fold) != folds.end()) return;
-    folds.push_back(std::move(fold));
-    words.push_back(std::move(word));
-  };
-  add(article.heading);
-  for (std::u16string_view key : article.keys) add(Normalized(Nfkc(), std::u16string(key)));
-  return words;
+  EpwingHeadwordMaker maker;
+  size_t count = 0;
+  const std::vector<std::u16string>& words = maker.Make(article, &count);
+  return std::vector<std::u16string>(words.begin(), words.begin() + static_cast<ptrdiff_t>(count));
 }
 
 std::string EpwingMediaWarning(int64_t media) {
@@ -110,13 +167,29 @@ Status ImportEpwing(Step1Context& ctx, const Step1Request& request, int64_t* med
   s = csv.Open(request.csvPath);
   if (!s.ok()) return s;
   EpwingReadCounts counts;
-  s = book->ReadArticles(
+  s = book->ReadArticleBatches(
       ctx.cancel, [&](int64_t done, int64_t total) { UpdateProgressBar(ctx.bar, done, total); },
-      [&](EpwingArticle& article) {
-        for (const std::u16string& word : EpwingHeadwords(article))
-          csv.writer().WriteRecord(word, article.text);
+      [](EpwingArticleBatch& batch) {
+        // A record per headword, "word","meaning","","": the meaning is
+        // quoted once for all of them.
+        thread_local EpwingHeadwordMaker maker;
+        thread_local std::u16string tail;
+        batch.output.clear();
+        for (size_t i = 0; i < batch.count; ++i) {
+          const EpwingArticle& article = batch.articles[i];
+          size_t count = 0;
+          const std::vector<std::u16string>& words = maker.Make(article, &count);
+          if (count == 0) continue;
+          tail.assign(u",");
+          AppendQuotedCsvField(tail, article.text);
+          tail.append(u",\"\",\"\"\r\n");
+          for (size_t w = 0; w < count; ++w) {
+            AppendQuotedCsvField(batch.output, words[w]);
+            batch.output.append(tail);
+          }
+        }
       },
-      &counts);
+      [&](EpwingArticleBatch& batch) { csv.out().PutText(batch.output); }, &counts);
   Status closed = csv.Close();
   *media = counts.media;
   return s.ok() ? closed : s;

@@ -27,6 +27,20 @@ Status FindEpwingSubbook(const std::vector<EpwingSubbook>& subbooks, const std::
 // the indexes' full-width letters and digits into ASCII.
 std::vector<std::u16string> EpwingHeadwords(const EpwingArticle& article);
 
+// The same for one article after another, each time in the room the last
+// one left (for one thread).
+class EpwingHeadwordMaker {
+ public:
+  // The article's headwords, valid until the next call.
+  const std::vector<std::u16string>& Make(const EpwingArticle& article, size_t* count);
+
+ private:
+  void Add(std::u16string_view word);
+  std::vector<std::u16string> words_, folds_;
+  size_t count_ = 0;
+  std::u16string key_;
+};
+
 // The warning for media left out, or "" when there were none.
 std::string EpwingMediaWarning(int64_t media);
 

@@ -12,9 +12,9 @@ EpwingPosition PositionAt(const unsigned char* p) {
   return {static_cast<int32_t>(Be32(p) & 0x7FFFFFFF), static_cast<int32_t>(Be16(p + 4))};
 }
 
-std::string KeyAt(const unsigned char* p, size_t length) {
+std::string_view KeyAt(const unsigned char* p, size_t length) {
   while (length > 0 && p[length - 1] == 0) --length;
-  return std::string(reinterpret_cast<const char*>(p), length);
+  return std::string_view(reinterpret_cast<const char*>(p), length);
 }
 
 Status Overrun(int entry) {
@@ -26,6 +26,16 @@ Status Overrun(int entry) {
 
 Status EpwingIndexPageReader::Read(std::string_view page, std::vector<EpwingIndexEntry>* out,
                                    bool* isLeaf, bool* isLayerEnd) {
+  return ReadEach(
+      page,
+      [out](std::string_view key, EpwingPosition text, EpwingPosition heading) {
+        out->push_back({std::string(key), text, heading});
+      },
+      isLeaf, isLayerEnd);
+}
+
+Status EpwingIndexPageReader::ReadEach(std::string_view page, const Visit& visit, bool* isLeaf,
+                                       bool* isLayerEnd) {
   *isLeaf = false;
   *isLayerEnd = false;
   if (page.size() < 4) return Status::Error(StatusCode::kCorrupt, "索引のページが短すぎます");
@@ -50,7 +60,7 @@ Status EpwingIndexPageReader::Read(std::string_view page, std::vector<EpwingInde
       }
       if (at + keyAt + length + 12 > size) return Overrun(i);
       const unsigned char* q = p + keyAt + length;
-      out->push_back({KeyAt(p + keyAt, length), PositionAt(q), PositionAt(q + 6)});
+      visit(KeyAt(p + keyAt, length), PositionAt(q), PositionAt(q + 6));
       at += keyAt + length + 12;
       continue;
     }
@@ -59,8 +69,7 @@ Status EpwingIndexPageReader::Read(std::string_view page, std::vector<EpwingInde
     const size_t length = p[1];
     if (kind == 0x00) {
       if (at + length + 14 > size) return Overrun(i);
-      out->push_back(
-          {KeyAt(p + 2, length), PositionAt(p + 2 + length), PositionAt(p + 8 + length)});
+      visit(KeyAt(p + 2, length), PositionAt(p + 2 + length), PositionAt(p + 8 + length));
       groupKey_.clear();
       at += length + 14;
     } else if (kind == 0x80 && kind_ == EpwingIndexKind::kWord) {
@@ -76,12 +85,12 @@ Status EpwingIndexPageReader::Read(std::string_view page, std::vector<EpwingInde
       if (at + length + 14 > size) return Overrun(i);
       // An element may spell the group's key its own way (kanji under a
       // kana group); it is the key the book shows.
-      std::string key = length > 0 ? KeyAt(p + 2, length) : groupKey_;
-      out->push_back({std::move(key), PositionAt(p + 2 + length), PositionAt(p + 8 + length)});
+      visit(length > 0 ? KeyAt(p + 2, length) : std::string_view(groupKey_),
+            PositionAt(p + 2 + length), PositionAt(p + 8 + length));
       at += length + 14;
     } else if (kind == 0xC0) {
       if (at + 7 > size) return Overrun(i);
-      out->push_back({groupKey_, PositionAt(p + 1), groupHeading_});
+      visit(groupKey_, PositionAt(p + 1), groupHeading_);
       at += 7;
     } else {
       return Status::Error(StatusCode::kCorrupt, "索引の項目 " + std::to_string(i + 1) +

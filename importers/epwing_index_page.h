@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,11 @@ class EpwingIndexPageReader {
   // page's end or has an unknown group kind.
   Status Read(std::string_view page, std::vector<EpwingIndexEntry>* out, bool* isLeaf,
               bool* isLayerEnd);
+  // The same, each entry handed to visit as it is met; its key lives as long
+  // as the call. The entries before a failing one have been visited.
+  using Visit =
+      std::function<void(std::string_view key, EpwingPosition text, EpwingPosition heading)>;
+  Status ReadEach(std::string_view page, const Visit& visit, bool* isLeaf, bool* isLayerEnd);
 
  private:
   EpwingIndexKind kind_;

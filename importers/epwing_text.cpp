@@ -152,6 +152,25 @@ void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gai
   while (!body.empty() && body.back() == u'\n') body.pop_back();
 }
 
+bool EpwingTextOpensWithKeyword(std::string_view raw, bool latin1) {
+  size_t i = 0;
+  while (i < raw.size()) {
+    if (raw[i] == '\n' || raw[i] == ' ') {
+      ++i;
+    } else if (!latin1 && raw.compare(i, 2, "\xA1\xA1") == 0) {
+      i += 2;  // the ideographic space
+    } else {
+      break;
+    }
+  }
+  if (raw.compare(i, 2, "\x1BK") != 0 || i + 2 >= raw.size()) return false;
+  const auto b = static_cast<unsigned char>(raw[i + 2]);
+  if (b != 0x1B && b < 0x80) return true;
+  if (latin1 || i + 3 >= raw.size()) return false;
+  const auto c = static_cast<unsigned char>(raw[i + 3]);
+  return b >= 0xA1 && b <= 0xFE && c >= 0xA1 && c <= 0xFE;
+}
+
 std::u16string DecodeEpwingKey(std::string_view bytes, bool latin1, bool reversed) {
   std::u16string key;
   AppendEpwingKey(bytes, latin1, reversed, &key);

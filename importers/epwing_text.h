@@ -33,6 +33,12 @@ struct EpwingText {
 void DecodeEpwingText(std::string_view bytes, bool latin1, const GaijiTable& gaiji,
                       EpwingText* out);
 
+// Whether the text surely opens with a keyword that DecodeEpwingText gives
+// as a keyword that is not empty: only line breaks and spaces before its
+// mark, plain text right after it. False says nothing; the decoded text
+// then tells.
+bool EpwingTextOpensWithKeyword(std::string_view bytes, bool latin1);
+
 // A search key as the index stores it: JIS X 0208 in two bytes of
 // 0x21..0x7E (high bits set or not) or ISO 8859-1; reversed: an end word
 // key, stored last character first.

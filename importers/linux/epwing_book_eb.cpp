@@ -3,6 +3,8 @@
 // ebzip'ed books; the leaf pages of the indexes are read raw through it and
 // taken apart by EpwingIndexPageReader, since the library only searches
 // them.
+#include "importers/linux/epwing_book_eb.h"
+
 #include <eb/eb.h>
 #include <eb/error.h>
 #include <eb/font.h>
@@ -10,21 +12,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <set>
 
-#include "importers/epwing_book.h"
 #include "importers/epwing_text.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
 
-namespace mrv {
+namespace mrv::eb_reader {
 namespace {
-
-// Large enough for any article in a few calls, small enough for the stack.
-constexpr size_t kReadChunk = 16384;
 
 void InitializeLibrary() {
   static std::once_flag once;
@@ -37,10 +34,6 @@ std::string Lower(std::string s) {
 }
 
 // The reader's marks (importers/epwing_text.h) for the book's markup.
-struct HookCounts {
-  int64_t media = 0;
-};
-
 EB_Error_Code WriteMark(EB_Book* book, const char* mark) {
   return eb_write_text_string(book, mark);
 }
@@ -48,11 +41,17 @@ EB_Error_Code WriteMark(EB_Book* book, const char* mark) {
 EB_Error_Code HookCharacter(EB_Book* book, EB_Appendix*, void*, EB_Hook_Code code, int argc,
                             const unsigned int* argv) {
   if (argc < 1) return EB_SUCCESS;
-  char mark[8];
   const char kind = code == EB_HOOK_WIDE_FONT ? 'w' : code == EB_HOOK_NARROW_FONT ? 'n' : 'c';
   unsigned value = argv[0] & 0xFFFF;
   if (kind == 'c') value |= 0x8080;
-  std::snprintf(mark, sizeof mark, "\x1B%c%04X", kind, value);
+  static const char kDigits[] = "0123456789ABCDEF";
+  const char mark[] = {kEpwingMark,
+                       kind,
+                       kDigits[(value >> 12) & 15],
+                       kDigits[(value >> 8) & 15],
+                       kDigits[(value >> 4) & 15],
+                       kDigits[value & 15],
+                       '\0'};
   return WriteMark(book, mark);
 }
 
@@ -109,76 +108,21 @@ const HookRow kHooks[] = {
     {EB_HOOK_END_IMAGE_PAGE, HookMediaEnd},
 };
 
-// A key of the indexes; its text lies in the reader's pool of key text.
-struct IndexKey {
-  EpwingPosition text;
-  EpwingPosition heading;
-  uint32_t at = 0;  // in the pool
-  uint32_t length = 0;
-  uint32_t order = 0;  // the order the indexes gave it in
-};
+}  // namespace
 
-class EbBook : public EpwingBook {
- public:
-  EbBook() {
-    eb_initialize_book(&book_);
-    eb_initialize_hookset(&hooks_);
-    for (const HookRow& row : kHooks) {
-      EB_Hook hook{row.code, row.function};
-      eb_set_hook(&hooks_, &hook);
-    }
+EbBook::EbBook() {
+  eb_initialize_book(&book_);
+  eb_initialize_hookset(&hooks_);
+  for (const HookRow& row : kHooks) {
+    EB_Hook hook{row.code, row.function};
+    eb_set_hook(&hooks_, &hook);
   }
-  ~EbBook() override {
-    eb_finalize_hookset(&hooks_);
-    eb_finalize_book(&book_);
-  }
+}
 
-  Status Bind(const std::string& path);
-  const std::vector<EpwingSubbook>& subbooks() const override { return subbooks_; }
-  Status SelectSubbook(size_t index) override;
-  const GaijiTable& gaiji() const override { return gaiji_; }
-  Status ReadArticles(const CancelFlag& cancel,
-                      const std::function<void(int64_t, int64_t)>& progress,
-                      const std::function<void(EpwingArticle&)>& onArticle,
-                      EpwingReadCounts* counts) override;
-  Status ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) override;
-
- private:
-  Status Fail(EB_Error_Code code) const;
-  std::string CatalogPath() const;
-  std::string TextFilePath() const;
-  std::string FontFilePath() const;
-  int64_t TextFileSize() const;
-  int64_t ByteOf(EpwingPosition p) const { return (int64_t{p.page} - 1) * 2048 + p.offset; }
-  Status CheckInText(EpwingPosition p, const char* what) const;
-  Status Seek(EpwingPosition p);
-  EpwingPosition Tell();
-  Status ReadIndexes(std::vector<IndexKey>* keys);
-  Status ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool reversed,
-                   std::vector<IndexKey>* keys);
-  // Reads from `from`, or on from where the last read stopped when seek is
-  // false.
-  Status ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks, bool heading);
-
-  // Whether the bytes [from, end) of an uncompressed text are only indents
-  // (1F 09 and two bytes): codes after an article's last character, before
-  // the next article's keyword. False when it cannot be told.
-  bool OnlyIndentsBetween(EpwingPosition from, EpwingPosition end) const;
-
-  EB_Book book_;
-  // The text file as it is on disk, when it is not compressed: the indexes'
-  // pages and the codes between articles are read from it directly.
-  platform::FileBytes plain_;
-  std::u16string keyPool_;  // the text of every index key, one after another
-  EB_Hookset hooks_;
-  HookCounts counts_;
-  std::string folder_;
-  std::vector<EpwingSubbook> subbooks_;
-  std::vector<EB_Subbook_Code> codes_;
-  bool latin1_ = false;
-  GaijiTable gaiji_;
-  std::string title_;
-};
+EbBook::~EbBook() {
+  eb_finalize_hookset(&hooks_);
+  eb_finalize_book(&book_);
+}
 
 std::string EbBook::CatalogPath() const {
   std::error_code ec;
@@ -203,11 +147,6 @@ std::string EbBook::FontFilePath() const {
   const EB_Subbook* s = book_.subbook_current;
   if (!s) return CatalogPath();
   return folder_ + "/" + s->directory_name + "/" + s->gaiji_directory_name;
-}
-
-int64_t EbBook::TextFileSize() const {
-  const EB_Subbook* s = book_.subbook_current;
-  return s ? static_cast<int64_t>(s->text_zio.file_size) : 0;
 }
 
 // The EB library's error codes in the user's words, each naming its file.
@@ -296,8 +235,10 @@ Status EbBook::SelectSubbook(size_t index) {
   if (index >= codes_.size())
     return Status::Error(StatusCode::kInvalidArgument, "副本の番号が範囲外です。");
   title_ = subbooks_[index].title;
+  textSize_ = 0;
   EB_Error_Code e = eb_set_subbook(&book_, codes_[index]);
   if (e != EB_SUCCESS) return Fail(e);
+  textSize_ = static_cast<int64_t>(book_.subbook_current->text_zio.file_size);
   // The library takes a subbook whose text file is missing and fails only
   // at the first search of it.
   if (TextFileSize() <= 0) return Fail(EB_ERR_FAIL_OPEN_TEXT);
@@ -354,7 +295,6 @@ EpwingPosition EbBook::Tell() {
 Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool reversed,
                          std::vector<IndexKey>* keys) {
   EpwingIndexPageReader reader(kind);
-  std::vector<EpwingIndexEntry> entries;
   const int64_t lastPage = TextFileSize() / static_cast<int64_t>(kEpwingPageSize);
   const int64_t end = search.end_page >= search.start_page ? search.end_page : lastPage;
   std::string buffer(kEpwingPageSize, '\0');
@@ -365,6 +305,7 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
     if (plain_.size() >= at + static_cast<int64_t>(kEpwingPageSize)) {
       page = plain_.view().substr(static_cast<size_t>(at), kEpwingPageSize);
     } else {
+      BookTurn turn(*this);
       Status s = Seek({static_cast<int32_t>(number), 0});
       if (!s.ok()) return s;
       ssize_t length = 0;
@@ -374,24 +315,27 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
       page = buffer;
     }
     bool leaf = false, layerEnd = false;
-    entries.clear();
-    Status s = reader.Read(page, &entries, &leaf, &layerEnd);
+    Status failed;
+    Status s = reader.ReadEach(
+        page,
+        [&](std::string_view key, EpwingPosition text, EpwingPosition heading) {
+          if (key.empty() || !failed.ok()) return;
+          failed = CheckInText(text, "索引");
+          if (!failed.ok()) return;
+          const size_t from = keyPool_.size();
+          AppendEpwingKey(key, latin1_, reversed, &keyPool_);
+          keys->push_back({text, heading, static_cast<uint32_t>(from),
+                           static_cast<uint32_t>(keyPool_.size() - from),
+                           static_cast<uint32_t>(keys->size())});
+        },
+        &leaf, &layerEnd);
     if (!s.ok()) {
       return Status::Error(StatusCode::kCorrupt,
                            "「" + title_ + "」の本文ファイル " + TextFilePath() + " のページ " +
                                std::to_string(number) + ": " + s.message(),
                            at);
     }
-    for (EpwingIndexEntry& entry : entries) {
-      if (entry.key.empty()) continue;
-      s = CheckInText(entry.text, "索引");
-      if (!s.ok()) return s;
-      const size_t at = keyPool_.size();
-      AppendEpwingKey(entry.key, latin1_, reversed, &keyPool_);
-      keys->push_back({entry.text, entry.heading, static_cast<uint32_t>(at),
-                       static_cast<uint32_t>(keyPool_.size() - at),
-                       static_cast<uint32_t>(keys->size())});
-    }
+    if (!failed.ok()) return failed;
     if (leaf && layerEnd) break;
   }
   return Status::Ok();
@@ -434,6 +378,7 @@ Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
         !(words && source.reversed))
       pages += source.search->end_page - source.search->start_page + 1;
   keys->reserve(static_cast<size_t>(std::min<int64_t>(pages * 128, int64_t{1} << 24)));
+  keyPool_.reserve(static_cast<size_t>(std::min<int64_t>(pages * 1024, int64_t{1} << 24)));
   // Several searches may share one index.
   std::set<int> seen;
   for (const Source& source : sources) {
@@ -445,9 +390,35 @@ Status EbBook::ReadIndexes(std::vector<IndexKey>* keys) {
   return Status::Ok();
 }
 
-Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hookset* hooks,
+Status EbBook::ReadSortedKeys(std::vector<IndexKey>* sorted) {
+  std::vector<IndexKey> unsorted;
+  Status s = ReadIndexes(&unsorted);
+  if (!s.ok()) return s;
+  // The keys in text order, so that the walk over the articles reads them
+  // in sequence: counted out by offset, then by page. Both passes keep the
+  // order of equal ones, and the keys come in the indexes' order, which so
+  // breaks ties.
+  const size_t pages = static_cast<size_t>(TextFileSize()) / kEpwingPageSize + 2;
+  std::vector<IndexKey> byOffset(unsorted.size());
+  {
+    std::vector<uint32_t> at(65537, 0);
+    for (const IndexKey& key : unsorted) ++at[static_cast<uint16_t>(key.text.offset) + 1];
+    for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+    for (const IndexKey& key : unsorted)
+      byOffset[at[static_cast<uint16_t>(key.text.offset)]++] = key;
+  }
+  unsorted = std::vector<IndexKey>();
+  std::vector<IndexKey>& keys = *sorted;
+  keys.resize(byOffset.size());
+  std::vector<uint32_t> at(pages + 1, 0);
+  for (const IndexKey& key : byOffset) ++at[static_cast<size_t>(key.text.page) + 1];
+  for (size_t i = 1; i < at.size(); ++i) at[i] += at[i - 1];
+  for (const IndexKey& key : byOffset) keys[at[static_cast<size_t>(key.text.page)]++] = key;
+  return Status::Ok();
+}
+
+Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, HookCounts* counts,
                        bool heading) {
-  raw->clear();
   // A seek makes the library read its page again: the plain sequential
   // read of the texts goes without.
   if (seek) {
@@ -458,164 +429,12 @@ Status EbBook::ReadRaw(EpwingPosition from, bool seek, std::string* raw, EB_Hook
   for (;;) {
     ssize_t length = 0;
     EB_Error_Code e =
-        heading ? eb_read_heading(&book_, nullptr, hooks, &counts_, sizeof buffer, buffer, &length)
-                : eb_read_text(&book_, nullptr, hooks, &counts_, sizeof buffer, buffer, &length);
+        heading ? eb_read_heading(&book_, nullptr, &hooks_, counts, sizeof buffer, buffer, &length)
+                : eb_read_text(&book_, nullptr, &hooks_, counts, sizeof buffer, buffer, &length);
     if (e != EB_SUCCESS) return Fail(e);
     if (length <= 0) break;
     raw->append(buffer, static_cast<size_t>(length));
     if (eb_is_text_stopped(&book_)) break;
-  }
-  return Status::Ok();
-}
-
-Status EbBook::ReadArticles(const CancelFlag& cancel,
-                            const std::function<void(int64_t, int64_t)>& progress,
-                            const std::function<void(EpwingArticle&)>& onArticle,
-                            EpwingReadCounts* counts) {
-  if (!book_.subbook_current) return Fail(EB_ERR_NO_CUR_SUB);
-  plain_ = platform::FileBytes();
-  if (book_.subbook_current->text_zio.code == ZIO_PLAIN &&
-      !platform::ReadWholeFile(TextFilePath(), &plain_).ok())
-    plain_ = platform::FileBytes();
-  keyPool_.clear();
-  std::vector<IndexKey> unsorted;
-  Status s = ReadIndexes(&unsorted);
-  if (!s.ok()) return s;
-  EB_Position first;
-  EB_Error_Code e = eb_text(&book_, &first);
-  if (e != EB_SUCCESS) return Fail(e);
-  EpwingPosition start{first.page, first.offset};
-  s = CheckInText(start, "本文の開始位置");
-  if (!s.ok()) return s;
-
-  // The keys in text order (a counting sort by page, then each page's few
-  // keys by offset), so that the walk below reads them in sequence; each
-  // key's place in the indexes breaks ties.
-  const int64_t pages = TextFileSize() / static_cast<int64_t>(kEpwingPageSize) + 2;
-  std::vector<uint32_t> pageStart(static_cast<size_t>(pages) + 1, 0);
-  for (const IndexKey& key : unsorted) ++pageStart[static_cast<size_t>(key.text.page) + 1];
-  for (size_t i = 1; i < pageStart.size(); ++i) pageStart[i] += pageStart[i - 1];
-  std::vector<IndexKey> keys(unsorted.size());
-  {
-    std::vector<uint32_t> fill(pageStart.begin(), pageStart.end() - 1);
-    for (const IndexKey& key : unsorted) keys[fill[key.text.page]++] = key;
-    unsorted = std::vector<IndexKey>();
-  }
-  for (size_t page = 0; page + 1 < pageStart.size(); ++page) {
-    std::sort(keys.begin() + pageStart[page], keys.begin() + pageStart[page + 1],
-              [](const IndexKey& a, const IndexKey& b) {
-                return a.text.offset < b.text.offset ||
-                       (a.text.offset == b.text.offset && a.order < b.order);
-              });
-  }
-
-  counts_ = HookCounts();
-  const int64_t total = TextFileSize();
-  size_t next = 0;   // the first key not yet given to an article
-  bool seek = true;  // whether the library's reader has left the text's sequence
-  // An index position in the control codes after an article's last
-  // character leads to the next article: reading from it reads that article
-  // whole, which is then not read a second time.
-  bool ahead = false;
-  std::string aheadRaw;
-  EpwingPosition aheadEnd;
-  HookCounts beforeAhead;
-  std::vector<IndexKey*> carried, mine;
-  std::string raw, headingRaw;
-  EpwingText text, headingText;
-  EpwingArticle article;
-  int64_t articles = 0;
-  for (;;) {
-    if (cancel.IsSet()) break;
-    EpwingPosition end;
-    if (ahead) {
-      raw.swap(aheadRaw);
-      end = aheadEnd;
-      ahead = false;
-    } else {
-      s = ReadRaw(start, seek, &raw, &hooks_, false);
-      if (!s.ok()) return s;
-      end = Tell();
-    }
-    seek = false;
-    e = eb_forward_text(&book_, nullptr);
-    const bool last = e == EB_ERR_END_OF_CONTENT;
-    if (e != EB_SUCCESS && !last) return Fail(e);
-    const EpwingPosition following = Tell();
-    if (!last && following <= start) return Fail(EB_ERR_UNEXP_TEXT);  // no progress
-
-    mine.swap(carried);
-    carried.clear();
-    EpwingPosition probed{-1, -1};
-    bool probedHere = false;
-    for (; next < keys.size() && keys[next].text < end; ++next) {
-      IndexKey& key = keys[next];
-      bool here = key.text <= start;
-      if (!here && (ahead || OnlyIndentsBetween(key.text, end))) {
-        here = false;  // a position that leads to the next article
-      } else if (!here && key.text == probed) {
-        here = probedHere;
-      } else if (!here) {
-        // Where does reading from here stop: at this article's end (a
-        // sub-entry of it), or at the next one's?
-        beforeAhead = counts_;
-        s = ReadRaw(key.text, true, &aheadRaw, &hooks_, false);
-        if (!s.ok()) return s;
-        const EpwingPosition stop = Tell();
-        here = stop <= end;
-        if (here) {
-          counts_ = beforeAhead;
-          seek = true;
-        } else {
-          ahead = true;
-          aheadEnd = stop;
-        }
-        probed = key.text;
-        probedHere = here;
-      }
-      (here || last ? mine : carried).push_back(&key);
-    }
-    std::stable_sort(mine.begin(), mine.end(),
-                     [](IndexKey* a, IndexKey* b) { return a->order < b->order; });
-
-    DecodeEpwingText(raw, latin1_, gaiji_, &text);
-    article.position = start;
-    article.text = std::move(text.body);
-    article.keys.clear();
-    article.heading = std::move(text.keyword);
-    for (IndexKey* key : mine) {
-      article.keys.emplace_back(keyPool_.data() + key->at, key->length);
-      // The keyword that opens an article is the heading the book shows
-      // above it; the heading file is read only for articles without one.
-      if (article.heading.empty() && key->heading.page > 0 &&
-          CheckInText(key->heading, "見出し").ok()) {
-        s = ReadRaw(key->heading, true, &headingRaw, &hooks_, true);
-        if (!s.ok()) return s;
-        seek = true;
-        if (ahead) {  // the library's reader has left the article read ahead
-          ahead = false;
-          counts_ = beforeAhead;
-        }
-        DecodeEpwingText(headingRaw, latin1_, gaiji_, &headingText);
-        article.heading = headingText.keyword.empty() ? std::move(headingText.body)
-                                                      : std::move(headingText.keyword);
-      }
-    }
-    if (article.heading.empty()) {
-      size_t lf = article.text.find(u'\n');
-      article.heading = article.text.substr(0, lf);
-    }
-    if (!article.heading.empty() || !article.text.empty()) {
-      ++articles;
-      onArticle(article);
-    }
-    if (progress) progress(ByteOf(end), total);
-    if (last) break;
-    start = following;
-  }
-  if (counts) {
-    counts->articles = articles;
-    counts->media = counts_.media;
   }
   return Status::Ok();
 }
@@ -656,10 +475,12 @@ Status EbBook::ReadGlyphs(bool wide, std::vector<EpwingGlyph>* out) {
   return Status::Ok();
 }
 
-}  // namespace
+}  // namespace mrv::eb_reader
+
+namespace mrv {
 
 std::unique_ptr<EpwingBook> OpenEpwingBook(const std::string& path, Status* status) {
-  auto book = std::make_unique<EbBook>();
+  auto book = std::make_unique<eb_reader::EbBook>();
   *status = book->Bind(path);
   if (!status->ok()) return nullptr;
   return book;

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "importers/epwing_gaiji.h"
 #include "importers/epwing_import.h"
 #include "importers/epwing_index_page.h"
 #include "importers/epwing_text.h"
+#include "platform/text_codec.h"
 
 namespace mrv {
 namespace {
@@ -40,6 +43,26 @@ TEST(EpwingGaiji, ThePrivateUseAreaEndsAtF8FF) {
   EXPECT_EQ(table.PrivateUse(false, 0xE67E), 0u);
   EXPECT_EQ(table.PrivateUse(true, 0xA121), 0u);
   EXPECT_EQ(table.Text(true, 0xA121), u"\u3013");
+}
+
+// The workers of a read decode texts at once; each gets its own character.
+TEST(EpwingGaiji, SeveralThreadsAskAtOnce) {
+  GaijiTable table({0xA121, 0xA17E}, {0xB021, 0xB07E}, true);
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20000; ++i) {
+        const bool wide = (i + t) % 2 == 1;
+        const int code = (wide ? 0xB021 : 0xA121) + i % 94;
+        const std::u16string_view text = table.Text(wide, code);
+        if (text != std::u16string(1, static_cast<char16_t>(table.PrivateUse(wide, code))))
+          ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(EpwingGaiji, LatinBooksCount254ToARow) {
@@ -213,6 +236,43 @@ TEST(EpwingText, OpeningKeywordIsTheHeadingAndMarksBecomeText) {
   EXPECT_EQ(latin.body, u"café\uE000");
 }
 
+// The quick look that spares the reader a decoding per article: when it
+// says yes, the decoded text has a keyword; it says yes for the usual
+// articles.
+TEST(EpwingText, OpensWithKeywordOnlyWhenTheDecodingSaysSo) {
+  GaijiTable gaiji({0xA121, 0xA122}, {0xA121, 0xA122}, true);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool latin1;
+    bool expected;
+  } cases[] = {
+      {"ascii", "\x1BKdog\x1Bk\nbody", false, true},
+      {"kana after blanks", "\n \x1BK\xA4\xA4\xA4\xCC\x1Bk", false, true},
+      {"after an ideographic space", "\xA1\xA1\x1BK\xA4\xA4\x1Bk", false, true},
+      {"latin after a space", " \x1BKchien\x1Bk", true, true},
+      {"never closed", "\x1BKdog", false, true},
+      {"an empty keyword", "\x1BK\x1Bk\nbody", false, false},
+      {"an external character first", "\x1BK\x1BnA121\x1Bk", false, false},
+      {"text before it", "x\x1BKdog\x1Bk", false, false},
+      {"a caption before it", "\x1BMpic\x1Bm\x1BKdog\x1Bk", false, false},
+      {"no keyword", "dog", false, false},
+      {"empty", "", false, false},
+      {"the mark alone", "\x1BK", false, false},
+      {"half a character", "\x1BK\xA4", false, false},
+      {"a latin byte above 0x7F", "\x1BK\xE9t\xE9\x1Bk", true, false},
+      {"an ideographic space in a latin book", "\xA1\xA1\x1BKdog\x1Bk", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EpwingTextOpensWithKeyword(c.bytes, c.latin1), c.expected) << c.name;
+    EpwingText text;
+    DecodeEpwingText(c.bytes, c.latin1, gaiji, &text);
+    if (c.expected) {
+      EXPECT_FALSE(text.keyword.empty()) << c.name;
+    }
+  }
+}
+
 TEST(EpwingText, KeysDecodeAndEndWordKeysTurnAround) {
   EXPECT_EQ(DecodeEpwingKey("\x24\x24\x24\x4C", false, false), u"いぬ");
   EXPECT_EQ(DecodeEpwingKey("\x24\x4C\x24\x24", false, true), u"いぬ");
@@ -229,6 +289,28 @@ TEST(EpwingHeadwords, EachKeyOnceInWhateverFormTheIndexKeepsIt) {
   article.heading = u"Dog";
   article.keys = {u"ＤＯＧ", u"ＤＯＧＳ"};
   EXPECT_EQ(EpwingHeadwords(article), (std::vector<std::u16string>{u"Dog", u"DOGS"}));
+}
+
+// One maker for article after article leaves nothing of an earlier one
+// behind.
+TEST(EpwingHeadwords, AMakerUsedAgainGivesEachArticleItsOwn) {
+  std::vector<EpwingArticle> articles(4);
+  articles[0].heading = u"いぬ【犬】";
+  articles[0].keys = {u"いぬ", u"犬", u"ＤＯＧ", u"イヌ"};
+  articles[1].heading = u"ねこ";
+  articles[1].keys = {u"ねこ"};
+  articles[2].heading = u"";
+  articles[2].keys = {u"ＣＡＴ", u"cat"};
+  articles[3].heading = u"とり";
+  EpwingHeadwordMaker maker;
+  for (const EpwingArticle& article : articles) {
+    size_t count = 0;
+    const std::vector<std::u16string>& words = maker.Make(article, &count);
+    ASSERT_LE(count, words.size());
+    EXPECT_EQ(std::vector<std::u16string>(words.begin(), words.begin() + count),
+              EpwingHeadwords(article))
+        << platform::Utf16ToUtf8(article.heading);
+  }
 }
 
 TEST(EpwingSubbookChoice, ByNumberTitleOrDirectory) {
