@@ -23,8 +23,8 @@ inline constexpr uint8_t kFontFileFormat = 8;
 inline constexpr int kMaxGlyphsPerSection = 65535;
 
 namespace font_messages {
-inline constexpr const char* kTooManyGlyphs =
-    TrNoop("半角フォントまたは全角フォントの数が65535個を超えるため、フォントファイルを作成できません");
+inline constexpr const char* kTooManyGlyphs = TrNoop(
+    "半角フォントまたは全角フォントの数が65535個を超えるため、フォントファイルを作成できません");
 inline constexpr const char* kCannotWrite = TrNoop("フォントファイルを作成できませんでした。");
 }  // namespace font_messages
 

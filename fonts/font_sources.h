@@ -24,7 +24,8 @@ namespace mrv {
 namespace font_messages {
 inline constexpr const char* kWrongCellSize =
     TrNoop("フォントサイズが8x16 , 16 x 16 のいずれでもないフォントは処理できません");
-inline constexpr const char* kNoGlyphs = TrNoop("8x16 , 16x16 の大きさのフォントがみつかりませんでした");
+inline constexpr const char* kNoGlyphs =
+    TrNoop("8x16 , 16x16 の大きさのフォントがみつかりませんでした");
 // kNoGlyphs for a BDF font of the right size that declares a charset other
 // than Unicode, with the charset found ("JISX0201.1976-0") and the one needed.
 std::string NotUnicodeCharset(std::string_view charset);

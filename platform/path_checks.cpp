@@ -8,32 +8,32 @@
 namespace mrv {
 
 namespace path_messages {
-const char* const kFolderNotShiftJis =
-    TrNoop("フォルダ名にShiftJISにないUnicode文字を含むフォルダの中にあるファイルは処理できません。\r\n"
+const char* const kFolderNotShiftJis = TrNoop(
+    "フォルダ名にShiftJISにないUnicode文字を含むフォルダの中にあるファイルは処理できません。\r\n"
     "フォルダ名が一般的な日本語の文字で構成されるフォルダにファイルをコピーしてから処理してください"
     "。");
-const char* const kFileNameNotShiftJis =
-    TrNoop("ファイル名にShiftJISにないUnicode文字を含むファイルは処理できません。\r\n"
+const char* const kFileNameNotShiftJis = TrNoop(
+    "ファイル名にShiftJISにないUnicode文字を含むファイルは処理できません。\r\n"
     "ファイルをコピーして、ファイル名が一般的な日本語の文字で構成されるように改名してから処理してく"
     "ださい。");
-const char* const kLookupFailed =
-    TrNoop("ファイルまたはフォルダが存在しないか、扱えない状態にあります。\r\n"
+const char* const kLookupFailed = TrNoop(
+    "ファイルまたはフォルダが存在しないか、扱えない状態にあります。\r\n"
     "詳細な原因が特定できませんでした。");
 const char* const kNotFound = TrNoop("ファイルが存在しません。");
 const char* const kInUse = TrNoop("ファイルが開けません。他のプログラムが使用中です。");
 const char* const kAlreadyExists =
     TrNoop("指定されたファイルは既に存在します。存在しないファイルを指定してください。");
-const char* const kNoWritePermission =
-    TrNoop("指定されたパスにはファイルの書き込み権限がありません。\r\n"
+const char* const kNoWritePermission = TrNoop(
+    "指定されたパスにはファイルの書き込み権限がありません。\r\n"
     "書き込み権限のあるフォルダのパスを指定してください");
-const char* const kFolderMissing =
-    TrNoop("指定されたフォルダが存在しません。\r\n"
+const char* const kFolderMissing = TrNoop(
+    "指定されたフォルダが存在しません。\r\n"
     "存在するフォルダのパスを指定してください");
-const char* const kReadOnlyFileSystem =
-    TrNoop("指定されたフォルダは読み取り専用のファイルシステム上にあるため、ファイルを書き込めません。\r\n"
+const char* const kReadOnlyFileSystem = TrNoop(
+    "指定されたフォルダは読み取り専用のファイルシステム上にあるため、ファイルを書き込めません。\r\n"
     "書き込めるフォルダのパスを指定してください");
-const char* const kNameTooLong =
-    TrNoop("指定されたファイル名またはパスが長すぎます。\r\n"
+const char* const kNameTooLong = TrNoop(
+    "指定されたファイル名またはパスが長すぎます。\r\n"
     "短い名前のファイルを指定してください");
 std::string CannotCreate(const std::string& systemText) {
   return Format(Tr("指定されたパスにファイルを作成できません。\r\n({1})"), systemText);

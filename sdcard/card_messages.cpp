@@ -6,23 +6,24 @@
 
 namespace mrv::card_messages {
 
-const char* const kUsbWriteProtected =
-    TrNoop("USB経由でのデータ書き込みが禁止されているため\r\n"
+const char* const kUsbWriteProtected = TrNoop(
+    "USB経由でのデータ書き込みが禁止されているため\r\n"
     "このPCではこの操作は行えません。\r\n"
     "この状態は主に企業用PCで発生します。");
 
 const char* const kCancelled = TrNoop("キャンセルされました");
 const char* const kCardAccessFailed = TrNoop("SDカードにアクセスできませんでした。");
-const char* const kArchiveAccessFailed = TrNoop("SDカード内の管理ファイルにアクセスできませんでした。");
+const char* const kArchiveAccessFailed =
+    TrNoop("SDカード内の管理ファイルにアクセスできませんでした。");
 const char* const kCleared = TrNoop("SDカードの辞書ファイルを削除しました");
 const char* const kNothingToDelete = TrNoop("削除対象となるファイルは存在しません");
 const char* const kReallyDelete = TrNoop("本当に削除しますか?");
-const char* const kDuplicateName =
-    TrNoop("既に同名ファイルが追加されていますが、本当に追加しますか\r\n"
+const char* const kDuplicateName = TrNoop(
+    "既に同名ファイルが追加されていますが、本当に追加しますか\r\n"
     "上書きではなく、重複したファイル追加となります。");
 const char* const kChooseArchiveRow = TrNoop("辞書格納先管理ファイルを選択してください。");
-const char* const kNoManagementFile =
-    TrNoop("携帯電話用オフライン辞書ファイルの管理ファイルがSDカード上にみつかりませんでした\r\n"
+const char* const kNoManagementFile = TrNoop(
+    "携帯電話用オフライン辞書ファイルの管理ファイルがSDカード上にみつかりませんでした\r\n"
     "\r\n"
     "携帯電話のSDカードをPCのSDカードスロットかUSB接続のSDカードリーダーに\r\n"
     "接続していない場合は接続してください\r\n"
@@ -35,20 +36,19 @@ const char* const kOpenArchiveFailed = TrNoop("SD内ファイルを書き込み�
 const char* const kWriteFailed = TrNoop("SD内ファイルへの書き込みに失敗しました");
 const char* const kOpenSourceFailed = TrNoop("追加対象mrvファイルを開くのに失敗しました");
 const char* const kReadSourceFailed = TrNoop("追加対象ファイルの読み込みに失敗しました");
-const char* const kSourceTooLarge =
-    TrNoop("追加対象ファイルが大きすぎるため、SDカードに追加できません。\r\n"
+const char* const kSourceTooLarge = TrNoop(
+    "追加対象ファイルが大きすぎるため、SDカードに追加できません。\r\n"
     "(4GB未満のファイルのみ追加できます)");
-const char* const kCutBackFailed =
-    TrNoop("SDカード内の管理ファイルを元に戻せませんでした。\r\n"
+const char* const kCutBackFailed = TrNoop(
+    "SDカード内の管理ファイルを元に戻せませんでした。\r\n"
     "次にSDカードへ追加するときに、途中まで書き込まれた辞書ファイルが取り除かれます。");
 
 std::string ArchiveDamaged(const ArchiveScan& scan) {
   const ArchiveRecord& t = scan.tailRecord;
   const size_t number = scan.records.size() + 1;
   const std::string which =
-      scan.tailNameKnown
-          ? Format(Tr("{1} 番目の記録({2})"), number, platform::Utf16ToUtf8(t.name))
-          : Format(Tr("{1} 番目の記録"), number);
+      scan.tailNameKnown ? Format(Tr("{1} 番目の記録({2})"), number, platform::Utf16ToUtf8(t.name))
+                         : Format(Tr("{1} 番目の記録"), number);
   const int64_t left = scan.size - t.offset;
   std::string why;
   if (left < kRecordHeaderSize)

@@ -42,10 +42,11 @@ Status CheckOtherFormatSource(const std::string& path, int* other) {
     return Status::Ok();
   }
   if (sniff.mode >= 0) {
-    return Status::Error(StatusCode::kUnsupported,
-                         Format(Tr("{1} は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n"
-                                   "変換元の辞書の種類で、この形式を選んでください。"),
-                                path));
+    return Status::Error(
+        StatusCode::kUnsupported,
+        Format(Tr("{1} は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n"
+                  "変換元の辞書の種類で、この形式を選んでください。"),
+               path));
   }
   return Status::Error(StatusCode::kUnsupported, NotASourceMessage(path, sniff));
 }
@@ -104,7 +105,7 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   // Said before any dialog, so that nobody chooses files for nothing.
   if (mode != kOpFont && system.modeSupported && !system.modeSupported(mode)) {
     messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
-    return Status::Error(StatusCode::kUnsupported, run_texts::kModeNotSupported);
+    return Status::Error(StatusCode::kUnsupported, Tr(run_texts::kModeNotSupported));
   }
 
   std::string source;

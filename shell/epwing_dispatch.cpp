@@ -14,9 +14,9 @@
 namespace mrv {
 
 namespace epwing_texts {
-const char* const kFontQuestion =
-    TrNoop("この辞書には書籍独自の文字 (外字) があります。携帯電話で表示するには、外字のフォントファイル"
-           "(*.mvf)を作成し、SDカードに追加してください。");
+const char* const kFontQuestion = TrNoop(
+    "この辞書には書籍独自の文字 (外字) があります。携帯電話で表示するには、外字のフォントファイル"
+    "(*.mvf)を作成し、SDカードに追加してください。");
 std::string FontQuestion(int characters) {
   return Format(Tr("{1}\r\n(外字 {2} 個)"), Tr(kFontQuestion), characters);
 }

@@ -5,7 +5,8 @@
 
 namespace mrv {
 
-const char* const kWorkbookHeldOpenMessage = TrNoop("Excelのブックが開いているのでこの処理は行えません");
+const char* const kWorkbookHeldOpenMessage =
+    TrNoop("Excelのブックが開いているのでこの処理は行えません");
 
 std::vector<std::string> WorkbookLockFiles(const std::string& path) {
   size_t slash = path.rfind('/');

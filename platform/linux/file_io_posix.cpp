@@ -152,7 +152,9 @@ Status ReadFileExactly(int fd, int64_t size, const std::string& path, uint8_t* o
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return SystemError(Format(Tr("ファイルが読めません: {1}"), path), errno);
     if (r == 0)
-      return Status::Error(StatusCode::kCorrupt, Format(Tr("ファイルが読めません: {1} (読み込み中にファイルが短くなりました)"), path));
+      return Status::Error(
+          StatusCode::kCorrupt,
+          Format(Tr("ファイルが読めません: {1} (読み込み中にファイルが短くなりました)"), path));
     got += r;
   }
   return Status::Ok();
@@ -309,19 +311,24 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       temporary_ = candidate;
       return Status::Ok();
     }
-    if (errno != EEXIST) return SystemError(Format(Tr("ファイルを作成できません: {1}"), destination), errno);
+    if (errno != EEXIST)
+      return SystemError(Format(Tr("ファイルを作成できません: {1}"), destination), errno);
   }
   return Status::Error(StatusCode::kIo, Format(Tr("ファイルを作成できません: {1}"), destination));
 }
 
 Status NewFileTransaction::WriteAheadFrom(int64_t offset, const std::string& sourcePath) {
-  if (!file_) return Status::Error(StatusCode::kIo, Format(Tr("ファイルを作成できません: {1}"), destination_));
+  if (!file_)
+    return Status::Error(StatusCode::kIo,
+                         Format(Tr("ファイルを作成できません: {1}"), destination_));
   // Begin() made the file, so it is ours.
   return static_cast<PosixWritableFile*>(file_.get())->CopyFileAt(offset, sourcePath);
 }
 
 Status NewFileTransaction::Commit() {
-  if (!file_) return Status::Error(StatusCode::kIo, Format(Tr("ファイルを作成できません: {1}"), destination_));
+  if (!file_)
+    return Status::Error(StatusCode::kIo,
+                         Format(Tr("ファイルを作成できません: {1}"), destination_));
   Status s = file_->Sync();
   if (!s.ok()) {
     Abandon();
