@@ -82,21 +82,23 @@ std::string Added(const std::string& path) {
 const char* const kSelectArchiveCaption = "辞書管理ファイルの選択";
 
 std::string SelectArchiveLabel(int op) {
-  std::string first = op == kOpClearCard
-                          ? "複数の辞書管理ファイルが検出されました。辞書を全削除する辞書管理"
-                            "ファイルを選択してください"
-                          : "複数の辞書管理ファイルが検出されました。辞書の追加先にする辞書管"
-                            "理ファイルを選択してください";
-  return first +
-         "\r\n１つの辞書管理ファイルは１つの携帯電話アプリに対応しています\r\n"
-         "複数のアプリに覚えがない場合、１つのアプリを削除・インストールを\r\n"
-         "繰り返した結果のゴミかもしれません。";
+  if (op == kOpClearCard)
+    return Tr(
+        "複数の辞書管理ファイルが検出されました。辞書を全削除する辞書管理ファイルを選択してください"
+        "\r\n１つの辞書管理ファイルは１つの携帯電話アプリに対応しています\r\n"
+        "複数のアプリに覚えがない場合、１つのアプリを削除・インストールを\r\n"
+        "繰り返した結果のゴミかもしれません。");
+  return Tr(
+      "複数の辞書管理ファイルが検出されました。辞書の追加先にする辞書管理ファイルを選択してください"
+      "\r\n１つの辞書管理ファイルは１つの携帯電話アプリに対応しています\r\n"
+      "複数のアプリに覚えがない場合、１つのアプリを削除・インストールを\r\n"
+      "繰り返した結果のゴミかもしれません。");
 }
 
 const char* const kManagementHeader = TrNoop("アプリ導入日\t携帯アプリ名\tダウンロード元URL");
 
 std::string ConfirmFilesCaption(int op) {
-  return op == kOpClearCard ? "SDカードの辞書の全削除" : "SDカードへ辞書の追加";
+  return op == kOpClearCard ? Tr("SDカードの辞書の全削除") : Tr("SDカードへ辞書の追加");
 }
 
 std::string ConfirmFilesLabel(int op) {
