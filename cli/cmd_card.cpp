@@ -71,7 +71,7 @@ class TerminalCardWindows : public CardWindows {
       std::cerr << Tr("番号 (空でキャンセル): ");
       std::string line;
       if (!std::getline(std::cin, line) || line.empty()) {
-        messages_.Show(card_messages::kCancelled);
+        messages_.Show(Tr(card_messages::kCancelled));
         return std::nullopt;
       }
       std::optional<size_t> row;
@@ -260,10 +260,10 @@ int RunList(const Args& args) {
   TerminalMessages messages;
   std::vector<std::string> folders = Folders(args);
   if (folders.empty()) {
-    messages.Show(card_messages::kNoManagementFile);
+    messages.Show(Tr(card_messages::kNoManagementFile));
     return kExitFailure;
   }
-  std::cout << "    " << card_messages::kManagementHeader << "\n";
+  std::cout << "    " << Tr(card_messages::kManagementHeader) << "\n";
   for (size_t i = 0; i < folders.size(); ++i) {
     std::cout << "[" << i + 1 << "] " << PrintableText(folders[i]) << "\n";
     std::cout << "    " << PrintableText(ReadManagementText(folders[i])) << "\n";

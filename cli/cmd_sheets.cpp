@@ -52,7 +52,7 @@ int Dump(const std::string& path, const std::string& sheetName) {
   Status s = OpenWorkbook(path, &book);
   if (!s.ok()) return ShowFault(path, s.message());
   int index = FindSheet(book->Sheets(), sheetName);
-  if (index < 0) return ShowFault(path, sheet_texts::kNoSuchSheet);
+  if (index < 0) return ShowFault(path, Tr(sheet_texts::kNoSuchSheet));
   const bool date1904 = book->Date1904();
   int32_t row = 1, column = 1;  // where the line has got to
   std::string line;

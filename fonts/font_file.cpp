@@ -1,6 +1,7 @@
 #include "fonts/font_file.h"
 
 #include "pipeline/buffered_output.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -22,15 +23,14 @@ void PutUnsigned16BE(bufferedOutput& w, int v) {
 }  // namespace
 
 std::string FontCountMessage(int halfWidth, int fullWidth) {
-  return "半角フォント " + std::to_string(halfWidth) + "個 全角フォント" +
-         std::to_string(fullWidth) + "個を変換しました";
+  return Format(Tr("半角フォント {1}個 全角フォント{2}個を変換しました"), halfWidth, fullWidth);
 }
 
 Status WriteFontBytes(const GlyphTable& table, ProgressBar& bar, platform::WritableFile* out) {
   const int h = table.HalfWidthCount();
   const int f = table.FullWidthCount();
   if (h > kMaxGlyphsPerSection || f > kMaxGlyphsPerSection)
-    return Status::Error(StatusCode::kUnsupported, font_messages::kTooManyGlyphs);
+    return Status::Error(StatusCode::kUnsupported, Tr(font_messages::kTooManyGlyphs));
 
   const size_t size = 5 + 18 * static_cast<size_t>(h) + 34 * static_cast<size_t>(f);
   bufferedOutput w(out, size < kOutputBufferSize ? size : kOutputBufferSize);
@@ -60,14 +60,14 @@ bool WriteFontFile(const GlyphTable& table, const std::string& OutFilePath, Prog
                    MessageSink& messages) {
   auto fail = [&](const Status& s) {
     std::string text = s.message();
-    if (text != font_messages::kTooManyGlyphs)
-      text = std::string(font_messages::kCannotWrite) + "\r\n" + text;
+    if (text != Tr(font_messages::kTooManyGlyphs))
+      text = std::string(Tr(font_messages::kCannotWrite)) + "\r\n" + text;
     messages.Show(text, MessageIcon::kStop);
     return false;
   };
   if (table.HalfWidthCount() > kMaxGlyphsPerSection ||
       table.FullWidthCount() > kMaxGlyphsPerSection)
-    return fail(Status::Error(StatusCode::kUnsupported, font_messages::kTooManyGlyphs));
+    return fail(Status::Error(StatusCode::kUnsupported, Tr(font_messages::kTooManyGlyphs)));
 
   platform::NewFileTransaction destination;
   Status s = destination.Begin(OutFilePath);

@@ -15,6 +15,7 @@
 #include "platform/file_io.h"
 #include "platform/message_sink.h"
 #include "platform/status.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -22,9 +23,9 @@ inline constexpr uint8_t kFontFileFormat = 8;
 inline constexpr int kMaxGlyphsPerSection = 65535;
 
 namespace font_messages {
-inline constexpr const char* kTooManyGlyphs =
-    "半角フォントまたは全角フォントの数が65535個を超えるため、フォントファイルを作成できません";
-inline constexpr const char* kCannotWrite = "フォントファイルを作成できませんでした。";
+inline constexpr const char* kTooManyGlyphs = TrNoop(
+    "半角フォントまたは全角フォントの数が65535個を超えるため、フォントファイルを作成できません");
+inline constexpr const char* kCannotWrite = TrNoop("フォントファイルを作成できませんでした。");
 }  // namespace font_messages
 
 // "半角フォント " H "個 全角フォント" F "個を変換しました".

@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/file_io.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -138,9 +139,9 @@ std::string_view ExtractBetween(std::string_view text, std::string_view beginMar
 
 namespace font_messages {
 std::string NotUnicodeCharset(std::string_view charset) {
-  return std::string(kNoGlyphs) +
-         "\r\nこのフォントの文字コード(CHARSET_REGISTRY, CHARSET_ENCODING)は " +
-         std::string(charset) + " です。Unicode (ISO10646-1) のフォントが必要です。";
+  return Format(Tr("{1}\r\nこのフォントの文字コード(CHARSET_REGISTRY, CHARSET_ENCODING)は {2} "
+                   "です。Unicode (ISO10646-1) のフォントが必要です。"),
+                Tr(kNoGlyphs), charset);
 }
 }  // namespace font_messages
 
@@ -162,7 +163,7 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
   int64_t position = 1;
   std::string_view cell = TrimSpaces(ExtractBetween(text, "BOUNDINGBOX", "\n", position));
   if (position == 0 || !(cell.starts_with("8 16 ") || cell.starts_with("16 16 ")))
-    return Status::Error(StatusCode::kUnsupported, font_messages::kWrongCellSize);
+    return Status::Error(StatusCode::kUnsupported, Tr(font_messages::kWrongCellSize));
 
   // Reading fills at most the first half of the bar.
   const int64_t total = 2 * static_cast<int64_t>(text.size());
@@ -190,7 +191,7 @@ Status ReadBdfFontText(std::string_view text, ProgressBar& bar, GlyphTable* tabl
   }
   if (table->empty() && !unicode && !charset.empty())
     return Status::Error(StatusCode::kUnsupported, font_messages::NotUnicodeCharset(charset));
-  if (table->empty()) return Status::Error(StatusCode::kCorrupt, font_messages::kNoGlyphs);
+  if (table->empty()) return Status::Error(StatusCode::kCorrupt, Tr(font_messages::kNoGlyphs));
   return Status::Ok();
 }
 
@@ -216,7 +217,7 @@ Status ReadUnifontHexText(std::string_view text, ProgressBar& bar, GlyphTable* t
     }
     lineStart = lineEnd + 1;
   }
-  if (table->empty()) return Status::Error(StatusCode::kCorrupt, font_messages::kNoGlyphs);
+  if (table->empty()) return Status::Error(StatusCode::kCorrupt, Tr(font_messages::kNoGlyphs));
   return Status::Ok();
 }
 

@@ -17,13 +17,15 @@
 #include "pipeline/progress_bar.h"
 #include "platform/message_sink.h"
 #include "platform/status.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
 namespace font_messages {
 inline constexpr const char* kWrongCellSize =
-    "フォントサイズが8x16 , 16 x 16 のいずれでもないフォントは処理できません";
-inline constexpr const char* kNoGlyphs = "8x16 , 16x16 の大きさのフォントがみつかりませんでした";
+    TrNoop("フォントサイズが8x16 , 16 x 16 のいずれでもないフォントは処理できません");
+inline constexpr const char* kNoGlyphs =
+    TrNoop("8x16 , 16x16 の大きさのフォントがみつかりませんでした");
 // kNoGlyphs for a BDF font of the right size that declares a charset other
 // than Unicode, with the charset found ("JISX0201.1976-0") and the one needed.
 std::string NotUnicodeCharset(std::string_view charset);

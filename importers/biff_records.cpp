@@ -5,36 +5,38 @@
 
 #include "importers/cell_reference.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
 Status BiffFault(const CompoundStream& stream, const std::string& what, const BiffPlace& place) {
   std::string where;
   auto add = [&where](const std::string& part) {
-    if (!where.empty()) where += "、";
+    if (!where.empty()) where += Tr("、");
     where += part;
   };
-  if (!place.sheet.empty()) add("シート「" + std::string(place.sheet) + "」");
-  if (place.row > 0 && place.column > 0) add("セル " + CellName(place.row, place.column));
+  if (!place.sheet.empty()) add(Format(Tr("シート「{1}」"), place.sheet));
+  if (place.row > 0 && place.column > 0)
+    add(Format(Tr("セル {1}"), CellName(place.row, place.column)));
   if (place.recordType >= 0) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(place.recordType));
-    add(std::string("レコード ") + hex);
+    add(Format(Tr("レコード {1}"), hex));
   }
   int64_t filePosition = -1;
   if (place.offset >= 0) {
-    add("Workbook ストリームの位置 " + std::to_string(place.offset));
+    add(Format(Tr("Workbook ストリームの位置 {1}"), place.offset));
     filePosition = stream.FilePosition(place.offset);
   }
-  return Status::Error(StatusCode::kCorrupt, where.empty() ? what : what + "（" + where + "）",
-                       filePosition);
+  return Status::Error(StatusCode::kCorrupt,
+                       where.empty() ? what : Format(Tr("{1}（{2}）"), what, where), filePosition);
 }
 
 bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
   const int64_t size = stream_->size();
   if (!status_.ok() || at_ >= size) return false;
   if (size - at_ < 4) {
-    status_ = BiffFault(*stream_, "ストリームの終わりでレコードの見出しが切れています",
+    status_ = BiffFault(*stream_, Tr("ストリームの終わりでレコードの見出しが切れています"),
                         {sheet, 0, 0, -1, at_});
     return false;
   }
@@ -45,7 +47,7 @@ bool BiffRecordCursor::Next(BiffRecord* record, std::string_view sheet) {
   if (length > size - at_ - 4) {
     status_ = BiffFault(
         *stream_,
-        "レコードの長さ (" + std::to_string(length) + " バイト) がストリームの終わりを越えています",
+        Format(Tr("レコードの長さ ({1} バイト) がストリームの終わりを越えています"), length),
         {sheet, 0, 0, type, at_});
     return false;
   }

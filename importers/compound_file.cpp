@@ -4,6 +4,7 @@
 
 #include "platform/ascii.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -19,7 +20,7 @@ constexpr uint32_t kMaxRegularSector = 0xFFFFFFF9u;
 
 Status Fault(std::string what, int64_t position) {
   return Status::Error(StatusCode::kCorrupt,
-                       std::move(what) + "（複合ファイルの位置 " + std::to_string(position) + "）",
+                       Format(Tr("{1}（複合ファイルの位置 {2}）"), std::move(what), position),
                        position);
 }
 
@@ -86,21 +87,19 @@ Status CompoundFile::Open(platform::FileBytes bytes) {
   auto u16 = [d](int64_t p) { return LoadU16(d + p); };
   if (size < static_cast<int64_t>(kCompoundSignature.size()) ||
       bytes_.view().substr(0, kCompoundSignature.size()) != kCompoundSignature)
-    return Fault("OLE2 複合ファイルではありません（先頭の識別子が違います）", 0);
+    return Fault(Tr("OLE2 複合ファイルではありません（先頭の識別子が違います）"), 0);
   if (size < kHeaderBytes)
-    return Fault("複合ファイルのヘッダーが途中で切れています（ファイルは " + std::to_string(size) +
-                     " バイト）",
-                 size);
-  if (u16(28) != 0xFFFE) return Fault("複合ファイルのバイト順の印が不正です", 28);
+    return Fault(
+        Format(Tr("複合ファイルのヘッダーが途中で切れています（ファイルは {1} バイト）"), size),
+        size);
+  if (u16(28) != 0xFFFE) return Fault(Tr("複合ファイルのバイト順の印が不正です"), 28);
   sectorShift_ = static_cast<int>(u16(30));
   if (sectorShift_ != 9 && sectorShift_ != 12)
     return Fault(
-        "複合ファイルのセクターの大きさ (2 の " + std::to_string(sectorShift_) + " 乗) が不正です",
-        30);
+        Format(Tr("複合ファイルのセクターの大きさ (2 の {1} 乗) が不正です"), sectorShift_), 30);
   if (u16(32) != kMiniSectorShift)
-    return Fault(
-        "複合ファイルのミニセクターの大きさ (2 の " + std::to_string(u16(32)) + " 乗) が不正です",
-        32);
+    return Fault(Format(Tr("複合ファイルのミニセクターの大きさ (2 の {1} 乗) が不正です"), u16(32)),
+                 32);
   version3_ = u16(26) == 3;
   const int64_t sectorSize = int64_t{1} << sectorShift_;
   sectorsInFile_ = size <= sectorSize
@@ -120,8 +119,8 @@ Status CompoundFile::ReadFat() {
   const int64_t sectorSize = int64_t{1} << sectorShift_;
   const uint32_t fatSectorCount = u32(44);
   if (fatSectorCount == 0 || fatSectorCount > sectorsInFile_)
-    return Fault("複合ファイルの FAT のセクター数 (" + std::to_string(fatSectorCount) +
-                     ") がファイルの大きさと合いません",
+    return Fault(Format(Tr("複合ファイルの FAT のセクター数 ({1}) がファイルの大きさと合いません"),
+                        fatSectorCount),
                  44);
 
   // The FAT's own sectors: 109 listed in the header, the rest in the DIFAT
@@ -139,17 +138,20 @@ Status CompoundFile::ReadFat() {
   while (fatSectors.size() < fatSectorCount) {
     if (difat >= sectorsInFile_)
       return Fault(
-          "複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています" +
-              std::string(difat <= kMaxRegularSector ? "（ファイルが途中で切れています）" : ""),
+          difat <= kMaxRegularSector
+              ? Tr("複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています"
+                   "（ファイルが途中で切れています）")
+              : Tr("複合ファイルの DIFAT が FAT のセクターを列挙し終える前に終わっています"),
           difatLink);
     if (seen[difat])
-      return Fault("複合ファイルの DIFAT のセクターの連鎖が輪になっています（セクター " +
-                       std::to_string(difat) + "）",
-                   difatLink);
+      return Fault(
+          Format(Tr("複合ファイルの DIFAT のセクターの連鎖が輪になっています（セクター {1}）"),
+                 difat),
+          difatLink);
     seen[difat] = true;
     const int64_t at = SectorPosition(difat);
     if (at + sectorSize > size)
-      return Fault("複合ファイルの DIFAT のセクターが途中で切れています", at);
+      return Fault(Tr("複合ファイルの DIFAT のセクターが途中で切れています"), at);
     for (int64_t i = 0; i < perDifatSector && fatSectors.size() < fatSectorCount; ++i) {
       fatSectors.push_back(u32(at + 4 * i));
       listedAt.push_back(at + 4 * i);
@@ -164,8 +166,9 @@ Status CompoundFile::ReadFat() {
     const uint32_t sector = fatSectors[i];
     const int64_t at = SectorPosition(sector);
     if (sector >= sectorsInFile_ || at + sectorSize > size)
-      return Fault("複合ファイルの FAT のセクター " + std::to_string(sector) +
-                       " がファイルの終わりを越えています（ファイルが途中で切れています）",
+      return Fault(Format(Tr("複合ファイルの FAT のセクター {1} "
+                             "がファイルの終わりを越えています（ファイルが途中で切れています）"),
+                          sector),
                    listedAt[i]);
     for (int64_t p = at; p < at + sectorSize; p += 4) fat_.entries.push_back(u32(p));
     fat_.positions.push_back(at);
@@ -184,18 +187,18 @@ Status CompoundFile::Chain(const Table& table, uint32_t start, int64_t startAt, 
   while (count < 0 || static_cast<int64_t>(out->size()) < count) {
     if (sector == kCompoundEndOfChain && count < 0) return Status::Ok();
     if (sector > kMaxRegularSector)
-      return Fault(what + "のセクターの連鎖が途中で終わっています（" + std::to_string(out->size()) +
-                       " 個目の後）",
+      return Fault(Format(Tr("{1}のセクターの連鎖が途中で終わっています（{2} 個目の後）"), what,
+                          out->size()),
                    linkAt);
     if (sector >= seen.size())
       return Fault(
-          what + "のセクター " + std::to_string(sector) +
-              (sector >= sectorLimit && &table == &fat_ ? " がファイルの終わりを越えています"
-                                                        : " が範囲外です"),
+          sector >= sectorLimit && &table == &fat_
+              ? Format(Tr("{1}のセクター {2} がファイルの終わりを越えています"), what, sector)
+              : Format(Tr("{1}のセクター {2} が範囲外です"), what, sector),
           linkAt);
     if (seen[sector])
       return Fault(
-          what + "のセクターの連鎖が輪になっています（セクター " + std::to_string(sector) + "）",
+          Format(Tr("{1}のセクターの連鎖が輪になっています（セクター {2}）"), what, sector),
           linkAt);
     seen[sector] = true;
     out->push_back(sector);
@@ -210,15 +213,16 @@ Status CompoundFile::ReadDirectory() {
   auto u32 = [d](int64_t p) { return LoadU32(d + p); };
   const int64_t sectorSize = int64_t{1} << sectorShift_;
   std::vector<uint32_t> sectors;
-  Status s = Chain(fat_, u32(48), 48, -1, sectorsInFile_, "複合ファイルのディレクトリ", &sectors);
+  Status s =
+      Chain(fat_, u32(48), 48, -1, sectorsInFile_, Tr("複合ファイルのディレクトリ"), &sectors);
   if (!s.ok()) return s;
-  if (sectors.empty()) return Fault("複合ファイルにディレクトリがありません", 48);
+  if (sectors.empty()) return Fault(Tr("複合ファイルにディレクトリがありません"), 48);
   directory_.clear();
   directoryPositions_.clear();
   for (uint32_t sector : sectors) {
     const int64_t at = SectorPosition(sector);
     if (at + sectorSize > bytes_.size())
-      return Fault("複合ファイルのディレクトリのセクターが途中で切れています", at);
+      return Fault(Tr("複合ファイルのディレクトリのセクターが途中で切れています"), at);
     directory_.append(reinterpret_cast<const char*>(d + at), static_cast<size_t>(sectorSize));
     directoryPositions_.push_back(at);
   }
@@ -227,7 +231,7 @@ Status CompoundFile::ReadDirectory() {
   s = ReadEntry(0, &root);
   if (!s.ok()) return s;
   if (root.type != 5)
-    return Fault("複合ファイルのディレクトリの先頭がルートではありません", root.position);
+    return Fault(Tr("複合ファイルのディレクトリの先頭がルートではありません"), root.position);
 
   // The mini stream is the root entry's stream; the mini FAT has a chain of
   // its own.
@@ -236,24 +240,25 @@ Status CompoundFile::ReadDirectory() {
   miniStreamSize_ = root.size;
   if (miniStreamSize_ > 0) {
     if (miniStreamSize_ > static_cast<uint64_t>(bytes_.size()))
-      return Fault("複合ファイルのミニストリームの大きさ (" + std::to_string(miniStreamSize_) +
-                       " バイト) がファイルの大きさを越えています",
+      return Fault(Format(Tr("複合ファイルのミニストリームの大きさ ({1} バイト) "
+                             "がファイルの大きさを越えています"),
+                          miniStreamSize_),
                    root.position + 120);
     s = Chain(fat_, root.start, root.position + 116,
               static_cast<int64_t>((miniStreamSize_ + sectorSize - 1) / sectorSize), sectorsInFile_,
-              "複合ファイルのミニストリーム", &miniStreamSectors_);
+              Tr("複合ファイルのミニストリーム"), &miniStreamSectors_);
     if (!s.ok()) return s;
     std::vector<uint32_t> miniFatSectors;
     const uint32_t firstMiniFat = u32(60);
     if (firstMiniFat != kCompoundEndOfChain) {
-      s = Chain(fat_, firstMiniFat, 60, -1, sectorsInFile_, "複合ファイルのミニ FAT",
+      s = Chain(fat_, firstMiniFat, 60, -1, sectorsInFile_, Tr("複合ファイルのミニ FAT"),
                 &miniFatSectors);
       if (!s.ok()) return s;
     }
     for (uint32_t sector : miniFatSectors) {
       const int64_t at = SectorPosition(sector);
       if (at + sectorSize > bytes_.size())
-        return Fault("複合ファイルのミニ FAT のセクターが途中で切れています", at);
+        return Fault(Tr("複合ファイルのミニ FAT のセクターが途中で切れています"), at);
       for (int64_t p = at; p < at + sectorSize; p += 4) miniFat_.entries.push_back(u32(p));
       miniFat_.positions.push_back(at);
     }
@@ -264,7 +269,7 @@ Status CompoundFile::ReadDirectory() {
 Status CompoundFile::ReadEntry(uint32_t id, Entry* out) const {
   const size_t count = directory_.size() / kEntryBytes;
   if (id >= count)
-    return Fault("複合ファイルのディレクトリの項目番号 " + std::to_string(id) + " が範囲外です",
+    return Fault(Format(Tr("複合ファイルのディレクトリの項目番号 {1} が範囲外です"), id),
                  directoryPositions_.empty() ? 0 : directoryPositions_[0]);
   const size_t base = static_cast<size_t>(id) * kEntryBytes;
   const auto* d = reinterpret_cast<const uint8_t*>(directory_.data()) + base;
@@ -274,8 +279,8 @@ Status CompoundFile::ReadEntry(uint32_t id, Entry* out) const {
   out->position = directoryPositions_[id / perSector] + (id % perSector) * kEntryBytes;
   const uint32_t nameBytes = u16(64);
   if (nameBytes > 64 || nameBytes % 2 != 0)
-    return Fault("複合ファイルのディレクトリの項目 " + std::to_string(id) + " の名前の長さ (" +
-                     std::to_string(nameBytes) + ") が不正です",
+    return Fault(Format(Tr("複合ファイルのディレクトリの項目 {1} の名前の長さ ({2}) が不正です"),
+                        id, nameBytes),
                  out->position + 64);
   out->name.clear();
   const int chars = nameBytes >= 2 ? static_cast<int>(nameBytes / 2 - 1) : 0;  // less the final 0
@@ -308,12 +313,11 @@ Status CompoundFile::ListRootStreams() {
     while (next != kCompoundNoSector) {
       Entry e;
       if (next >= count)
-        return Fault(
-            "複合ファイルのディレクトリの項目番号 " + std::to_string(next) + " が範囲外です",
-            linkAt);
+        return Fault(Format(Tr("複合ファイルのディレクトリの項目番号 {1} が範囲外です"), next),
+                     linkAt);
       if (seen[next])
         return Fault(
-            "複合ファイルのディレクトリの木が輪になっています（項目 " + std::to_string(next) + "）",
+            Format(Tr("複合ファイルのディレクトリの木が輪になっています（項目 {1}）"), next),
             linkAt);
       seen[next] = true;
       s = ReadEntry(next, &e);
@@ -349,14 +353,15 @@ bool CompoundFile::HasRootStream(std::u16string_view name) const {
 }
 
 Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* out) const {
-  const std::string label = "ストリーム「" + platform::Utf16ToUtf8(name) + "」";
+  const std::string label = Format(Tr("ストリーム「{1}」"), platform::Utf16ToUtf8(name));
   const Entry* e = FindRootStream(name);
-  if (!e) return Status::Error(StatusCode::kNotFound, "複合ファイルに" + label + "がありません");
+  if (!e)
+    return Status::Error(StatusCode::kNotFound, Format(Tr("複合ファイルに{1}がありません"), label));
   const bool mini = e->size < kMiniStreamCutoff;
   const uint64_t limit = mini ? miniStreamSize_ : static_cast<uint64_t>(bytes_.size());
   if (e->size > limit)
-    return Fault(label + "の大きさ (" + std::to_string(e->size) + " バイト) が" +
-                     (mini ? "ミニストリーム" : "ファイル") + "の大きさを越えています",
+    return Fault(Format(Tr("{1}の大きさ ({2} バイト) が{3}の大きさを越えています"), label, e->size,
+                        (mini ? Tr("ミニストリーム") : Tr("ファイル"))),
                  e->position + 120);
   const int shift = mini ? kMiniSectorShift : sectorShift_;
   const int64_t sectorSize = int64_t{1} << shift;
@@ -378,17 +383,17 @@ Status CompoundFile::ReadRootStream(std::u16string_view name, CompoundStream* ou
       const int64_t offset = int64_t{sector} << kMiniSectorShift;
       const size_t host = static_cast<size_t>(offset >> regularShift);
       if (host >= miniStreamSectors_.size())
-        return Fault(
-            label + "のミニセクター " + std::to_string(sector) + " がミニストリームの外です",
-            e->position);
+        return Fault(Format(Tr("{1}のミニセクター {2} がミニストリームの外です"), label, sector),
+                     e->position);
       at = SectorPosition(miniStreamSectors_[host]) + (offset & ((int64_t{1} << regularShift) - 1));
     } else {
       at = SectorPosition(sector);
     }
     const int64_t take = std::min<int64_t>(sectorSize, static_cast<int64_t>(left));
     if (at + take > bytes_.size())
-      return Fault(label + "のセクター " + std::to_string(sector) +
-                       " がファイルの終わりを越えています（ファイルが途中で切れています）",
+      return Fault(Format(Tr("{1}のセクター {2} "
+                             "がファイルの終わりを越えています（ファイルが途中で切れています）"),
+                          label, sector),
                    std::min<int64_t>(at, bytes_.size()));
     const int64_t streamOffset = static_cast<int64_t>(i) * sectorSize;
     const bool follows =

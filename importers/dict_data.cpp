@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/translation.h"
+
 namespace mrv {
 namespace {
 
@@ -23,49 +25,51 @@ uint32_t Le16(std::string_view b, size_t at) {
 uint32_t Le32(std::string_view b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
 
 std::string At(const std::string& name, uint64_t offset) {
-  return name + " (バイト位置 " + std::to_string(offset) + ")";
+  return Format(Tr("{1} (バイト位置 {2})"), name, offset);
 }
 
 Status HeaderError(const std::string& name, const std::string& what, uint64_t offset) {
-  return Status::Error(StatusCode::kCorrupt,
-                       At(name, offset) + ": gzipヘッダーが正しくありません: " + what,
-                       static_cast<int64_t>(offset));
+  return Status::Error(
+      StatusCode::kCorrupt,
+      Format(Tr("{1}: gzipヘッダーが正しくありません: {2}"), At(name, offset), what),
+      static_cast<int64_t>(offset));
 }
 
 }  // namespace
 
 Status ParseGzipHeader(std::string_view b, const std::string& name, DictzipTable* table) {
   *table = DictzipTable();
-  if (b.size() < 18) return HeaderError(name, "ファイルが短すぎます", b.size());
+  if (b.size() < 18) return HeaderError(name, Tr("ファイルが短すぎます"), b.size());
   if (static_cast<uint8_t>(b[0]) != 0x1F || static_cast<uint8_t>(b[1]) != 0x8B)
-    return HeaderError(name, "gzipの署名がありません", 0);
-  if (b[2] != 8) return HeaderError(name, "deflate以外の圧縮方式です", 2);
+    return HeaderError(name, Tr("gzipの署名がありません"), 0);
+  if (b[2] != 8) return HeaderError(name, Tr("deflate以外の圧縮方式です"), 2);
   const uint8_t flags = static_cast<uint8_t>(b[3]);
   size_t pos = 10;
   bool haveTable = false;
   if (flags & kFlagExtra) {
-    if (pos + 2 > b.size()) return HeaderError(name, "追加フィールドが途中で切れています", pos);
+    if (pos + 2 > b.size()) return HeaderError(name, Tr("追加フィールドが途中で切れています"), pos);
     const size_t extraLength = Le16(b, pos);
     pos += 2;
     const size_t extraEnd = pos + extraLength;
-    if (extraEnd > b.size()) return HeaderError(name, "追加フィールドが途中で切れています", pos);
+    if (extraEnd > b.size())
+      return HeaderError(name, Tr("追加フィールドが途中で切れています"), pos);
     while (pos + 4 <= extraEnd) {
       const size_t fieldLength = Le16(b, pos + 2);
       const size_t dataAt = pos + 4;
       if (dataAt + fieldLength > extraEnd)
-        return HeaderError(name, "追加フィールドの長さがヘッダーを超えています", pos);
+        return HeaderError(name, Tr("追加フィールドの長さがヘッダーを超えています"), pos);
       if (b[pos] == 'R' && b[pos + 1] == 'A') {
-        if (fieldLength < 6) return HeaderError(name, "dictzipの表が短すぎます", pos);
+        if (fieldLength < 6) return HeaderError(name, Tr("dictzipの表が短すぎます"), pos);
         if (Le16(b, dataAt) != 1)
-          return HeaderError(
-              name, "dictzipの表の版 " + std::to_string(Le16(b, dataAt)) + " は読めません", dataAt);
+          return HeaderError(name, Format(Tr("dictzipの表の版 {1} は読めません"), Le16(b, dataAt)),
+                             dataAt);
         table->chunkLength = Le16(b, dataAt + 2);
         const size_t count = Le16(b, dataAt + 4);
         if (table->chunkLength == 0)
-          return HeaderError(name, "dictzipのチャンク長が0です", dataAt + 2);
+          return HeaderError(name, Tr("dictzipのチャンク長が0です"), dataAt + 2);
         if (6 + 2 * count > fieldLength)
           return HeaderError(
-              name, "dictzipの表にチャンク " + std::to_string(count) + " 個分の大きさがありません",
+              name, Format(Tr("dictzipの表にチャンク {1} 個分の大きさがありません"), count),
               dataAt + 4);
         table->compressedSizes.reserve(count);
         for (size_t i = 0; i < count; ++i)
@@ -80,20 +84,21 @@ Status ParseGzipHeader(std::string_view b, const std::string& name, DictzipTable
     if (!(flags & flag)) continue;
     size_t nul = b.find('\0', pos);
     if (nul == std::string_view::npos)
-      return HeaderError(name, "ファイル名か注釈が終わっていません", pos);
+      return HeaderError(name, Tr("ファイル名か注釈が終わっていません"), pos);
     pos = nul + 1;
   }
   if (flags & kFlagHeaderCrc) pos += 2;
-  if (pos > b.size()) return HeaderError(name, "ヘッダーが途中で切れています", b.size());
+  if (pos > b.size()) return HeaderError(name, Tr("ヘッダーが途中で切れています"), b.size());
   table->dataStart = static_cast<int64_t>(pos);
   if (haveTable) {
     uint64_t end = pos;
     for (uint32_t size : table->compressedSizes) end += size;
     if (end > b.size())
-      return HeaderError(name,
-                         "dictzipの表のチャンクがファイルの終わり (" + std::to_string(b.size()) +
-                             " バイト) を超えています",
-                         pos);
+      return HeaderError(
+          name,
+          Format(Tr("dictzipの表のチャンクがファイルの終わり ({1} バイト) を超えています"),
+                 b.size()),
+          pos);
   }
   return Status::Ok();
 }
@@ -153,11 +158,11 @@ Status DictData::Open(platform::FileBytes bytes, const std::string& name) {
 }
 
 Status DictData::PastEnd(uint64_t offset, uint64_t size) const {
-  return Status::Error(StatusCode::kCorrupt,
-                       At(name_, offset) + ": 長さ " + std::to_string(size) +
-                           " バイトの記事がファイルの終わり (展開後 " +
-                           std::to_string(unpackedSize_) + " バイト) を超えています",
-                       static_cast<int64_t>(offset));
+  return Status::Error(
+      StatusCode::kCorrupt,
+      Format(Tr("{1}: 長さ {2} バイトの記事がファイルの終わり (展開後 {3} バイト) を超えています"),
+             At(name_, offset), size, unpackedSize_),
+      static_cast<int64_t>(offset));
 }
 
 Status DictData::Read(uint64_t offset, uint64_t size, std::string* out) {
@@ -189,7 +194,8 @@ Status DictData::InflateChunk(uint32_t index, const std::string** bytes) {
   std::string unpacked(table_.chunkLength, '\0');
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-    return Status::Error(StatusCode::kIo, At(name_, at) + ": 展開の準備ができません", at);
+    return Status::Error(StatusCode::kIo, Format(Tr("{1}: 展開の準備ができません"), At(name_, at)),
+                         at);
   z.next_in = const_cast<Bytef*>(bytes_.data() + at);
   z.avail_in = compressed;
   z.next_out = reinterpret_cast<Bytef*>(unpacked.data());
@@ -203,8 +209,8 @@ Status DictData::InflateChunk(uint32_t index, const std::string** bytes) {
   if ((rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) ||
       (!last && produced != unpacked.size()) || (!consumed && rc != Z_STREAM_END)) {
     return Status::Error(StatusCode::kCorrupt,
-                         At(name_, at) + ": dictzipのチャンク " + std::to_string(index) +
-                             " を展開できません" + (z.msg ? std::string(" (") + z.msg + ")" : ""),
+                         Format(Tr("{1}: dictzipのチャンク {2} を展開できません{3}"), At(name_, at),
+                                index, (z.msg ? std::string(" (") + z.msg + ")" : "")),
                          at);
   }
   unpacked.resize(produced);
@@ -240,7 +246,8 @@ Status DictData::RestartStream() {
   if (st.open) inflateEnd(&st.z);
   st.z = z_stream{};
   st.open = inflateInit2(&st.z, 16 + MAX_WBITS) == Z_OK;
-  if (!st.open) return Status::Error(StatusCode::kIo, name_ + ": 展開の準備ができません", 0);
+  if (!st.open)
+    return Status::Error(StatusCode::kIo, Format(Tr("{1}: 展開の準備ができません"), name_), 0);
   st.z.next_in = const_cast<Bytef*>(bytes_.data());
   st.z.avail_in = static_cast<uInt>(std::min<int64_t>(bytes_.size(), 1 << 30));
   st.ended = false;
@@ -280,8 +287,8 @@ Status DictData::ReadStream(uint64_t offset, uint64_t size, std::string* out) {
     } else if (rc != Z_OK) {
       const int64_t at = reinterpret_cast<const uint8_t*>(st.z.next_in) - bytes_.data();
       return Status::Error(StatusCode::kCorrupt,
-                           At(name_, at) + ": gzipのデータを展開できません" +
-                               (st.z.msg ? std::string(" (") + st.z.msg + ")" : ""),
+                           Format(Tr("{1}: gzipのデータを展開できません{2}"), At(name_, at),
+                                  (st.z.msg ? std::string(" (") + st.z.msg + ")" : "")),
                            at);
     }
     // Bytes before the article are not kept while it is reached.

@@ -4,6 +4,7 @@
 #include "importers/utf8_check.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -92,15 +93,15 @@ Status ParseDictdIndex(std::string_view b, const std::string& name, DictdIndex* 
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.empty()) continue;
     auto fault = [&](size_t at, const std::string& what) {
-      return Status::Error(StatusCode::kCorrupt,
-                           name + " (" + std::to_string(line) + "行目, バイト位置 " +
-                               std::to_string(lineStart + at) + "): " + what,
-                           static_cast<int64_t>(lineStart + at));
+      return Status::Error(
+          StatusCode::kCorrupt,
+          Format(Tr("{1} ({2}行目, バイト位置 {3}): {4}"), name, line, lineStart + at, what),
+          static_cast<int64_t>(lineStart + at));
     };
     const size_t tab1 = text.find('\t');
     const size_t tab2 = tab1 == std::string_view::npos ? tab1 : text.find('\t', tab1 + 1);
     if (tab2 == std::string_view::npos)
-      return fault(0, "見出し語・位置・長さの3つの欄 (タブ区切り) がありません");
+      return fault(0, Tr("見出し語・位置・長さの3つの欄 (タブ区切り) がありません"));
     // A fourth field (dictd's original headword of a folded index) is not used.
     const size_t tab3 = text.find('\t', tab2 + 1);
     std::string_view word = text.substr(0, tab1);
@@ -110,12 +111,12 @@ Status ParseDictdIndex(std::string_view b, const std::string& name, DictdIndex* 
     DictdWord w;
     w.line = line;
     if (!DecodeDictdNumber(offset, &w.offset))
-      return fault(tab1 + 1, "位置 \"" + std::string(offset) + "\" がbase64の数ではありません");
+      return fault(tab1 + 1, Format(Tr("位置 \"{1}\" がbase64の数ではありません"), offset));
     if (!DecodeDictdNumber(length, &w.size))
-      return fault(tab2 + 1, "長さ \"" + std::string(length) + "\" がbase64の数ではありません");
+      return fault(tab2 + 1, Format(Tr("長さ \"{1}\" がbase64の数ではありません"), length));
     if (index->utf8) {
       if (size_t bad = FirstInvalidUtf8(word); bad != std::string_view::npos)
-        return fault(bad, "見出し語がUTF-8として正しくありません");
+        return fault(bad, Tr("見出し語がUTF-8として正しくありません"));
       w.word = word;
     } else {
       w.word = Latin1ToUtf8(word);

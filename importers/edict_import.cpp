@@ -9,6 +9,7 @@
 #include "platform/cpu_count.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -124,15 +125,15 @@ std::string EdictDecodingWarning(int mode, const EdictDecodeCounts& counts,
   if (!ManyUndecodableLines(counts)) return std::string();
   const bool edict = mode == kOpEdict;
   if (encoding.empty()) encoding = edict ? "EUC-JP" : "UTF-8";
-  return "警告: 変換元の " + std::to_string(counts.lines) + " 行のうち " +
-         std::to_string(counts.badLines) + " 行に" + std::string(encoding) +
-         "として読めないバイトがあります (最初は " + std::to_string(counts.firstBadLine) +
-         " 行目)。\r\n" +
-         (edict
-              ? "EDICTファイルはEUC-JPかUTF-8で書かれている必要があります。Shift_JISなどのファイル"
-                "は文字化けした辞書になります。"
-              : "CC-CEDICTファイルはUTF-8で書かれている必要があります。Shift_JISなどのファイルは"
-                "文字化けした辞書になります。");
+  return Format(
+      Tr("警告: 変換元の {1} 行のうち {2} 行に{3}として読めないバイトがあります (最初は {4} "
+         "行目)。\r\n{5}"),
+      counts.lines, counts.badLines, encoding, counts.firstBadLine,
+      (edict
+           ? Tr("EDICTファイルはEUC-JPかUTF-8で書かれている必要があります。Shift_JISなどのファイル"
+                "は文字化けした辞書になります。")
+           : Tr("CC-CEDICTファイルはUTF-8で書かれている必要があります。Shift_JISなどのファイルは"
+                "文字化けした辞書になります。")));
 }
 
 namespace {

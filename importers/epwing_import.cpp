@@ -12,6 +12,7 @@
 #include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -117,8 +118,8 @@ std::vector<std::u16string> EpwingHeadwords(const EpwingArticle& article) {
 
 std::string EpwingMediaWarning(int64_t media) {
   if (media <= 0) return std::string();
-  return "注意: 書籍の中の画像と音声 " + std::to_string(media) +
-         " 個と、その説明の文字は辞書に含まれません。";
+  return Format(Tr("注意: 書籍の中の画像と音声 {1} 個と、その説明の文字は辞書に含まれません。"),
+                media);
 }
 
 Status FindEpwingSubbook(const std::vector<EpwingSubbook>& subbooks, const std::string& choice,
@@ -144,7 +145,7 @@ Status FindEpwingSubbook(const std::vector<EpwingSubbook>& subbooks, const std::
       }
     }
   }
-  std::string message = "副本「" + choice + "」はこの書籍にありません。書籍の副本:";
+  std::string message = Format(Tr("副本「{1}」はこの書籍にありません。書籍の副本:"), choice);
   for (size_t i = 0; i < subbooks.size(); ++i) {
     message += "\r\n" + std::to_string(i + 1) + ": " + subbooks[i].title + " (" +
                subbooks[i].directory + ")";

@@ -1,5 +1,7 @@
 #include "importers/epwing_index_page.h"
 
+#include "platform/translation.h"
+
 namespace mrv {
 namespace {
 
@@ -18,8 +20,8 @@ std::string_view KeyAt(const unsigned char* p, size_t length) {
 }
 
 Status Overrun(int entry) {
-  return Status::Error(StatusCode::kCorrupt, "索引の項目 " + std::to_string(entry + 1) +
-                                                 " がページの外にはみ出しています");
+  return Status::Error(StatusCode::kCorrupt,
+                       Format(Tr("索引の項目 {1} がページの外にはみ出しています"), entry + 1));
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ Status EpwingIndexPageReader::ReadEach(std::string_view page, const Visit& visit
                                        bool* isLayerEnd) {
   *isLeaf = false;
   *isLayerEnd = false;
-  if (page.size() < 4) return Status::Error(StatusCode::kCorrupt, "索引のページが短すぎます");
+  if (page.size() < 4) return Status::Error(StatusCode::kCorrupt, Tr("索引のページが短すぎます"));
   const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
   const size_t size = page.size();
   const unsigned id = bytes[0];
@@ -93,9 +95,8 @@ Status EpwingIndexPageReader::ReadEach(std::string_view page, const Visit& visit
       visit(groupKey_, PositionAt(p + 1), groupHeading_);
       at += 7;
     } else {
-      return Status::Error(StatusCode::kCorrupt, "索引の項目 " + std::to_string(i + 1) +
-                                                     " の種類 (" + std::to_string(kind) +
-                                                     ") が不明です");
+      return Status::Error(StatusCode::kCorrupt,
+                           Format(Tr("索引の項目 {1} の種類 ({2}) が不明です"), i + 1, kind));
     }
   }
   return Status::Ok();

@@ -8,6 +8,7 @@
 #include "importers/sheet_entry.h"
 #include "pipeline/csv_output.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -87,18 +88,18 @@ std::string EmptyColumnsWarning(const SheetChoice& choice, const std::vector<int
   for (int32_t column : columns) {
     std::string& list = column <= choice.wordEndCol ? words : meanings;
     if (!list.empty()) list += ", ";
-    list += ColumnLetters(column) + "列";
+    list += Format(Tr("{1}列"), ColumnLetters(column));
   }
   if (words.empty() && meanings.empty()) return std::string();
-  std::string text = "警告: 選んだ列には、2行目から最後の行まで値がありません。";
-  if (!words.empty()) text += "\r\n見出し語の列 : " + words;
-  if (!meanings.empty()) text += "\r\n訳語の列 : " + meanings;
-  return text + "\r\n列の指定を確認してください。";
+  std::string text = Tr("警告: 選んだ列には、2行目から最後の行まで値がありません。");
+  if (!words.empty()) text += Format(Tr("\r\n見出し語の列 : {1}"), words);
+  if (!meanings.empty()) text += Format(Tr("\r\n訳語の列 : {1}"), meanings);
+  return Format(Tr("{1}\r\n列の指定を確認してください。"), text);
 }
 
 namespace {
 
-const char* const kBookUnreadable = "ブックが開けませんでした";
+const char* const kBookUnreadable = TrNoop("ブックが開けませんでした");
 
 Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
                    const WorkbookOpener& open) {
@@ -111,13 +112,13 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
     std::unique_ptr<WorkbookReader> opened;
     s = open(request.inPath, &opened);
     if (!s.ok())
-      return Status::Error(
-          s.code(), std::string(kBookUnreadable) + "\r\n" + request.inPath + "\r\n" + s.message());
+      return Status::Error(s.code(), Tr(kBookUnreadable) + std::string("\r\n") + request.inPath +
+                                         "\r\n" + s.message());
     book = std::move(opened);
   }
   int index = FindSheet(book->Sheets(), request.sheet.sheetName);
   if (index < 0)
-    return Status::Error(StatusCode::kNotFound, std::string(kSheetUnreadable) + "\r\n" +
+    return Status::Error(StatusCode::kNotFound, Tr(kSheetUnreadable) + std::string("\r\n") +
                                                     request.inPath + "\r\n「" +
                                                     request.sheet.sheetName + "」");
   CsvOutputFile csv;
@@ -128,8 +129,8 @@ Status ImportSheet(const Step1Context& ctx, const Step1Request& request,
                         csv.out(), &empty);
   Status closed = csv.Close();
   if (!s.ok())
-    return Status::Error(
-        s.code(), std::string(kSheetUnreadable) + "\r\n" + request.inPath + "\r\n" + s.message());
+    return Status::Error(s.code(), Tr(kSheetUnreadable) + std::string("\r\n") + request.inPath +
+                                       "\r\n" + s.message());
   if (std::string warning = EmptyColumnsWarning(request.sheet, empty);
       closed.ok() && !ctx.cancel.IsSet() && !warning.empty())
     ctx.messages.Show(warning);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "importers/xml_stream.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -245,8 +246,9 @@ class OdsContentHandler : public XmlHandler {
     column_ = std::min(column_ + cellRepeat_, int64_t{1} << 40);
     if (!hasType_ && paragraphs_ == 0) return;
     if (first > kMaxSheetColumns)
-      return stream->Fail("シート「" + info_.name + "」の行 " + std::to_string(row_ + 1) +
-                          " のセルがシートの範囲（16,384 列）の外にあります");
+      return stream->Fail(
+          Format(Tr("シート「{1}」の行 {2} のセルがシートの範囲（16,384 列）の外にあります"),
+                 info_.name, row_ + 1));
     Run run{first, std::min<int64_t>(cellRepeat_, kMaxSheetColumns - first + 1), {}};
     if (Wanted()) {
       run.cell.kind = CellValue::kShown;
@@ -261,16 +263,17 @@ class OdsContentHandler : public XmlHandler {
     row_ = std::min(row_ + rowRepeat_, int64_t{1} << 40);
     if (runs_.empty()) return;
     if (first > kMaxSheetRows)
-      return stream->Fail("シート「" + info_.name + "」の行 " + std::to_string(first) +
-                          " がシートの範囲（1,048,576 行）の外にあります");
+      return stream->Fail(
+          Format(Tr("シート「{1}」の行 {2} がシートの範囲（1,048,576 行）の外にあります"),
+                 info_.name, first));
     int64_t rows = std::min<int64_t>(rowRepeat_, kMaxSheetRows - first + 1);
     int64_t perRow = 0;
     for (const Run& r : runs_) perRow += r.count;
     extraCells_ += rows * perRow - static_cast<int64_t>(runs_.size());
     if (extraCells_ > kMaxRepeatedCells)
-      return stream->Fail("シート「" + info_.name + "」の行 " + std::to_string(first) +
-                          " まででセルの繰り返しが多すぎます（" +
-                          std::to_string(kMaxRepeatedCells) + " 個を超えます）");
+      return stream->Fail(
+          Format(Tr("シート「{1}」の行 {2} まででセルの繰り返しが多すぎます（{3} 個を超えます）"),
+                 info_.name, first, kMaxRepeatedCells));
     int64_t last = first + rows - 1;
     if (info_.firstRow == 0) {
       info_.firstRow = static_cast<int32_t>(first);

@@ -2,6 +2,7 @@
 #include "importers/workbook.h"
 #include "importers/workbook_zip.h"
 #include "importers/zip_xml.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 const std::string kContent = "content.xml";
 
 Status ParseContent(const ZipArchive& zip, OdsScan* scan, size_t index, const CellVisitor* visit) {
-  const std::string where = "部品「" + kContent + "」";
+  const std::string where = Format(Tr("部品「{1}」"), kContent);
   if (!visit) {
     return ScanZipXml(zip, kContent, where, [&] {
       *scan = OdsScan();
@@ -31,7 +32,7 @@ class OdsReader : public WorkbookReader {
   Status ReadCells(size_t index, const CellVisitor& visit) override {
     if (index >= scan_.sheets.size())
       return Status::Error(StatusCode::kNotFound,
-                           "シート番号 " + std::to_string(index + 1) + " のシートはありません");
+                           Format(Tr("シート番号 {1} のシートはありません"), index + 1));
     OdsScan ignored;
     return ParseContent(*zip_, &ignored, index, &visit);
   }
@@ -53,7 +54,7 @@ Status OpenOdsFromZip(std::unique_ptr<ZipArchive> zip, std::unique_ptr<WorkbookR
   out->reset();
   if (!zip->Has(kContent))
     return Status::Error(StatusCode::kCorrupt,
-                         "OpenDocument の表計算文書の本体（content.xml）がありません");
+                         Tr("OpenDocument の表計算文書の本体（content.xml）がありません"));
   OdsScan scan;
   Status status = ParseContent(*zip, &scan, 0, nullptr);
   if (!status) return status;

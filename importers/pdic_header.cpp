@@ -1,5 +1,7 @@
 #include "importers/pdic_header.h"
 
+#include "platform/translation.h"
+
 namespace mrv {
 namespace {
 
@@ -16,10 +18,10 @@ int PdicMajorVersion(int16_t versionWord) { return versionWord / 255; }
 Status ReadPdicHeader(const cachedInput& in, PdicHeader* header) {
   *header = PdicHeader();
   if (in.SizeOfFile() < kPdicHeaderTableBytes)
-    return Status::Error(StatusCode::kCorrupt, "ヘッダーが途中で切れています", in.SizeOfFile());
+    return Status::Error(StatusCode::kCorrupt, Tr("ヘッダーが途中で切れています"), in.SizeOfFile());
   PdicHeader& h = *header;
   h.versionWord = I16(in, 140);
-  if (h.versionWord < 0) return Status::Error(StatusCode::kCorrupt, "版数の値が負です", 140);
+  if (h.versionWord < 0) return Status::Error(StatusCode::kCorrupt, Tr("版数の値が負です"), 140);
   h.majorVersion = PdicMajorVersion(h.versionWord);
   if (h.majorVersion < 4 || h.majorVersion > 6) return Status::Ok();
 

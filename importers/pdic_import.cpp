@@ -4,22 +4,23 @@
 #include "importers/pdic_walker.h"
 #include "pipeline/csv_output.h"
 #include "platform/temp_files.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
 std::string PdicVersionRefusal(int majorVersion) {
-  return "PDIC Version:" + std::to_string(majorVersion) + "のファイルは処理できません";
+  return Format(Tr("PDIC Version:{1}のファイルは処理できません"), majorVersion);
 }
 
 std::string PdicEncryptedRefusal(const std::string& sourceName) {
-  return sourceName + "は暗号化されたPDIC辞書のため処理できません";
+  return Format(Tr("{1}は暗号化されたPDIC辞書のため処理できません"), sourceName);
 }
 
 std::string PdicBrokenMessage(const std::string& sourceName, const Status& fault) {
-  std::string text = sourceName + "は壊れているか、PDIC辞書ファイルではありません";
+  std::string text = Format(Tr("{1}は壊れているか、PDIC辞書ファイルではありません"), sourceName);
   if (!fault.message().empty()) {
     text += "\r\n" + fault.message();
-    if (fault.position() >= 0) text += " (位置 " + std::to_string(fault.position()) + ")";
+    if (fault.position() >= 0) text += Format(Tr(" (位置 {1})"), fault.position());
   }
   return text;
 }

@@ -4,6 +4,7 @@
 #include "importers/text_source_check.h"
 #include "pipeline/csv_output.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -12,10 +13,9 @@ namespace {
 std::string EncodingText(const TextSourceDecoding& decoding, int wordCodePage,
                          int meaningCodePage) {
   if (!decoding.encoding.empty()) return decoding.encoding;
-  std::string text = "コードページ " + std::to_string(meaningCodePage);
+  std::string text = Format(Tr("コードページ {1}"), meaningCodePage);
   if (wordCodePage != meaningCodePage)
-    text =
-        "コードページ " + std::to_string(wordCodePage) + " と " + std::to_string(meaningCodePage);
+    text = Format(Tr("コードページ {1} と {2}"), wordCodePage, meaningCodePage);
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "importers/pdic_cursor.h"
 #include "importers/pdic_record.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -18,13 +19,13 @@ Status Fault(std::string what, int64_t position) {
 const char* BodyFaultText(PdicBodyFault f) {
   switch (f) {
     case PdicBodyFault::kTranslationUnterminated:
-      return "訳語に終わりの0バイトがありません";
+      return Tr("訳語に終わりの0バイトがありません");
     case PdicBodyFault::kItemListUnterminated:
-      return "拡張項目の終わり(0x80)がありません";
+      return Tr("拡張項目の終わり(0x80)がありません");
     case PdicBodyFault::kItemPastEnd:
-      return "拡張項目がレコードの終わりを越えています";
+      return Tr("拡張項目がレコードの終わりを越えています");
     case PdicBodyFault::kNegativeItemLength:
-      return "拡張項目の長さが負です";
+      return Tr("拡張項目の長さが負です");
     case PdicBodyFault::kNone:
       break;
   }
@@ -49,12 +50,11 @@ class Walker {
     if (r != PdicWalkResult::kComplete) return r;
     if (index.empty()) return PdicWalkResult::kComplete;
     if (h_.blockSize <= 0) {
-      *fault =
-          Fault("ブロックの大きさが正しくありません (" + std::to_string(h_.blockSize) + ")", 146);
+      *fault = Fault(Format(Tr("ブロックの大きさが正しくありません ({1})"), h_.blockSize), 146);
       return PdicWalkResult::kBroken;
     }
     if (h_.indexBlocks < 0 || h_.headerSize < 0) {
-      *fault = Fault("索引またはヘッダーの大きさが負です", h_.indexBlocks < 0 ? 148 : 150);
+      *fault = Fault(Tr("索引またはヘッダーの大きさが負です"), h_.indexBlocks < 0 ? 148 : 150);
       return PdicWalkResult::kBroken;
     }
     // One flag per block that can start inside the file; numbers beyond are
@@ -70,9 +70,8 @@ class Walker {
       const PdicIndexEntry& e = index[static_cast<size_t>(i)];
       const int64_t offset = h_.BlockOffset(e.block);
       if (offset < 0 || offset > size_ - 2) {
-        *fault =
-            Fault("索引のブロック番号 " + std::to_string(e.block) + " がファイルの外を指しています",
-                  e.offset);
+        *fault = Fault(Format(Tr("索引のブロック番号 {1} がファイルの外を指しています"), e.block),
+                       e.offset);
         return PdicWalkResult::kBroken;
       }
       // offset lies in the file, so the block's number is below blocksInFile.
@@ -105,33 +104,32 @@ class Walker {
         got = block.ReadInt16(&l16);
         length = l16;
       }
-      if (!got) return Broken(fault, "レコード長がブロックの終わりで切れています", at);
+      if (!got) return Broken(fault, Tr("レコード長がブロックの終わりで切れています"), at);
       if (length == 0) return PdicWalkResult::kComplete;
-      if (length < 0)
-        return Broken(fault, "レコード長が負です (" + std::to_string(length) + ")", at);
+      if (length < 0) return Broken(fault, Format(Tr("レコード長が負です ({1})"), length), at);
 
       uint8_t shared = 0, attribute = 0;
       if (!block.ReadByte(&shared) ||
           (format_ == PdicRecordFormat::kB && !block.ReadByte(&attribute)))
-        return Broken(fault, "レコードがブロックの終わりを越えています", at);
+        return Broken(fault, Tr("レコードがブロックの終わりを越えています"), at);
       const int64_t tailStart = block.pos();
       const int64_t recordEnd = tailStart + length;
       if (recordEnd > block.limit()) {
         return Broken(fault,
-                      recordEnd > size_ ? "レコードがファイルの終わりを越えています"
-                                        : "レコードがブロックの終わりを越えています",
+                      recordEnd > size_ ? Tr("レコードがファイルの終わりを越えています")
+                                        : Tr("レコードがブロックの終わりを越えています"),
                       at);
       }
       PdicCursor record(data_, size_, tailStart, recordEnd);
       std::string_view tail;
       if (!record.ReadString(&tail))
-        return Broken(fault, "見出し語に終わりの0バイトがありません", tailStart);
+        return Broken(fault, Tr("見出し語に終わりの0バイトがありません"), tailStart);
       if (format_ == PdicRecordFormat::kA && !record.ReadByte(&attribute))
-        return Broken(fault, "レコードに属性がありません", at);
+        return Broken(fault, Tr("レコードに属性がありません"), at);
       if (shared > headword_.size()) {
         return Broken(fault,
-                      "共有部分の長さ " + std::to_string(shared) + " が直前の見出し語 (" +
-                          std::to_string(headword_.size()) + " バイト) より長いです",
+                      Format(Tr("共有部分の長さ {1} が直前の見出し語 ({2} バイト) より長いです"),
+                             shared, headword_.size()),
                       at);
       }
       headword_.resize(shared);
@@ -183,14 +181,14 @@ PdicWalkResult ReadPdicIndex(const cachedInput& in, const PdicHeader& header,
   entries->clear();
   const int64_t size = in.SizeOfFile();
   if (header.indexEntries < 0) {
-    *fault = Fault("索引の件数が負です (" + std::to_string(header.indexEntries) + ")",
+    *fault = Fault(Format(Tr("索引の件数が負です ({1})"), header.indexEntries),
                    header.majorVersion == 4 ? 190 : 192);
     return PdicWalkResult::kBroken;
   }
   if (header.indexEntries == 0) return PdicWalkResult::kComplete;
   const int64_t start = header.IndexOffset();
   if (start < 0 || start >= size) {
-    *fault = Fault("索引の位置 (" + std::to_string(start) + ") がファイルの外です", 150);
+    *fault = Fault(Format(Tr("索引の位置 ({1}) がファイルの外です"), start), 150);
     return PdicWalkResult::kBroken;
   }
   PdicCursor index(in.data(), size, start, size);
@@ -209,9 +207,9 @@ PdicWalkResult ReadPdicIndex(const cachedInput& in, const PdicHeader& header,
     }
     std::string_view firstWord;
     if (!got || !index.ReadString(&firstWord)) {
-      *fault = Fault("索引が途中で切れています (" + std::to_string(i + 1) + " / " +
-                         std::to_string(header.indexEntries) + " 件目)",
-                     e.offset);
+      *fault =
+          Fault(Format(Tr("索引が途中で切れています ({1} / {2} 件目)"), i + 1, header.indexEntries),
+                e.offset);
       return PdicWalkResult::kBroken;
     }
     entries->push_back(e);

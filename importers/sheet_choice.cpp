@@ -2,6 +2,7 @@
 
 #include "importers/number_format.h"
 #include "platform/ascii.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -20,18 +21,20 @@ const char* const kMeaningPrompt =
 const char* const kSampleLabel = "選択内容によるシート2行目データの出力例";
 const char* const kCannotOpenSuffix = "を開けませんでした";
 const char* const kNoQualifyingSheet =
-    "2行目にデータがあるかつ2列以上入力されているシートが見つかりませんでした。";
-const char* const kWorkbookLost = "バックグラウンドで起動したExcelブックへの接続が切断されました";
-const char* const kNoSuchSheet = "指定されたシートは存在しません";
-const char* const kSheetUnreadable = "シートにアクセスできませんでした";
-const char* const kWordBeginInvalid = "見出し語の開始列への入力が不正な文字です";
-const char* const kWordEndInvalid = "見出し語の終了列への入力が不正な文字です";
-const char* const kMeaningBeginInvalid = "訳語の開始列への入力が不正な文字です";
-const char* const kMeaningEndInvalid = "訳語の終了列への入力が不正な文字です";
-const char* const kWordEndBeforeBegin = "見出し語の終了列は見出し語の開始列以後にしてください。";
+    TrNoop("2行目にデータがあるかつ2列以上入力されているシートが見つかりませんでした。");
+const char* const kWorkbookLost =
+    TrNoop("バックグラウンドで起動したExcelブックへの接続が切断されました");
+const char* const kNoSuchSheet = TrNoop("指定されたシートは存在しません");
+const char* const kSheetUnreadable = TrNoop("シートにアクセスできませんでした");
+const char* const kWordBeginInvalid = TrNoop("見出し語の開始列への入力が不正な文字です");
+const char* const kWordEndInvalid = TrNoop("見出し語の終了列への入力が不正な文字です");
+const char* const kMeaningBeginInvalid = TrNoop("訳語の開始列への入力が不正な文字です");
+const char* const kMeaningEndInvalid = TrNoop("訳語の終了列への入力が不正な文字です");
+const char* const kWordEndBeforeBegin =
+    TrNoop("見出し語の終了列は見出し語の開始列以後にしてください。");
 const char* const kMeaningNotAfterWord =
-    "訳語の開始列は見出し語の終了列より後ろの列にしてください。";
-const char* const kMeaningEndBeforeBegin = "訳語の終了列は訳語の開始列以後にしてください。";
+    TrNoop("訳語の開始列は見出し語の終了列より後ろの列にしてください。");
+const char* const kMeaningEndBeforeBegin = TrNoop("訳語の終了列は訳語の開始列以後にしてください。");
 }  // namespace sheet_texts
 
 bool SheetQualifies(const SheetInfo& sheet) {
@@ -84,13 +87,13 @@ std::pair<std::string, std::string> SplitColumnRange(const std::string& text) {
 std::string CheckColumnOrder(const SheetChoice& c) {
   using namespace sheet_texts;
   auto valid = [](int32_t column) { return column >= 1 && column <= kMaxSheetColumns; };
-  if (!valid(c.wordBeginCol)) return kWordBeginInvalid;
-  if (!valid(c.wordEndCol)) return kWordEndInvalid;
-  if (!valid(c.meaningBeginCol)) return kMeaningBeginInvalid;
-  if (!valid(c.meaningEndCol)) return kMeaningEndInvalid;
-  if (c.wordEndCol < c.wordBeginCol) return kWordEndBeforeBegin;
-  if (c.wordEndCol >= c.meaningBeginCol) return kMeaningNotAfterWord;
-  if (c.meaningEndCol < c.meaningBeginCol) return kMeaningEndBeforeBegin;
+  if (!valid(c.wordBeginCol)) return Tr(kWordBeginInvalid);
+  if (!valid(c.wordEndCol)) return Tr(kWordEndInvalid);
+  if (!valid(c.meaningBeginCol)) return Tr(kMeaningBeginInvalid);
+  if (!valid(c.meaningEndCol)) return Tr(kMeaningEndInvalid);
+  if (c.wordEndCol < c.wordBeginCol) return Tr(kWordEndBeforeBegin);
+  if (c.wordEndCol >= c.meaningBeginCol) return Tr(kMeaningNotAfterWord);
+  if (c.meaningEndCol < c.meaningBeginCol) return Tr(kMeaningEndBeforeBegin);
   return std::string();
 }
 
@@ -99,7 +102,7 @@ Status SheetChooser::Open(const std::string& path) {
   Status s = OpenWorkbook(path, &book);
   if (!s.ok()) {
     *this = SheetChooser();
-    return Status::Error(s.code(), path + sheet_texts::kCannotOpenSuffix + "\r\n" + s.message(),
+    return Status::Error(s.code(), Format(Tr("{1}を開けませんでした\r\n{2}"), path, s.message()),
                          s.position());
   }
   return OpenOn(std::move(book));
@@ -110,7 +113,7 @@ Status SheetChooser::OpenOn(std::unique_ptr<WorkbookReader> book) {
   for (const SheetInfo& sheet : book->Sheets())
     if (SheetQualifies(sheet)) sheetNames_.push_back(sheet.name);
   if (sheetNames_.empty())
-    return Status::Error(StatusCode::kUnsupported, sheet_texts::kNoQualifyingSheet);
+    return Status::Error(StatusCode::kUnsupported, Tr(sheet_texts::kNoQualifyingSheet));
   book_ = std::move(book);
   SetSheetText(sheetNames_.front());
   return Status::Ok();
@@ -139,10 +142,10 @@ void SheetChooser::SetSheetText(std::string text) {
 }
 
 std::string SheetChooser::SelectedSheetMessage() const {
-  if (!book_) return sheet_texts::kWorkbookLost;
-  if (sheetIndex_ < 0) return sheet_texts::kNoSuchSheet;
+  if (!book_) return Tr(sheet_texts::kWorkbookLost);
+  if (sheetIndex_ < 0) return Tr(sheet_texts::kNoSuchSheet);
   if (!rowsStatus_.ok())
-    return std::string(sheet_texts::kSheetUnreadable) + "\r\n" + rowsStatus_.message();
+    return Format(Tr("{1}\r\n{2}"), Tr(sheet_texts::kSheetUnreadable), rowsStatus_.message());
   return std::string();
 }
 

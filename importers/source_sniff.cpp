@@ -9,6 +9,7 @@
 #include "pipeline/operation.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -24,36 +25,36 @@ struct Signature {
 
 // Files that are no dictionary, by their first bytes.
 constexpr Signature kNotSources[] = {
-    {0, "\x89PNG\r\n\x1A\n", "PNG画像"},
-    {0, "\xFF\xD8\xFF", "JPEG画像"},
-    {0, "GIF87a", "GIF画像"},
-    {0, "GIF89a", "GIF画像"},
+    {0, "\x89PNG\r\n\x1A\n", TrNoop("PNG画像")},
+    {0, "\xFF\xD8\xFF", TrNoop("JPEG画像")},
+    {0, "GIF87a", TrNoop("GIF画像")},
+    {0, "GIF89a", TrNoop("GIF画像")},
     {0, "BM", nullptr},  // too short to tell alone; see below
-    {0, "II*\0", "TIFF画像"},
-    {0, "MM\0*", "TIFF画像"},
-    {0, "%PDF-", "PDF文書"},
-    {0, "%!PS", "PostScript文書"},
+    {0, "II*\0", TrNoop("TIFF画像")},
+    {0, "MM\0*", TrNoop("TIFF画像")},
+    {0, "%PDF-", TrNoop("PDF文書")},
+    {0, "%!PS", TrNoop("PostScript文書")},
     {0,
      "\x7F"
      "ELF",
-     "実行ファイル (ELF)"},
-    {0, "MZ", "Windowsの実行ファイル"},
-    {0, "\xCA\xFE\xBA\xBE", "Javaのクラスファイル"},
-    {0, "BZh", "bzip2圧縮ファイル"},
+     TrNoop("実行ファイル (ELF)")},
+    {0, "MZ", TrNoop("Windowsの実行ファイル")},
+    {0, "\xCA\xFE\xBA\xBE", TrNoop("Javaのクラスファイル")},
+    {0, "BZh", TrNoop("bzip2圧縮ファイル")},
     {0,
      "\xFD"
      "7zXZ\0",
-     "xz圧縮ファイル"},
-    {0, "7z\xBC\xAF\x27\x1C", "7-Zipアーカイブ"},
-    {0, "Rar!\x1A\x07", "RARアーカイブ"},
-    {0, "\x28\xB5\x2F\xFD", "zstd圧縮ファイル"},
-    {0, "SQLite format 3", "SQLiteデータベース"},
-    {0, "ID3", "MP3音声"},
-    {0, "OggS", "Ogg音声・動画"},
-    {0, "fLaC", "FLAC音声"},
-    {4, "ftyp", "MP4動画・音声"},
-    {257, "ustar", "tarアーカイブ"},
-    {0, "{\\rtf", "RTF文書"},
+     TrNoop("xz圧縮ファイル")},
+    {0, "7z\xBC\xAF\x27\x1C", TrNoop("7-Zipアーカイブ")},
+    {0, "Rar!\x1A\x07", TrNoop("RARアーカイブ")},
+    {0, "\x28\xB5\x2F\xFD", TrNoop("zstd圧縮ファイル")},
+    {0, "SQLite format 3", TrNoop("SQLiteデータベース")},
+    {0, "ID3", TrNoop("MP3音声")},
+    {0, "OggS", TrNoop("Ogg音声・動画")},
+    {0, "fLaC", TrNoop("FLAC音声")},
+    {4, "ftyp", TrNoop("MP4動画・音声")},
+    {257, "ustar", TrNoop("tarアーカイブ")},
+    {0, "{\\rtf", TrNoop("RTF文書")},
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -144,15 +145,15 @@ SourceSniff SniffZip(std::string_view bytes) {
   } else if (bytes.find("xl/workbook.xml") != std::string_view::npos) {
     s.mode = kOpExcel;
   } else if (bytes.find("mimetypeapplication/epub+zip") != std::string_view::npos) {
-    s.looksLike = "EPUB電子書籍";
+    s.looksLike = Tr("EPUB電子書籍");
   } else if (bytes.find("word/document.xml") != std::string_view::npos) {
-    s.looksLike = "Word文書";
+    s.looksLike = Tr("Word文書");
   } else if (bytes.find("ppt/presentation.xml") != std::string_view::npos) {
-    s.looksLike = "PowerPointプレゼンテーション";
+    s.looksLike = Tr("PowerPointプレゼンテーション");
   } else if (bytes.find("mimetypeapplication/vnd.oasis.opendocument.") != std::string_view::npos) {
-    s.looksLike = "OpenDocumentの文書";
+    s.looksLike = Tr("OpenDocumentの文書");
   } else {
-    s.looksLike = "ZIPアーカイブ";
+    s.looksLike = Tr("ZIPアーカイブ");
   }
   return s;
 }
@@ -167,7 +168,7 @@ SourceSniff SniffCompoundFile(std::string_view bytes) {
       bytes.find(kBook) != std::string_view::npos)
     s.mode = kOpExcel;
   else if (bytes.find(kWord) != std::string_view::npos)
-    s.looksLike = "Word文書";
+    s.looksLike = Tr("Word文書");
   else
     s.mode = kOpExcel;  // the workbook reader names what it misses
   return s;
@@ -265,7 +266,7 @@ SourceSniff OfText(std::string_view text, const std::string& name) {
     s.other = OtherFormat::kTab;
   else {
     s.mode = -1;
-    s.looksLike = "タブ区切りでもCSVでもないテキスト";
+    s.looksLike = Tr("タブ区切りでもCSVでもないテキスト");
     s.shapelessText = true;
   }
   return s;
@@ -286,30 +287,30 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
   if (StartsWith(head, "PK\x03\x04") || StartsWith(head, "PK\x05\x06")) return SniffZip(bytes);
   if (StartsWith(head, "\x1F\x8B")) {
     s.looksLike = EndsWith(name, ".dz")
-                      ? "dictzip圧縮ファイル (同じ名前の .ifo か .index が見つかりません)"
-                      : "gzip圧縮ファイル";
+                      ? Tr("dictzip圧縮ファイル (同じ名前の .ifo か .index が見つかりません)")
+                      : Tr("gzip圧縮ファイル");
     return s;
   }
   for (const Signature& sig : kNotSources) {
     if (!sig.looksLike || head.size() < sig.at + sig.bytes.size()) continue;
     if (head.compare(sig.at, sig.bytes.size(), sig.bytes) == 0) {
-      s.looksLike = sig.looksLike;
+      s.looksLike = Tr(sig.looksLike);
       return s;
     }
   }
   if (StartsWith(head, "RIFF") && head.size() >= 12) {
-    s.looksLike = head.substr(8, 4) == "WEBP"   ? "WebP画像"
-                  : head.substr(8, 4) == "WAVE" ? "WAV音声"
-                                                : "RIFFファイル (音声・動画)";
+    s.looksLike = head.substr(8, 4) == "WEBP"   ? Tr("WebP画像")
+                  : head.substr(8, 4) == "WAVE" ? Tr("WAV音声")
+                                                : Tr("RIFFファイル (音声・動画)");
     return s;
   }
   if (head.size() > 0 && head.size() < 4 &&
       head.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    s.looksLike = "空のファイル";
+    s.looksLike = Tr("空のファイル");
     return s;
   }
   if (head.empty()) {
-    s.looksLike = "空のファイル";
+    s.looksLike = Tr("空のファイル");
     return s;
   }
   // UTF-16 text by its byte-order mark.
@@ -330,7 +331,7 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
     return s;
   }
   if (hasNul) {
-    s.looksLike = "テキストではないファイル (バイナリ)";
+    s.looksLike = Tr("テキストではないファイル (バイナリ)");
     return s;
   }
   std::string_view text = head;
@@ -346,7 +347,7 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
     std::string start = Lower(std::string(text.substr(0, 256)));
     if (start.find("<!doctype html") != std::string::npos ||
         start.find("<html") != std::string::npos) {
-      s.looksLike = "HTML文書";
+      s.looksLike = Tr("HTML文書");
       return s;
     }
     return OfText(text, name);
@@ -368,7 +369,7 @@ SourceSniff SniffSourceBytes(std::string_view bytes, const std::string& path) {
       return s;
     }
     if (Replacements(euc) < Replacements(sjis)) {
-      s.looksLike = "EUC-JPのテキスト";
+      s.looksLike = Tr("EUC-JPのテキスト");
       return s;
     }
   }
@@ -392,9 +393,10 @@ OtherFormat SniffOtherFormat(const std::string& path) {
 }
 
 std::string NotASourceMessage(const std::string& path, const SourceSniff& sniff) {
-  if (sniff.looksLike.empty()) return path + " は、変換できる辞書ファイルの形式ではありません。";
-  return path + " は、変換できる辞書ファイルの形式ではありません (" + sniff.looksLike +
-         "のようです)。";
+  if (sniff.looksLike.empty())
+    return Format(Tr("{1} は、変換できる辞書ファイルの形式ではありません。"), path);
+  return Format(Tr("{1} は、変換できる辞書ファイルの形式ではありません ({2}のようです)。"), path,
+                sniff.looksLike);
 }
 
 }  // namespace mrv

@@ -5,12 +5,13 @@
 #include "importers/companion_files.h"
 #include "importers/utf8_check.h"
 #include "platform/file_io.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
 
 std::string At(const std::string& name, uint64_t offset) {
-  return name + " (バイト位置 " + std::to_string(offset) + ")";
+  return Format(Tr("{1} (バイト位置 {2})"), name, offset);
 }
 
 Status Fault(const std::string& name, uint64_t offset, const std::string& what) {
@@ -57,7 +58,7 @@ Status ParseStarDictIfo(std::string_view text, const std::string& name, StarDict
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (++lineNumber == 1) {
       if (line != kStarDictIfoMagic)
-        return Fault(name, 0, "1行目が \"StarDict's dict ifo file\" ではありません");
+        return Fault(name, 0, Tr("1行目が \"StarDict's dict ifo file\" ではありません"));
       continue;
     }
     size_t eq = line.find('=');
@@ -65,9 +66,9 @@ Status ParseStarDictIfo(std::string_view text, const std::string& name, StarDict
     std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
     auto count = [&](int64_t* target) -> Status {
       if (!ParseCount(value, target))
-        return Fault(name, lineStart,
-                     std::to_string(lineNumber) + "行目: " + std::string(key) + " の値 \"" +
-                         std::string(value) + "\" が数ではありません");
+        return Fault(
+            name, lineStart,
+            Format(Tr("{1}行目: {2} の値 \"{3}\" が数ではありません"), lineNumber, key, value));
       return Status::Ok();
     };
     Status s;
@@ -91,19 +92,20 @@ Status ParseStarDictIfo(std::string_view text, const std::string& name, StarDict
     }
     if (!s.ok()) return s;
   }
-  if (lineNumber == 0) return Fault(name, 0, "ファイルが空です");
+  if (lineNumber == 0) return Fault(name, 0, Tr("ファイルが空です"));
   if (info->version != "2.4.2" && info->version != "3.0.0")
-    return Fault(
-        name, 0,
-        "版 \"" + info->version + "\" のStarDict辞書は読めません (2.4.2 と 3.0.0 を読めます)");
-  if (info->wordcount < 0) return Fault(name, 0, "wordcount がありません");
-  if (info->idxfilesize < 0) return Fault(name, 0, "idxfilesize がありません");
+    return Fault(name, 0,
+                 Format(Tr("版 \"{1}\" のStarDict辞書は読めません (2.4.2 と 3.0.0 を読めます)"),
+                        info->version));
+  if (info->wordcount < 0) return Fault(name, 0, Tr("wordcount がありません"));
+  if (info->idxfilesize < 0) return Fault(name, 0, Tr("idxfilesize がありません"));
   if (haveBits) {
     if (bits == "64" && info->version == "3.0.0")
       info->idxoffsetbits = 64;
     else if (bits != "32")
-      return Fault(name, 0,
-                   "idxoffsetbits=" + bits + " は読めません (32、版3.0.0では64も読めます)");
+      return Fault(
+          name, 0,
+          Format(Tr("idxoffsetbits={1} は読めません (32、版3.0.0では64も読めます)"), bits));
   }
   return Status::Ok();
 }
@@ -116,20 +118,19 @@ Status ParseStarDictIdx(std::string_view b, int offsetBits, int64_t wordcount,
   // hold is refused before anything is reserved.
   if (wordcount > static_cast<int64_t>(b.size() / (tail + 1)) + 1)
     return Fault(name, 0,
-                 "wordcount " + std::to_string(wordcount) + " の見出し語は" +
-                     std::to_string(b.size()) + " バイトのファイルに収まりません");
+                 Format(Tr("wordcount {1} の見出し語は{2} バイトのファイルに収まりません"),
+                        wordcount, b.size()));
   words->reserve(static_cast<size_t>(wordcount));
   size_t pos = 0;
   while (pos < b.size()) {
     const size_t nul = b.find('\0', pos);
     if (nul == std::string_view::npos || nul + 1 + tail > b.size())
       return Fault(name, pos,
-                   std::to_string(words->size() + 1) + "番目の見出し語が途中で切れています");
+                   Format(Tr("{1}番目の見出し語が途中で切れています"), words->size() + 1));
     std::string_view word = b.substr(pos, nul - pos);
     if (size_t bad = FirstInvalidUtf8(word); bad != std::string_view::npos)
-      return Fault(
-          name, pos + bad,
-          std::to_string(words->size() + 1) + "番目の見出し語がUTF-8として正しくありません");
+      return Fault(name, pos + bad,
+                   Format(Tr("{1}番目の見出し語がUTF-8として正しくありません"), words->size() + 1));
     StarDictWord w;
     w.word = word;
     w.offset = offsetBits == 64 ? Be64(b, nul + 1) : Be32(b, nul + 1);
@@ -139,8 +140,8 @@ Status ParseStarDictIdx(std::string_view b, int offsetBits, int64_t wordcount,
   }
   if (static_cast<int64_t>(words->size()) != wordcount)
     return Fault(name, b.size(),
-                 "見出し語が " + std::to_string(words->size()) +
-                     " 個あります (.ifo の wordcount は " + std::to_string(wordcount) + ")");
+                 Format(Tr("見出し語が {1} 個あります (.ifo の wordcount は {2})"), words->size(),
+                        wordcount));
   return Status::Ok();
 }
 
@@ -152,24 +153,25 @@ Status ParseStarDictSyn(std::string_view b, size_t idxCount, int64_t synwordcoun
     const size_t nul = b.find('\0', pos);
     if (nul == std::string_view::npos || nul + 5 > b.size())
       return Fault(name, pos,
-                   std::to_string(synonyms->size() + 1) + "番目の同義語が途中で切れています");
+                   Format(Tr("{1}番目の同義語が途中で切れています"), synonyms->size() + 1));
     std::string_view word = b.substr(pos, nul - pos);
     if (size_t bad = FirstInvalidUtf8(word); bad != std::string_view::npos)
       return Fault(
           name, pos + bad,
-          std::to_string(synonyms->size() + 1) + "番目の同義語がUTF-8として正しくありません");
+          Format(Tr("{1}番目の同義語がUTF-8として正しくありません"), synonyms->size() + 1));
     const uint32_t entry = Be32(b, nul + 1);
     if (entry >= idxCount)
-      return Fault(name, nul + 1,
-                   "同義語 \"" + std::string(word) + "\" の見出し語番号 " + std::to_string(entry) +
-                       " が見出し語の数 (" + std::to_string(idxCount) + ") を超えています");
+      return Fault(
+          name, nul + 1,
+          Format(Tr("同義語 \"{1}\" の見出し語番号 {2} が見出し語の数 ({3}) を超えています"), word,
+                 entry, idxCount));
     synonyms->push_back({std::string(word), entry});
     pos = nul + 5;
   }
   if (synwordcount > 0 && static_cast<int64_t>(synonyms->size()) != synwordcount)
     return Fault(name, b.size(),
-                 "同義語が " + std::to_string(synonyms->size()) +
-                     " 個あります (.ifo の synwordcount は " + std::to_string(synwordcount) + ")");
+                 Format(Tr("同義語が {1} 個あります (.ifo の synwordcount は {2})"),
+                        synonyms->size(), synwordcount));
   return Status::Ok();
 }
 
@@ -177,8 +179,7 @@ Status SplitStarDictArticle(std::string_view a, std::string_view sametypesequenc
                             std::vector<StarDictField>* fields) {
   fields->clear();
   auto fault = [&](size_t at, const std::string& what) {
-    return Status::Error(StatusCode::kCorrupt,
-                         "記事の " + std::to_string(at) + " バイト目: " + what,
+    return Status::Error(StatusCode::kCorrupt, Format(Tr("記事の {1} バイト目: {2}"), at, what),
                          static_cast<int64_t>(at));
   };
   // Reads one field of `type` at pos; `last` runs to the end.
@@ -191,11 +192,12 @@ Status SplitStarDictArticle(std::string_view a, std::string_view sametypesequenc
     }
     if (sized) {
       if (pos + 4 > a.size())
-        return fault(pos, "種類 " + std::string(1, type) + " の大きさが途中で切れています");
+        return fault(pos,
+                     Format(Tr("種類 {1} の大きさが途中で切れています"), std::string(1, type)));
       const uint32_t size = Be32(a, pos);
       if (size > a.size() - pos - 4)
-        return fault(pos, "種類 " + std::string(1, type) + " の大きさ " + std::to_string(size) +
-                              " が記事を超えています");
+        return fault(pos, Format(Tr("種類 {1} の大きさ {2} が記事を超えています"),
+                                 std::string(1, type), size));
       fields->push_back({type, a.substr(pos + 4, size)});
       pos += 4 + size;
     } else {

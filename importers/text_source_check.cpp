@@ -6,6 +6,7 @@
 #include "pipeline/operation.h"
 #include "platform/text_codec.h"
 #include "platform/text_form.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -17,21 +18,21 @@ const char* FormatName(int mode) {
     case kOpCedict:
       return "CC-CEDICT";
     case kOpPdic1Line:
-      return "PDIC1行テキスト形式";
+      return Tr("PDIC1行テキスト形式");
     case kOpPdic2Line:
-      return "PDICテキスト形式";
+      return Tr("PDICテキスト形式");
     default:
-      return "辞書";
+      return Tr("辞書");
   }
 }
 
 // The shape a line of the format must have to give an entry.
 const char* LineShape(int mode) {
-  return mode == kOpPdic1Line ? "見出し語と訳語を「 /// 」で区切った行"
-                              : "見出し語の後に「/」と訳語が続く行";
+  return mode == kOpPdic1Line ? Tr("見出し語と訳語を「 /// 」で区切った行")
+                              : Tr("見出し語の後に「/」と訳語が続く行");
 }
 
-constexpr const char* kGoOn = "変換を続けますか？";
+constexpr const char* kGoOn = TrNoop("変換を続けますか？");
 
 bool IsUtf8Name(const std::string& name) {
   return platform::CanonicalEncodingName(name) == platform::CanonicalEncodingName("UTF-8");
@@ -64,7 +65,7 @@ Status CheckEncodingName(const std::string& name) {
   if (name.empty() || !platform::CanonicalEncodingName(name).empty()) return Status::Ok();
   return Status::Error(
       StatusCode::kInvalidArgument,
-      "文字コード「" + name + "」は使えません (ICUの変換器の名前を指定してください)。");
+      Format(Tr("文字コード「{1}」は使えません (ICUの変換器の名前を指定してください)。"), name));
 }
 
 std::string_view NotTextName(std::string_view source, const TextSourceDecoding& decoding) {
@@ -120,25 +121,25 @@ LineDecodeCounts CountUndecodableLines(std::string_view text, int codePageA, int
 bool MostlyUndecodable(int64_t lines, int64_t badLines) { return badLines * 2 > lines; }
 
 std::string NotTextQuestion(int mode, const std::string& path, std::string_view looksLike) {
-  return std::string("変換元のファイルは") + FormatName(mode) + "のテキストファイルではなく、" +
-         std::string(looksLike) + "のようです。\r\n変換元 : " + path +
-         "\r\n\r\nこのまま変換すると、意味のない辞書ができます。\r\n" + kGoOn;
+  return Format(Tr("変換元のファイルは{1}のテキストファイルではなく、{2}のようです。\r\n変換元 : "
+                   "{3}\r\n\r\nこのまま変換すると、意味のない辞書ができます。\r\n{4}"),
+                FormatName(mode), looksLike, path, Tr(kGoOn));
 }
 
 std::string UndecodableQuestion(const std::string& path, const LineDecodeCounts& counts,
                                 const std::string& encodingText) {
-  return "変換元の " + std::to_string(counts.lines) + " 行のうち " +
-         std::to_string(counts.badLines) + " 行は" + encodingText + "として読めません (最初は " +
-         std::to_string(counts.firstBadLine) + " 行目)。\r\n変換元 : " + path +
-         "\r\n\r\nファイルの文字コードが違うようです。このまま変換すると、文字化けした辞書が"
-         "できます。\r\n" +
-         kGoOn;
+  return Format(
+      Tr("変換元の {1} 行のうち {2} 行は{3}として読めません (最初は {4} 行目)。\r\n変換元 : "
+         "{5}"
+         "\r\n\r\nファイルの文字コードが違うようです。このまま変換すると、文字化けした辞書ができま"
+         "す。\r\n{6}"),
+      counts.lines, counts.badLines, encodingText, counts.firstBadLine, path, Tr(kGoOn));
 }
 
 std::string NoEntryLineQuestion(int mode, const std::string& path, int64_t lines) {
-  return "変換元の " + std::to_string(lines) + " 行に、" + FormatName(mode) + "の形式の行 (" +
-         LineShape(mode) + ") が1行もありません。\r\n変換元 : " + path +
-         "\r\n\r\nこのまま変換すると、空の辞書ができます。\r\n" + kGoOn;
+  return Format(Tr("変換元の {1} 行に、{2}の形式の行 ({3}) が1行もありません。\r\n変換元 : "
+                   "{4}\r\n\r\nこのまま変換すると、空の辞書ができます。\r\n{5}"),
+                lines, FormatName(mode), LineShape(mode), path, Tr(kGoOn));
 }
 
 bool AskToGoOn(MessageSink& messages, const std::string& question) {

@@ -5,6 +5,7 @@
 #include "importers/markup_text.h"
 #include "importers/utf8_check.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -12,10 +13,9 @@ namespace {
 Status BadText(const std::string& name, std::string_view text, size_t at, const char* what) {
   const int64_t line =
       std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(at), '\n') + 1;
-  return Status::Error(
-      StatusCode::kCorrupt,
-      name + " (" + std::to_string(line) + "行目, バイト位置 " + std::to_string(at) + "): " + what,
-      static_cast<int64_t>(at));
+  return Status::Error(StatusCode::kCorrupt,
+                       Format(Tr("{1} ({2}行目, バイト位置 {3}): {4}"), name, line, at, what),
+                       static_cast<int64_t>(at));
 }
 
 void Trim(std::string_view& s) {
@@ -44,11 +44,11 @@ Status TextTableUtf8(const platform::FileBytes& bytes, const std::string& name,
         used = 4;
       } else if (c >= 0xD800 && c <= 0xDFFF) {
         const int64_t line = std::count(converted->begin(), converted->end(), '\n') + 1;
-        return Status::Error(
-            StatusCode::kCorrupt,
-            name + " (" + std::to_string(line) + "行目, バイト位置 " + std::to_string(i) +
-                "): UTF-16として正しくない文字 (対になっていないサロゲート) があります",
-            static_cast<int64_t>(i));
+        return Status::Error(StatusCode::kCorrupt,
+                             Format(Tr("{1} ({2}行目, バイト位置 {3}): UTF-16として正しくない文字 "
+                                       "(対になっていないサロゲート) があります"),
+                                    name, line, i),
+                             static_cast<int64_t>(i));
       }
       platform::AppendUtf8(c, converted);
       i += used;
@@ -59,7 +59,7 @@ Status TextTableUtf8(const platform::FileBytes& bytes, const std::string& name,
   if (b.substr(0, 3) == "\xEF\xBB\xBF") b.remove_prefix(3);
   if (size_t bad = FirstInvalidUtf8(b); bad != std::string_view::npos) {
     const size_t at = bad + (bytes.view().size() - b.size());
-    return BadText(name, bytes.view(), at, "UTF-8として正しくないバイトがあります");
+    return BadText(name, bytes.view(), at, Tr("UTF-8として正しくないバイトがあります"));
   }
   *text = b;
   return Status::Ok();
@@ -139,7 +139,7 @@ Status ReadTextTable(std::string_view text, TextTable kind, const std::string& n
         while (true) {
           const size_t q = text.find('"', pos);
           if (q == std::string_view::npos)
-            return BadText(name, text, open, "引用符 (\") で始まる欄が閉じられていません");
+            return BadText(name, text, open, Tr("引用符 (\") で始まる欄が閉じられていません"));
           std::string_view part = text.substr(pos, q - pos);
           line += std::count(part.begin(), part.end(), '\n');
           field.append(part);

@@ -6,6 +6,7 @@
 #include "importers/workbook_zip.h"
 #include "importers/xls_workbook.h"
 #include "importers/xlsx_package.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -21,20 +22,20 @@ Status OpenZipWorkbookFile(const std::string& path, ZipWorkbookOpener open,
 Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* out) {
   out->reset();
   std::ifstream file(path, std::ios::binary);
-  if (!file) return Status::Error(StatusCode::kIo, "ファイルを開けませんでした");
+  if (!file) return Status::Error(StatusCode::kIo, Tr("ファイルを開けませんでした"));
   char magic[8] = {};
   file.read(magic, sizeof magic);
   std::streamsize got = file.gcount();
   file.close();
-  if (got == 0) return Status::Error(StatusCode::kUnsupported, "ファイルが空です");
+  if (got == 0) return Status::Error(StatusCode::kUnsupported, Tr("ファイルが空です"));
   // Workbooks of the formats before BIFF5 go to the .xls reader too, which
   // refuses them with its own message.
   const std::string_view start(magic, static_cast<size_t>(got));
   if (start == kCompoundSignature || StartsWithOldBof(start)) return OpenXlsWorkbook(path, out);
   if (got < 4 || magic[0] != 'P' || magic[1] != 'K')
-    return Status::Error(
-        StatusCode::kUnsupported,
-        "Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument の表計算文書（.ods）でもありません");
+    return Status::Error(StatusCode::kUnsupported,
+                         Tr("Excel のブック（.xls、.xlsx、.xlsm）でも OpenDocument "
+                            "の表計算文書（.ods）でもありません"));
 
   std::unique_ptr<ZipArchive> zip;
   Status status = ZipArchive::OpenFile(path, &zip);
@@ -44,8 +45,8 @@ Status OpenWorkbook(const std::string& path, std::unique_ptr<WorkbookReader>* ou
   if (IsOdsPackage(*zip)) return OpenOdsFromZip(std::move(zip), out);
   return Status::Error(
       StatusCode::kUnsupported,
-      "zip ファイルですが、Excel のブック（xl/workbook.xml）も OpenDocument の表計算文書"
-      "（content.xml）も入っていません");
+      Tr("zip ファイルですが、Excel のブック（xl/workbook.xml）も OpenDocument の表計算文書"
+         "（content.xml）も入っていません"));
 }
 
 }  // namespace mrv

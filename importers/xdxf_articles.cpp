@@ -7,6 +7,7 @@
 #include "importers/xml_stream.h"
 #include "pipeline/csv_file.h"
 #include "pipeline/csv_output.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -168,10 +169,10 @@ class ArticleWalker {
       if (name[0] == u'/') {
         article_.Close(name.substr(1));
       } else if (!article_.Open(name, empty)) {
-        counts_.fault = Status::Error(StatusCode::kCorrupt,
-                                      "XDXFファイルの " + std::to_string(articles_) +
-                                          " 番目の記事 (ar) の中で要素の入れ子が深すぎます（" +
-                                          std::to_string(kMaxXmlDepth) + " 段を超えます）");
+        counts_.fault = Status::Error(
+            StatusCode::kCorrupt, Format(Tr("XDXFファイルの {1} 番目の記事 (ar) "
+                                            "の中で要素の入れ子が深すぎます（{2} 段を超えます）"),
+                                         articles_, kMaxXmlDepth));
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -99,17 +100,16 @@ Status XlsCellWalk::Start(uint16_t* kind) {
   const int64_t at = cursor_.offset();
   BiffRecord r;
   if (at < 0 || at >= stream_->size()) {
-    status_ = BiffFault(*stream_,
-                        "シートの始まりの位置 (" + std::to_string(at) + ") がストリームの外です",
+    status_ = BiffFault(*stream_, Format(Tr("シートの始まりの位置 ({1}) がストリームの外です"), at),
                         {sheet_, 0, 0, -1, -1});
   } else if (!cursor_.Next(&r, sheet_)) {
     status_ = cursor_.status();
   } else if (r.type != biff::kBof) {
-    Fail("シートの始まりに BOF レコードがありません", r);
+    Fail(Tr("シートの始まりに BOF レコードがありません"), r);
   } else if (r.body.size() < 4) {
-    Fail("BOF レコードが短すぎます (" + std::to_string(r.body.size()) + " バイト)", r);
+    Fail(Format(Tr("BOF レコードが短すぎます ({1} バイト)"), r.body.size()), r);
   } else if (r.U16(0) != biff::kVersionBiff8) {
-    Fail("シートの形式が BIFF8 ではありません", r);
+    Fail(Tr("シートの形式が BIFF8 ではありません"), r);
   } else {
     *kind = r.U16(2);
   }
@@ -118,7 +118,7 @@ Status XlsCellWalk::Start(uint16_t* kind) {
 
 bool XlsCellWalk::CheckColumn(const BiffRecord& r, uint32_t row, uint32_t column) {
   if (column < static_cast<uint32_t>(kXlsMaxColumns)) return true;
-  return Fail("セルの列がシートの " + std::to_string(kXlsMaxColumns) + " 列を越えています", r,
+  return Fail(Format(Tr("セルの列がシートの {1} 列を越えています"), kXlsMaxColumns), r,
               static_cast<int32_t>(row) + 1, static_cast<int32_t>(column) + 1);
 }
 
@@ -157,13 +157,12 @@ bool XlsCellWalk::Next(XlsCellSpot* spot) {
       const size_t width = r.type == biff::kMulRk ? 6 : 2;
       const size_t n = r.body.size() >= 6 ? (r.body.size() - 6) / width : 0;
       if (n == 0 || (r.body.size() - 6) % width != 0)
-        return Fail("レコードの長さ (" + std::to_string(r.body.size()) +
-                        " バイト) がセルの並びとして不正です",
-                    r);
+        return Fail(
+            Format(Tr("レコードの長さ ({1} バイト) がセルの並びとして不正です"), r.body.size()), r);
       const uint32_t row = r.U16(0), first = r.U16(2), last = r.U16(r.body.size() - 2);
       if (last < first || last - first + 1 != n)
-        return Fail("列の範囲 (" + std::to_string(first) + "-" + std::to_string(last) +
-                        ") がレコードの中のセルの数 (" + std::to_string(n) + ") と合いません",
+        return Fail(Format(Tr("列の範囲 ({1}-{2}) がレコードの中のセルの数 ({3}) と合いません"),
+                           first, last, n),
                     r, static_cast<int32_t>(row) + 1, static_cast<int32_t>(first) + 1);
       if (!CheckColumn(r, row, last)) return false;
       multi_ = r;
@@ -176,7 +175,7 @@ bool XlsCellWalk::Next(XlsCellSpot* spot) {
     const size_t minimum = CellRecordMinimum(r.type);
     if (minimum == 0) continue;
     if (r.body.size() < minimum)
-      return Fail("セルのレコードが短すぎます (" + std::to_string(r.body.size()) + " バイト)", r);
+      return Fail(Format(Tr("セルのレコードが短すぎます ({1} バイト)"), r.body.size()), r);
     if (!CheckColumn(r, r.U16(0), r.U16(2))) return false;
     spot->record = r;
     spot->row = r.U16(0);
@@ -188,9 +187,9 @@ bool XlsCellWalk::Next(XlsCellSpot* spot) {
   if (!cursor_.status().ok()) {
     status_ = cursor_.status();
   } else {
-    status_ =
-        BiffFault(*stream_, "シートの終わり (EOF レコード) がないままストリームが終わっています",
-                  {sheet_, 0, 0, -1, cursor_.offset()});
+    status_ = BiffFault(*stream_,
+                        Tr("シートの終わり (EOF レコード) がないままストリームが終わっています"),
+                        {sheet_, 0, 0, -1, cursor_.offset()});
   }
   return false;
 }
@@ -219,7 +218,7 @@ Status ReadFormulaString(const CompoundStream& stream, std::string_view sheet,
   }
   if (!cursor.status().ok()) return cursor.status();
   if (!found)
-    return CellFault(stream, sheet, spot, "数式の結果の文字列 (STRING レコード) がありません");
+    return CellFault(stream, sheet, spot, Tr("数式の結果の文字列 (STRING レコード) がありません"));
   BiffRecordCursor after = cursor;
   uint64_t continued = 0;
   if (!BiffSkipContinued(&after, &continued, sheet)) return after.status();
@@ -229,7 +228,7 @@ Status ReadFormulaString(const CompoundStream& stream, std::string_view sheet,
   std::u16string text;
   if (!reader.ReadU16(&count) || !reader.ReadBytes(1, &flags) ||
       !reader.ReadChars(count, (flags & 0x01) != 0, &text))
-    return BiffFault(stream, "数式の結果の文字列がレコードの終わりを越えています",
+    return BiffFault(stream, Tr("数式の結果の文字列がレコードの終わりを越えています"),
                      {sheet, spot.row + 1, spot.column + 1, biff::kString, r.offset});
   out->assign(platform::Utf16ToUtf8(text));
   return Status::Ok();
@@ -241,7 +240,7 @@ Status SetError(const CompoundStream& stream, std::string_view sheet, const XlsC
   if (!text) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", code);
-    return CellFault(stream, sheet, spot, std::string("エラー値の符号 ") + hex + " が不正です");
+    return CellFault(stream, sheet, spot, Format(Tr("エラー値の符号 {1} が不正です"), hex));
   }
   cell->kind = CellValue::kError;
   cell->number = 0;
@@ -281,8 +280,8 @@ Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
       const SharedStrings& table = globals.sharedStrings;
       if (index >= table.size())
         return CellFault(stream, sheet, spot,
-                         "共有文字列の番号 " + std::to_string(index) + " が共有文字列表 (" +
-                             std::to_string(table.size()) + " 個) の範囲外です");
+                         Format(Tr("共有文字列の番号 {1} が共有文字列表 ({2} 個) の範囲外です"),
+                                index, table.size()));
       cell->kind = CellValue::kText;
       cell->number = 0;
       cell->text.assign(table.at(index));
@@ -293,7 +292,7 @@ Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
       size_t at = 6;
       cell->text.clear();
       if (!ReadBiffString(r.body, &at, true, &cell->text))
-        return CellFault(stream, sheet, spot, "セルの文字列がレコードの終わりを越えています");
+        return CellFault(stream, sheet, spot, Tr("セルの文字列がレコードの終わりを越えています"));
       cell->kind = CellValue::kText;
       cell->number = 0;
       return Status::Ok();
@@ -327,11 +326,11 @@ Status ReadXlsCellValue(const XlsGlobals& globals, const CompoundStream& stream,
           return Status::Ok();
         default:
           return CellFault(stream, sheet, spot,
-                           "数式の結果の種類 (" + std::to_string(r.U8(6)) + ") が不正です");
+                           Format(Tr("数式の結果の種類 ({1}) が不正です"), r.U8(6)));
       }
     }
     default:
-      return CellFault(stream, sheet, spot, "セルのレコードではありません");
+      return CellFault(stream, sheet, spot, Tr("セルのレコードではありません"));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "importers/biff_records.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -16,7 +17,7 @@ Status Fault(const CompoundStream& stream, const std::string& what, const BiffRe
 }
 
 Status TooShort(const CompoundStream& stream, const BiffRecord& r) {
-  return Fault(stream, "レコードが短すぎます (" + std::to_string(r.body.size()) + " バイト)", r);
+  return Fault(stream, Format(Tr("レコードが短すぎます ({1} バイト)"), r.body.size()), r);
 }
 
 // The table's strings: a count, flags, optional run and phonetic sizes, the
@@ -55,9 +56,9 @@ Status ReadSharedStrings(const CompoundStream& stream, BiffRecordCursor& cursor,
     ok = ok && reader.ReadChars(count, (flags & kHighByte) != 0, &text) &&
          reader.Skip(uint64_t{runs} * 4) && reader.Skip(phonetic);
     if (!ok)
-      return BiffFault(
-          stream, "共有文字列表の " + std::to_string(i) + " 番の文字列が表の終わりを越えています",
-          {{}, 0, 0, biff::kSst, start});
+      return BiffFault(stream,
+                       Format(Tr("共有文字列表の {1} 番の文字列が表の終わりを越えています"), i),
+                       {{}, 0, 0, biff::kSst, start});
     out->AddUtf16(text);
     if (reader.RecordOffset() - released >= kReleaseStep) {
       stream.Release(released, reader.RecordOffset() - released);
@@ -77,22 +78,24 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   BiffRecord r;
   if (!cursor.Next(&r)) {
     if (!cursor.status().ok()) return cursor.status();
-    return BiffFault(stream, "Workbook ストリームが空です", {});
+    return BiffFault(stream, Tr("Workbook ストリームが空です"), {});
   }
   if (r.type == biff::kBofBiff2 || r.type == biff::kBofBiff3 || r.type == biff::kBofBiff4)
-    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
-  if (r.type != biff::kBof) return Fault(stream, "ブックの始まりに BOF レコードがありません", r);
+    return Status::Error(StatusCode::kUnsupported, Tr(kXlsTooOldMessage));
+  if (r.type != biff::kBof)
+    return Fault(stream, Tr("ブックの始まりに BOF レコードがありません"), r);
   if (r.body.size() < 4) return TooShort(stream, r);
   if (r.U16(0) != biff::kVersionBiff8)
-    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
+    return Status::Error(StatusCode::kUnsupported, Tr(kXlsTooOldMessage));
   if (r.U16(2) != biff::kGlobals)
-    return Fault(stream, "ブックの始まりの BOF レコードがブック全体の情報のものではありません", r);
+    return Fault(stream, Tr("ブックの始まりの BOF レコードがブック全体の情報のものではありません"),
+                 r);
 
   bool ended = false;
   while (!ended && cursor.Next(&r)) {
     switch (r.type) {
       case biff::kFilePass:
-        return Status::Error(StatusCode::kUnsupported, kXlsEncryptedMessage);
+        return Status::Error(StatusCode::kUnsupported, Tr(kXlsEncryptedMessage));
       case biff::kDateMode:
         if (r.body.size() < 2) return TooShort(stream, r);
         out->date1904 = r.U16(0) != 0;
@@ -102,7 +105,7 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
         std::string code;
         size_t at = 2;
         if (!ReadBiffString(r.body, &at, true, &code))
-          return Fault(stream, "数値の書式の文字列がレコードの終わりを越えています", r);
+          return Fault(stream, Tr("数値の書式の文字列がレコードの終わりを越えています"), r);
         // A later record for the same id replaces the earlier one.
         out->formats.codes[r.U16(0)] = std::move(code);
         break;
@@ -125,12 +128,12 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
         sheet.recordOffset = r.offset;
         size_t at = 6;
         if (!ReadBiffString(r.body, &at, false, &sheet.name))
-          return Fault(stream, "シート名がレコードの終わりを越えています", r);
+          return Fault(stream, Tr("シート名がレコードの終わりを越えています"), r);
         out->sheets.push_back(std::move(sheet));
         break;
       }
       case biff::kBof:
-        return Fault(stream, "ブック全体の情報の終わり (EOF レコード) がありません", r);
+        return Fault(stream, Tr("ブック全体の情報の終わり (EOF レコード) がありません"), r);
       case biff::kEof:
         ended = true;
         break;
@@ -140,9 +143,9 @@ Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out) {
   }
   if (!cursor.status().ok()) return cursor.status();
   if (!ended)
-    return BiffFault(stream,
-                     "ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています",
-                     {{}, 0, 0, -1, cursor.offset()});
+    return BiffFault(
+        stream, Tr("ブック全体の情報の終わり (EOF レコード) がないままストリームが終わっています"),
+        {{}, 0, 0, -1, cursor.offset()});
   out->end = cursor.offset();
   return Status::Ok();
 }

@@ -12,6 +12,7 @@
 #include "importers/compound_file.h"
 #include "importers/shared_strings.h"
 #include "platform/status.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -35,9 +36,9 @@ struct XlsGlobals {
 Status ReadXlsGlobals(const CompoundStream& stream, XlsGlobals* out);
 
 // The refusals, shown as they stand.
-inline constexpr char kXlsTooOldMessage[] =
-    "Excel 95 以前の形式のブックは読めません。Excel 97-2003 以降の形式で保存し直してください";
-inline constexpr char kXlsEncryptedMessage[] =
-    "パスワードで暗号化されたブックは読めません。パスワードを解除して保存し直してください";
+inline constexpr const char* kXlsTooOldMessage = TrNoop(
+    "Excel 95 以前の形式のブックは読めません。Excel 97-2003 以降の形式で保存し直してください");
+inline constexpr const char* kXlsEncryptedMessage =
+    TrNoop("パスワードで暗号化されたブックは読めません。パスワードを解除して保存し直してください");
 
 }  // namespace mrv

@@ -7,6 +7,7 @@
 #include "importers/compound_file.h"
 #include "importers/xls_cells.h"
 #include "importers/xls_globals.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -39,19 +40,19 @@ class XlsWorkbook final : public WorkbookReader {
 
 Status XlsWorkbook::Open(platform::FileBytes bytes) {
   if (!bytes.view().starts_with(kCompoundSignature) && StartsWithOldBof(bytes.view()))
-    return Status::Error(StatusCode::kUnsupported, kXlsTooOldMessage);
+    return Status::Error(StatusCode::kUnsupported, Tr(kXlsTooOldMessage));
   CompoundFile file;
   Status s = file.Open(std::move(bytes));
   if (!s.ok()) return s;
   // An encrypted .xlsx is a compound file too, around the encrypted package.
   if (file.HasRootStream(u"EncryptedPackage"))
-    return Status::Error(StatusCode::kUnsupported, kXlsEncryptedMessage);
+    return Status::Error(StatusCode::kUnsupported, Tr(kXlsEncryptedMessage));
   // Excel 5.0 and 95 named the stream Book; the BOF inside says which
   // format it really holds (a few writers put BIFF8 there too).
   const std::u16string_view name = file.HasRootStream(u"Workbook") ? u"Workbook" : u"Book";
   if (!file.HasRootStream(name))
     return Status::Error(StatusCode::kUnsupported,
-                         "複合ファイルに Excel のブック (Workbook ストリーム) がありません");
+                         Tr("複合ファイルに Excel のブック (Workbook ストリーム) がありません"));
   s = file.ReadRootStream(name, &stream_);
   if (s.ok()) s = ReadXlsGlobals(stream_, &globals_);
   if (!s.ok()) return s;
@@ -78,9 +79,8 @@ Status XlsWorkbook::Open(platform::FileBytes bytes) {
     if (entry.bofOffset < coveredUntil)
       return BiffFault(
           stream_,
-          "シートの始まりが" +
-              (previous ? "シート「" + previous->name + "」" : std::string("ブック全体の情報")) +
-              "の中にあります",
+          previous ? Format(Tr("シートの始まりがシート「{1}」の中にあります"), previous->name)
+                   : std::string(Tr("シートの始まりがブック全体の情報の中にあります")),
           {entry.name, 0, 0, biff::kBoundSheet, entry.recordOffset});
     s = Scan(entry, &found[i].worksheet, &found[i].info, &found[i].sheet, &coveredUntil);
     if (!s.ok()) return s;
@@ -108,7 +108,7 @@ Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo*
   if (kind != biff::kWorksheet) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%04X", kind);
-    return BiffFault(stream_, std::string("シートの種類 (") + hex + ") が不正です",
+    return BiffFault(stream_, Format(Tr("シートの種類 ({1}) が不正です"), hex),
                      {entry.name, 0, 0, biff::kBof, entry.bofOffset});
   }
   int32_t firstRow = kXlsMaxRows, lastRow = -1, firstColumn = kXlsMaxColumns, lastColumn = -1;
@@ -142,8 +142,7 @@ Status XlsWorkbook::Scan(const XlsSheetEntry& entry, bool* worksheet, SheetInfo*
 
 Status XlsWorkbook::ReadCells(size_t index, const CellVisitor& visit) {
   if (index >= sheets_.size())
-    return Status::Error(StatusCode::kNotFound,
-                         "シートの番号 " + std::to_string(index) + " が範囲外です");
+    return Status::Error(StatusCode::kNotFound, Format(Tr("シートの番号 {1} が範囲外です"), index));
   const Sheet& sheet = sheets_[index];
   if (!sheet.ordered) return ReadUnordered(sheet, visit);
   XlsCellWalk walk(stream_, sheet.bofOffset, sheet.name);

@@ -4,6 +4,7 @@
 
 #include "importers/xlsx_text.h"
 #include "importers/zip_xml.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -47,7 +48,7 @@ Status ReadRelationships(const ZipArchive& zip, const std::string& part,
   std::string rels = RelationshipsPartOf(part);
   if (!zip.Has(rels)) return Status::Ok();
   RelationshipsHandler handler(part, out);
-  return ParseZipXml(zip, rels, "部品「" + rels + "」", &handler, false);
+  return ParseZipXml(zip, rels, Format(Tr("部品「{1}」"), rels), &handler, false);
 }
 
 bool IsTrue(const char* value) {
@@ -61,7 +62,7 @@ class WorkbookHandler : public XmlHandler {
     std::string_view local = XmlLocalName(name);
     if (depth_++ == 0) {
       if (local != "workbook")
-        stream->Fail("ブックの部品ではありません（文書要素が workbook ではありません）");
+        stream->Fail(Tr("ブックの部品ではありません（文書要素が workbook ではありません）"));
       return;
     }
     if (local == "workbookPr") {
@@ -70,7 +71,7 @@ class WorkbookHandler : public XmlHandler {
       const char* sheetName = XmlAttribute(attributes, "name");
       const char* id = XmlAttributeByLocalName(attributes, "id");
       if (!sheetName || !id) {
-        stream->Fail("シートの名前か参照（r:id）がありません");
+        stream->Fail(Tr("シートの名前か参照（r:id）がありません"));
         return;
       }
       sheets.push_back({DecodeXstring(sheetName), id});
@@ -127,13 +128,13 @@ Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPack
   *out = XlsxPackage();
   out->workbookPart = std::move(workbookPart);
   if (out->workbookPart.empty())
-    return Status::Error(StatusCode::kCorrupt, "ブックの部品（xl/workbook.xml）がありません");
+    return Status::Error(StatusCode::kCorrupt, Tr("ブックの部品（xl/workbook.xml）がありません"));
   if (out->workbookPart.ends_with(".bin"))
     return Status::Error(StatusCode::kUnsupported,
-                         "Excel バイナリブック（.xlsb）には対応していません");
+                         Tr("Excel バイナリブック（.xlsb）には対応していません"));
   WorkbookHandler workbook(out);
-  Status status =
-      ParseZipXml(zip, out->workbookPart, "部品「" + out->workbookPart + "」", &workbook, false);
+  Status status = ParseZipXml(zip, out->workbookPart, Format(Tr("部品「{1}」"), out->workbookPart),
+                              &workbook, false);
   if (!status) return status;
   std::map<std::string, Relationship> rels;
   status = ReadRelationships(zip, out->workbookPart, &rels);
@@ -148,13 +149,14 @@ Status ReadXlsxPackage(const ZipArchive& zip, std::string workbookPart, XlsxPack
     auto rel = rels.find(id);
     if (rel == rels.end())
       return Status::Error(StatusCode::kCorrupt,
-                           "シート「" + name + "」の参照 " + id + " が部品「" +
-                               RelationshipsPartOf(out->workbookPart) + "」にありません");
+                           Format(Tr("シート「{1}」の参照 {2} が部品「{3}」にありません"), name, id,
+                                  RelationshipsPartOf(out->workbookPart)));
     // Chart sheets, dialog sheets and macro sheets hold no cells to import.
     if (!rel->second.type.ends_with("/worksheet")) continue;
     if (!zip.Has(rel->second.target))
-      return Status::Error(StatusCode::kCorrupt, "シート「" + name + "」の部品「" +
-                                                     rel->second.target + "」がありません");
+      return Status::Error(
+          StatusCode::kCorrupt,
+          Format(Tr("シート「{1}」の部品「{2}」がありません"), name, rel->second.target));
     out->sheets.push_back({name, rel->second.target});
   }
   return Status::Ok();

@@ -6,6 +6,7 @@
 #include "importers/xlsx_styles.h"
 #include "importers/xlsx_worksheet.h"
 #include "platform/cpu_count.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -36,7 +37,7 @@ class XlsxReader : public WorkbookReader {
   Status ReadCells(size_t index, const CellVisitor& visit) override {
     if (index >= package_.sheets.size())
       return Status::Error(StatusCode::kNotFound,
-                           "シート番号 " + std::to_string(index + 1) + " のシートはありません");
+                           Format(Tr("シート番号 {1} のシートはありません"), index + 1));
     Status status = LoadStyles();
     if (!status) return status;
     WorksheetContext context{&strings_, &formats_, package_.date1904};
@@ -53,7 +54,7 @@ class XlsxReader : public WorkbookReader {
 
  private:
   static std::string Where(const XlsxSheetPart& sheet) {
-    return "シート「" + sheet.name + "」（" + sheet.part + "）";
+    return Format(Tr("シート「{1}」（{2}）"), sheet.name, sheet.part);
   }
 
   // Shared strings and styles are read once, when cells are first wanted:

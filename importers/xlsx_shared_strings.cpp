@@ -4,6 +4,7 @@
 
 #include "importers/xlsx_rich_text.h"
 #include "importers/zip_xml.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -46,7 +47,7 @@ Status ReadSharedStrings(const ZipArchive& zip, const std::string& part, SharedS
   // its sheets to this part): the quick scanner reads it where it can, and
   // expat starts over where it cannot.
   return ScanZipXml(
-      zip, part, "部品「" + part + "」",
+      zip, part, Format(Tr("部品「{1}」"), part),
       [out] {
         out->Clear();
         return std::make_unique<SharedStringsHandler>(out);

@@ -5,6 +5,7 @@
 
 #include "importers/xlsx_text.h"
 #include "importers/zip_xml.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -50,7 +51,7 @@ class StylesHandler : public XmlHandler {
 
 Status ReadCellFormats(const ZipArchive& zip, const std::string& part, CellFormats* out) {
   StylesHandler handler(out);
-  return ParseZipXml(zip, part, "部品「" + part + "」", &handler, false);
+  return ParseZipXml(zip, part, Format(Tr("部品「{1}」"), part), &handler, false);
 }
 
 }  // namespace mrv

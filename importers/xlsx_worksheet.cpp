@@ -9,11 +9,12 @@
 #include "importers/xlsx_text.h"
 #include "importers/xml_tag_scanner.h"
 #include "importers/zip_xml.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
 
-const std::string kLimits = "（シートは 1,048,576 行 × 16,384 列まで）";
+const char* const kLimits = TrNoop("（シートは 1,048,576 行 × 16,384 列まで）");
 
 bool ParseNumber(std::string_view text, double* out) {
   text = TrimXmlSpace(text);
@@ -139,7 +140,7 @@ class WorksheetHandler : public XmlHandler {
       rowFromCell_ = true;
       row_ = lastRow_ + 1;
       if (row_ > kMaxSheetRows)
-        return stream->Fail("行 " + std::to_string(row_) + " はシートの範囲外です" + kLimits);
+        return stream->Fail(Format(Tr("行 {1} はシートの範囲外です{2}"), row_, Tr(kLimits)));
       return;
     }
     rowFromCell_ = false;
@@ -149,12 +150,12 @@ class WorksheetHandler : public XmlHandler {
     if (ec == std::errc::result_out_of_range)
       number = INT64_MAX;
     else if (ec != std::errc() || p != end || number < 1)
-      return stream->Fail("行番号「" + std::string(r) + "」が正しくありません");
+      return stream->Fail(Format(Tr("行番号「{1}」が正しくありません"), r));
     if (number > kMaxSheetRows)
-      return stream->Fail("行 " + std::to_string(number) + " はシートの範囲外です" + kLimits);
+      return stream->Fail(Format(Tr("行 {1} はシートの範囲外です{2}"), number, Tr(kLimits)));
     if (number <= lastRow_)
-      return stream->Fail("行 " + std::to_string(number) + " が行 " + std::to_string(lastRow_) +
-                          " の後に書かれています（行の順序が乱れています）");
+      return stream->Fail(Format(
+          Tr("行 {1} が行 {2} の後に書かれています（行の順序が乱れています）"), number, lastRow_));
     row_ = number;
     lastRow_ = number;
   }
@@ -164,26 +165,26 @@ class WorksheetHandler : public XmlHandler {
     const char* r = XmlAttribute(attributes, "r");
     if (r) {
       if (!ParseCellReference(r, &row, &column))
-        return stream->Fail("セル参照「" + std::string(r) + "」が正しくありません");
+        return stream->Fail(Format(Tr("セル参照「{1}」が正しくありません"), r));
       if (row > kMaxSheetRows || column > kMaxSheetColumns)
-        return stream->Fail("セル " + std::string(r) + " はシートの範囲外です" + kLimits);
-      if (row < 1) return stream->Fail("セル参照「" + std::string(r) + "」が正しくありません");
+        return stream->Fail(Format(Tr("セル {1} はシートの範囲外です{2}"), r, Tr(kLimits)));
+      if (row < 1) return stream->Fail(Format(Tr("セル参照「{1}」が正しくありません"), r));
       if (rowFromCell_ && column_ == 0) {
         if (row <= lastRow_)
-          return stream->Fail("セル " + std::string(r) + " が行 " + std::to_string(lastRow_) +
-                              " の後に書かれています（行の順序が乱れています）");
+          return stream->Fail(Format(
+              Tr("セル {1} が行 {2} の後に書かれています（行の順序が乱れています）"), r, lastRow_));
         row_ = row;
         lastRow_ = row;
       } else if (row != row_) {
-        return stream->Fail("セル " + std::string(r) + " が行 " + std::to_string(row_) +
-                            " の中にあります");
+        return stream->Fail(Format(Tr("セル {1} が行 {2} の中にあります"), r, row_));
       }
       if (column <= column_)
-        return stream->Fail("セル " + std::string(r) + " が同じ行の " + CellName(row_, column_) +
-                            " の後に書かれています（列の順序が乱れています）");
+        return stream->Fail(
+            Format(Tr("セル {1} が同じ行の {2} の後に書かれています（列の順序が乱れています）"), r,
+                   CellName(row_, column_)));
     } else if (column > kMaxSheetColumns) {
-      return stream->Fail("行 " + std::to_string(row_) + " のセルがシートの範囲外に続いています" +
-                          kLimits);
+      return stream->Fail(
+          Format(Tr("行 {1} のセルがシートの範囲外に続いています{2}"), row_, Tr(kLimits)));
     }
     if (rowFromCell_ && column_ == 0 && !r) lastRow_ = row_;
     column_ = column;
@@ -205,7 +206,7 @@ class WorksheetHandler : public XmlHandler {
   void EndCell() {
     inCell_ = inValue_ = inInline_ = false;
     if (!visit_) return;
-    auto where = [this] { return "セル " + CellName(row_, column_) + ": "; };
+    auto where = [this] { return Format(Tr("セル {1}: "), CellName(row_, column_)); };
     cell_.text.clear();
     cell_.number = 0;
     if (type_ == "inlineStr") {
@@ -220,11 +221,13 @@ class WorksheetHandler : public XmlHandler {
       uint64_t index = 0;
       auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
       if (ec != std::errc() || p != text.data() + text.size() || text.empty())
-        return stream->Fail(where() + "共有文字列の番号「" + value_ + "」が正しくありません");
+        return stream->Fail(
+            Format(Tr("{1}共有文字列の番号「{2}」が正しくありません"), where(), value_));
       size_t count = context_.strings ? context_.strings->size() : 0;
       if (index >= count)
-        return stream->Fail(where() + "共有文字列の番号 " + std::string(text) +
-                            " が範囲外です（共有文字列は " + std::to_string(count) + " 個）");
+        return stream->Fail(
+            Format(Tr("{1}共有文字列の番号 {2} が範囲外です（共有文字列は {3} 個）"), where(), text,
+                   count));
       cell_.kind = CellValue::kText;
       cell_.text = context_.strings->at(index);
     } else if (type_ == "str") {
@@ -239,7 +242,7 @@ class WorksheetHandler : public XmlHandler {
       if (text == "1" || text == "true")
         cell_.number = 1;
       else if (text != "0" && text != "false")
-        return stream->Fail(where() + "真偽値「" + value_ + "」が正しくありません");
+        return stream->Fail(Format(Tr("{1}真偽値「{2}」が正しくありません"), where(), value_));
     } else if (type_ == "d") {
       if (ParseIsoDate(value_, context_.date1904, &cell_.number)) {
         cell_.kind = CellValue::kNumber;
@@ -250,9 +253,9 @@ class WorksheetHandler : public XmlHandler {
     } else if (type_ == "n") {
       cell_.kind = CellValue::kNumber;
       if (!ParseNumber(value_, &cell_.number))
-        return stream->Fail(where() + "数値「" + value_ + "」が正しくありません");
+        return stream->Fail(Format(Tr("{1}数値「{2}」が正しくありません"), where(), value_));
     } else {
-      return stream->Fail(where() + "セルの型「" + type_ + "」が正しくありません");
+      return stream->Fail(Format(Tr("{1}セルの型「{2}」が正しくありません"), where(), type_));
     }
     if (context_.formats)
       context_.formats->Apply(style_, &cell_);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/translation.h"
+
 namespace mrv {
 namespace {
 
@@ -12,39 +14,39 @@ XML_Parser P(void* parser) { return static_cast<XML_Parser>(parser); }
 std::string ExpatFault(XML_Error code) {
   switch (code) {
     case XML_ERROR_NO_ELEMENTS:
-      return "XML が途中で終わっているか、要素がありません";
+      return Tr("XML が途中で終わっているか、要素がありません");
     case XML_ERROR_SYNTAX:
     case XML_ERROR_INVALID_TOKEN:
-      return "XML の構文が正しくありません";
+      return Tr("XML の構文が正しくありません");
     case XML_ERROR_UNCLOSED_TOKEN:
     case XML_ERROR_PARTIAL_CHAR:
-      return "XML が途中で切れています";
+      return Tr("XML が途中で切れています");
     case XML_ERROR_TAG_MISMATCH:
-      return "XML の開始タグと終了タグが対応していません";
+      return Tr("XML の開始タグと終了タグが対応していません");
     case XML_ERROR_DUPLICATE_ATTRIBUTE:
-      return "XML の同じ属性が二度あります";
+      return Tr("XML の同じ属性が二度あります");
     case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
-      return "XML の文書要素の後ろに余分なものがあります";
+      return Tr("XML の文書要素の後ろに余分なものがあります");
     case XML_ERROR_UNDEFINED_ENTITY:
-      return "XML に定義されていない実体参照があります";
+      return Tr("XML に定義されていない実体参照があります");
     case XML_ERROR_BAD_CHAR_REF:
-      return "XML に不正な文字参照があります";
+      return Tr("XML に不正な文字参照があります");
     case XML_ERROR_UNBOUND_PREFIX:
-      return "XML に宣言されていない名前空間接頭辞があります";
+      return Tr("XML に宣言されていない名前空間接頭辞があります");
     case XML_ERROR_UNKNOWN_ENCODING:
     case XML_ERROR_INCORRECT_ENCODING:
-      return "XML の文字コードが正しくないか、対応していません";
+      return Tr("XML の文字コードが正しくないか、対応していません");
     case XML_ERROR_NO_MEMORY:
-      return "XML を読むメモリが足りません";
+      return Tr("XML を読むメモリが足りません");
     default:
-      return std::string("XML が壊れています（") + XML_ErrorString(code) + "）";
+      return Format(Tr("XML が壊れています（{1}）"), XML_ErrorString(code));
   }
 }
 
 }  // namespace
 
 std::string XmlTooDeepFault() {
-  return "XML の要素の入れ子が深すぎます（" + std::to_string(kMaxXmlDepth) + " 段を超えます）";
+  return Format(Tr("XML の要素の入れ子が深すぎます（{1} 段を超えます）"), kMaxXmlDepth);
 }
 
 const char* XmlAttribute(const char** attributes, std::string_view name) {
@@ -81,7 +83,7 @@ int64_t XmlStream::Line() const { return XML_GetCurrentLineNumber(P(parser_)); }
 void XmlStream::Fail(std::string what) {
   if (failed_ || finished_) return;
   failed_ = true;
-  failure_ = std::to_string(Line()) + " 行目: " + what;
+  failure_ = Format(Tr("{1} 行目: {2}"), Line(), what);
   XML_StopParser(P(parser_), XML_FALSE);
 }
 
@@ -100,7 +102,7 @@ Status XmlStream::Feed(std::string_view piece, bool last) {
   if (finished_) return Status::Ok();
   if (result == XML_STATUS_ERROR) {
     failed_ = true;
-    failure_ = std::to_string(Line()) + " 行目: " + ExpatFault(XML_GetErrorCode(P(parser_)));
+    failure_ = Format(Tr("{1} 行目: {2}"), Line(), ExpatFault(XML_GetErrorCode(P(parser_))));
     return Status::Error(StatusCode::kCorrupt, failure_);
   }
   return Status::Ok();
@@ -127,7 +129,7 @@ void XmlStream::OnText(void* self, const char* text, int length) {
 
 void XmlStream::OnDoctype(void* self, const char*, const char*, const char*, int) {
   static_cast<XmlStream*>(self)->Fail(
-      "XML の文書型宣言（DOCTYPE）は受け付けません（実体展開による攻撃の疑いがあります）");
+      Tr("XML の文書型宣言（DOCTYPE）は受け付けません（実体展開による攻撃の疑いがあります）"));
 }
 
 }  // namespace mrv

@@ -8,6 +8,7 @@
 
 #include "importers/ahead_ring.h"
 #include "platform/cpu_count.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -35,17 +36,17 @@ StatusCode CodeOfZipError(int code) {
 std::string OpenFailure(zip_error_t* error) {
   switch (zip_error_code_zip(error)) {
     case ZIP_ER_NOZIP:
-      return "zip 形式のファイルではありません";
+      return Tr("zip 形式のファイルではありません");
     case ZIP_ER_INCONS:
-      return "zip ファイルが壊れているか、途中で切れています";
+      return Tr("zip ファイルが壊れているか、途中で切れています");
     case ZIP_ER_NOENT:
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
-      return "ファイルを読めませんでした";
+      return Tr("ファイルを読めませんでした");
     case ZIP_ER_MEMORY:
-      return "zip ファイルの目録を読むメモリが足りません";
+      return Tr("zip ファイルの目録を読むメモリが足りません");
     default:
-      return std::string("zip ファイルを開けませんでした（") + zip_error_strerror(error) + "）";
+      return Format(Tr("zip ファイルを開けませんでした（{1}）"), zip_error_strerror(error));
   }
 }
 
@@ -53,7 +54,7 @@ std::string OpenFailure(zip_error_t* error) {
 // most likely cut short (an interrupted copy or download).
 std::string OpenFailure(int code, std::string_view start) {
   if (code == ZIP_ER_NOZIP && start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
-    return "zip ファイルが途中で切れているか、壊れています（目録が見つかりません）";
+    return Tr("zip ファイルが途中で切れているか、壊れています（目録が見つかりません）");
   zip_error_t error;
   zip_error_init_with_code(&error, code);
   std::string message = OpenFailure(&error);
@@ -67,23 +68,24 @@ std::string PartFailure(const std::string& name, zip_error_t* error, bool openin
   const int code = zip_error_code_zip(error);
   switch (code) {
     case ZIP_ER_COMPNOTSUPP:
-      return "部品「" + name + "」は対応していない方式で圧縮されています";
+      return Format(Tr("部品「{1}」は対応していない方式で圧縮されています"), name);
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
-      return "部品「" + name + "」は暗号化されています";
+      return Format(Tr("部品「{1}」は暗号化されています"), name);
   }
-  if (opening) return "部品「" + name + "」を開けませんでした（" + zip_error_strerror(error) + "）";
+  if (opening)
+    return Format(Tr("部品「{1}」を開けませんでした（{2}）"), name, zip_error_strerror(error));
   switch (code) {
     case ZIP_ER_CRC:
-      return "部品「" + name + "」の検査値が合いません（zip ファイルが壊れています）";
+      return Format(Tr("部品「{1}」の検査値が合いません（zip ファイルが壊れています）"), name);
     case ZIP_ER_ZLIB:
     case ZIP_ER_COMPRESSED_DATA:
-      return "部品「" + name + "」の圧縮データが壊れています";
+      return Format(Tr("部品「{1}」の圧縮データが壊れています"), name);
     case ZIP_ER_EOF:
     case ZIP_ER_INCONS:
-      return "部品「" + name + "」が途中で切れています";
+      return Format(Tr("部品「{1}」が途中で切れています"), name);
     default:
-      return "部品「" + name + "」を読めませんでした（" + zip_error_strerror(error) + "）";
+      return Format(Tr("部品「{1}」を読めませんでした（{2}）"), name, zip_error_strerror(error));
   }
 }
 
@@ -98,8 +100,8 @@ constexpr size_t kPieceBytes = 64 * 1024;
 constexpr zip_uint64_t kAheadBytes = 4 << 20;
 
 std::string TooLarge(const std::string& name, int64_t limit) {
-  return "部品「" + name + "」は展開すると " + std::to_string(limit >> 20) +
-         " MiB を超えます（zip 爆弾の疑いがあります）";
+  return Format(Tr("部品「{1}」は展開すると {2} MiB を超えます（zip 爆弾の疑いがあります）"), name,
+                limit >> 20);
 }
 
 Status StreamHere(const std::string& name, zip_file_t* file, int64_t limit,
@@ -220,7 +222,8 @@ Status ZipArchive::Stream(const std::string& name,
                           const std::function<Status(std::string_view)>& piece,
                           int64_t limit) const {
   zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) return Status::Error(StatusCode::kNotFound, "部品「" + name + "」がありません");
+  if (index < 0)
+    return Status::Error(StatusCode::kNotFound, Format(Tr("部品「{1}」がありません"), name));
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) return PartError(name, zip_get_error(archive_), /*opening=*/true);
   if (limit < 0) limit = partLimit_;

@@ -1,6 +1,7 @@
 #include "importers/zip_xml.h"
 
 #include "importers/xml_tag_scanner.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -22,7 +23,8 @@ Status ParseZipXml(const ZipArchive& zip, const std::string& part, const std::st
   }
   handler->stream = nullptr;
   if (status.code() == StatusCode::kCancelled) return Status::Ok();
-  if (!status && xmlFault) return Status::Error(status.code(), where + "の " + status.message());
+  if (!status && xmlFault)
+    return Status::Error(status.code(), Format(Tr("{1}の {2}"), where, status.message()));
   return status;
 }
 

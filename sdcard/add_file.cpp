@@ -3,6 +3,7 @@
 #include "pipeline/progress_bar.h"
 #include "platform/path_checks.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_file_check.h"
@@ -27,7 +28,7 @@ DuplicateAnswer AskAboutDuplicates(const std::string& chosenPath,
   // there already are.
   for (const std::string& stored : storedNames) {
     if (UpperCaseName(platform::Utf8ToUtf16(stored)) != name) continue;
-    Answer a = messages.AskYesNoCancel(msg::kDuplicateName);
+    Answer a = messages.AskYesNoCancel(Tr(msg::kDuplicateName));
     if (a == Answer::kCancel || a == Answer::kOk) return DuplicateAnswer::kCancel;
     if (a == Answer::kNo) chooseAgain = true;
   }
@@ -73,7 +74,7 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
   for (;;) {
     std::optional<std::string> path = chooser.ChooseFile(dialog);
     if (!path) {
-      messages.Show(msg::kCancelled);
+      messages.Show(Tr(msg::kCancelled));
       result.outcome = AddOutcome::kCancelled;
       return result;
     }
@@ -86,7 +87,7 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
     }
     DuplicateAnswer answer = AskAboutDuplicates(*path, storedNames, messages);
     if (answer == DuplicateAnswer::kCancel) {
-      messages.Show(msg::kCancelled);
+      messages.Show(Tr(msg::kCancelled));
       result.outcome = AddOutcome::kCancelled;
       return result;
     }
@@ -96,7 +97,7 @@ AddFileResult ChooseAndAddFile(int op, const std::string& managementFolder,
   }
 
   if (files.LookUp(archivePath) == platform::PathLookup::kFailed) {
-    messages.Show(msg::kCardAccessFailed);
+    messages.Show(Tr(msg::kCardAccessFailed));
     result.outcome = AddOutcome::kFailed;
     return result;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 #include "sdcard/add_journal.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/card_messages.h"
@@ -42,7 +43,7 @@ Status ReadChunk(platform::SourceFile& source, char* data, size_t n) {
     size_t got = 0;
     Status s = source.Read(data + have, n - have, &got);
     if (!s.ok()) return s;
-    if (got == 0) return Status::Error(StatusCode::kIo, "ファイルが読み込み中に短くなりました");
+    if (got == 0) return Status::Error(StatusCode::kIo, Tr("ファイルが読み込み中に短くなりました"));
     have += got;
   }
   return Status::Ok();
@@ -57,13 +58,13 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   std::unique_ptr<platform::SourceFile> source;
   Status s = files.OpenSource(inPath, &source);
   if (!s.ok()) {
-    messages.Show(Lines(msg::kOpenSourceFailed, s.message()));
+    messages.Show(Lines(Tr(msg::kOpenSourceFailed), s.message()));
     return false;
   }
   const int64_t contentSize = source->Size();
   std::string header;
   if (!BuildRecordHeader(platform::Utf8ToUtf16(BaseName(inPath)), contentSize, &header)) {
-    messages.Show(msg::kSourceTooLarge);
+    messages.Show(Tr(msg::kSourceTooLarge));
     return false;
   }
   const int64_t recordLength = static_cast<int64_t>(header.size()) + contentSize;
@@ -72,14 +73,14 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   bool created = false;
   s = files.OpenArchive(archivePath, &archive, &created);
   if (!s.ok()) {
-    messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
+    messages.Show(Lines(Tr(msg::kOpenArchiveFailed), s.message()));
     return false;
   }
 
   ArchiveScan scan;
   s = ScanArchive(*archive, &scan);
   if (!s.ok()) {
-    messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
+    messages.Show(Lines(Tr(msg::kOpenArchiveFailed), s.message()));
     return false;
   }
   // Only the unfinished record of an add of ours is ever cut off; any other
@@ -95,14 +96,14 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
       s = CutBackToJournal(*archive, *note, archivePath, files);
     }
     if (!s.ok()) {
-      messages.Show(Lines(msg::kWriteFailed, s.message()));
+      messages.Show(Lines(Tr(msg::kWriteFailed), s.message()));
       return false;
     }
     RemoveAddJournal(files, archivePath);
     messages.Show(msg::InterruptedAddRemoved(NoteName(*note)));
     s = ScanArchive(*archive, &scan);
     if (!s.ok()) {
-      messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
+      messages.Show(Lines(Tr(msg::kOpenArchiveFailed), s.message()));
       return false;
     }
   }
@@ -126,7 +127,7 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     if (s.ok() && reader)
       s = reader->ReadAt(0, journal.formerBytes.data(), journal.formerBytes.size(), &got);
     if (!s.ok() || got != journal.formerBytes.size()) {
-      messages.Show(Lines(msg::kOpenArchiveFailed, s.message()));
+      messages.Show(Lines(Tr(msg::kOpenArchiveFailed), s.message()));
       return false;
     }
   } else {
@@ -137,7 +138,7 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   std::unique_ptr<char, decltype(&std::free)> chunk(
       static_cast<char*>(std::aligned_alloc(4096, kCopyChunkSize)), &std::free);
   if (!chunk) {
-    messages.Show(Lines(msg::kWriteFailed, "out of memory"));
+    messages.Show(Lines(Tr(msg::kWriteFailed), "out of memory"));
     return false;
   }
 
@@ -146,12 +147,12 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   s = WriteAddJournal(files, archivePath, journal);
   if (!s.ok()) {
     if (created) files.Remove(archivePath);
-    messages.Show(Lines(msg::kWriteFailed, s.message()));
+    messages.Show(Lines(Tr(msg::kWriteFailed), s.message()));
     return false;
   }
 
   // From here on every failure puts the archive back as it was.
-  const char* failure = msg::kWriteFailed;
+  const char* failure = Tr(msg::kWriteFailed);
   int64_t at = journal.recordStart;
   s = archive->WriteAt(at, header.data(), header.size());
   at += static_cast<int64_t>(header.size());
@@ -159,7 +160,7 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
     const size_t n = static_cast<size_t>(std::min<int64_t>(contentSize - p + 1, kCopyChunkSize));
     s = ReadChunk(*source, chunk.get(), n);
     if (!s.ok()) {
-      failure = msg::kReadSourceFailed;
+      failure = Tr(msg::kReadSourceFailed);
       break;
     }
     s = archive->WriteAt(at, chunk.get(), n);
@@ -183,7 +184,7 @@ bool AppendFileToArchive(const std::string& inPath, const std::string& archivePa
   if (CutBackToJournal(*archive, journal, archivePath, files).ok())
     RemoveAddJournal(files, archivePath);
   else
-    text += "\r\n" + std::string(msg::kCutBackFailed);
+    text += "\r\n" + std::string(Tr(msg::kCutBackFailed));
   messages.Show(text);
   return false;
 }
@@ -196,13 +197,13 @@ bool ClearArchive(const std::string& managementFolder, MessageSink& messages,
 
   platform::PathLookup found = files.LookUp(archivePath);
   if (found == platform::PathLookup::kFailed) {
-    messages.Show(msg::kCardAccessFailed);
+    messages.Show(Tr(msg::kCardAccessFailed));
     return false;
   }
   if (found == platform::PathLookup::kFound) {
     Status writable = files.CheckWritable(archivePath);
     if (!writable.ok()) {
-      messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + writable.message()));
+      messages.Show(Lines(Tr(msg::kArchiveAccessFailed), archivePath + ": " + writable.message()));
       return false;
     }
     // Held open for its lock: an add on another run finishes first.
@@ -210,18 +211,18 @@ bool ClearArchive(const std::string& managementFolder, MessageSink& messages,
     bool created = false;
     Status opened = files.OpenArchive(archivePath, &archive, &created);
     if (!opened.ok()) {
-      messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + opened.message()));
+      messages.Show(Lines(Tr(msg::kArchiveAccessFailed), archivePath + ": " + opened.message()));
       return false;
     }
   }
   Status replaced = files.ReplaceWhole(archivePath, std::string(1, '\0'));
   if (!replaced.ok()) {
-    messages.Show(Lines(msg::kArchiveAccessFailed, archivePath + ": " + replaced.message()));
+    messages.Show(Lines(Tr(msg::kArchiveAccessFailed), archivePath + ": " + replaced.message()));
     return false;
   }
   // Whatever an interrupted add noted is gone with the records.
   RemoveAddJournal(files, archivePath);
-  messages.Show(msg::kCleared);
+  messages.Show(Tr(msg::kCleared));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "sdcard/card_file_check.h"
 
 #include "pipeline/operation.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -51,35 +52,34 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-constexpr const char* kDictionaryName = "携帯電話用オフライン辞書ファイル(*.mrv)";
-constexpr const char* kFontName = "携帯電話用辞書フォント(*.mvf)";
+constexpr const char* kDictionaryName = TrNoop("携帯電話用オフライン辞書ファイル(*.mrv)");
+constexpr const char* kFontName = TrNoop("携帯電話用辞書フォント(*.mvf)");
 
 }  // namespace
 
 std::string CardFileRefusal(int op, const std::string& name, CardFileKind kind) {
-  const std::string wanted = op == kOpAddFont ? kFontName : kDictionaryName;
+  const std::string wanted = Tr(op == kOpAddFont ? kFontName : kDictionaryName);
   std::string why;
   switch (kind) {
     case CardFileKind::kTruncatedDictionary:
-      why = "辞書ファイルが途中で切れています(ヘッダーが示す大きさより短いファイルです)。";
+      why = Tr("辞書ファイルが途中で切れています(ヘッダーが示す大きさより短いファイルです)。");
       break;
     case CardFileKind::kFontOfWrongSize:
-      why = "フォントファイルの大きさがヘッダーの文字数と合いません(壊れたファイルです)。";
+      why = Tr("フォントファイルの大きさがヘッダーの文字数と合いません(壊れたファイルです)。");
       break;
     case CardFileKind::kDictionary:
-      why = std::string("このファイルの内容は") + kDictionaryName + "です。";
+      why = Format(Tr("このファイルの内容は{1}です。"), Tr(kDictionaryName));
       break;
     case CardFileKind::kFont:
-      why = std::string("このファイルの内容は") + kFontName + "です。";
+      why = Format(Tr("このファイルの内容は{1}です。"), Tr(kFontName));
       break;
     case CardFileKind::kOther:
-      why = "このツールで変換作成したファイルではありません。";
+      why = Tr("このツールで変換作成したファイルではありません。");
       break;
   }
-  return name + " は" + wanted +
-         "ではないため、SDカードに追加できません。\r\n"
-         "携帯電話のアプリはこのファイルを読めません。\r\n" +
-         why;
+  return Format(Tr("{1} は{2}ではないため、SDカードに追加できません。\r\n"
+                   "携帯電話のアプリはこのファイルを読めません。\r\n{3}"),
+                name, wanted, why);
 }
 
 CardFileKind IdentifyCardFile(std::string_view head, int64_t size) {

@@ -1,5 +1,6 @@
 #include "sdcard/card_session.h"
 
+#include "platform/translation.h"
 #include "sdcard/archive_format.h"
 #include "sdcard/archive_update.h"
 #include "sdcard/card_messages.h"
@@ -11,20 +12,20 @@ namespace msg = card_messages;
 }
 
 std::vector<std::string> ManagementFolderRows(const std::vector<std::string>& folders) {
-  std::vector<std::string> rows{msg::kManagementHeader};
+  std::vector<std::string> rows{Tr(msg::kManagementHeader)};
   for (const std::string& f : folders) rows.push_back(ReadManagementText(f));
   return rows;
 }
 
 Status CheckFolderChoice(std::optional<size_t> selectedRow) {
   if (selectedRow && *selectedRow >= 1) return Status::Ok();
-  return Status::Error(StatusCode::kInvalidArgument, msg::kChooseArchiveRow);
+  return Status::Error(StatusCode::kInvalidArgument, Tr(msg::kChooseArchiveRow));
 }
 
 std::optional<std::string> SelectManagementFolder(int op, const std::vector<std::string>& folders,
                                                   CardWindows& windows, MessageSink& messages) {
   if (folders.empty()) {
-    messages.Show(msg::kNoManagementFile);
+    messages.Show(Tr(msg::kNoManagementFile));
     return std::nullopt;
   }
   if (folders.size() == 1) return folders.front();
@@ -48,12 +49,12 @@ CardOutcome RunOnManagementFolder(int op, const std::string& folder, CardWindows
     // from its first record) still has something to delete: the add refuses
     // a damaged archive and asks for exactly this clear.
     if (names.empty() && scan.empty()) {
-      messages.Show(msg::kNothingToDelete);
+      messages.Show(Tr(msg::kNothingToDelete));
       return CardOutcome::kDone;
     }
     windows.ShowStoredFiles(msg::ConfirmFilesCaption(op), msg::ConfirmFilesLabel(op), names);
-    if (messages.AskYesNoCancel(msg::kReallyDelete) != Answer::kYes) {
-      messages.Show(msg::kCancelled);
+    if (messages.AskYesNoCancel(Tr(msg::kReallyDelete)) != Answer::kYes) {
+      messages.Show(Tr(msg::kCancelled));
       return CardOutcome::kCancelled;
     }
     return ClearArchive(path, messages, files) ? CardOutcome::kDone : CardOutcome::kFailed;
@@ -74,7 +75,7 @@ CardOutcome RunOnManagementFolder(int op, const std::string& folder, CardWindows
 }
 
 bool RefuseWhenWriteProtected(bool writeProtected, MessageSink& messages) {
-  if (writeProtected) messages.Show(msg::kUsbWriteProtected, MessageIcon::kStop);
+  if (writeProtected) messages.Show(Tr(msg::kUsbWriteProtected), MessageIcon::kStop);
   return writeProtected;
 }
 

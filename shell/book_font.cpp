@@ -7,6 +7,7 @@
 #include "fonts/font_file.h"
 #include "fonts/font_sources.h"
 #include "importers/epwing_import.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
@@ -52,7 +53,7 @@ bool ConvertBookFont(const std::string& bookPath, const std::string& subbook,
   int stored = 0;
   s = AddBookGlyphs(*book, &table, &stored);
   if (s.ok() && stored == 0 && unicodeFontPath.empty())
-    s = Status::Error(StatusCode::kUnsupported, book_font_messages::kNoCharacters);
+    s = Status::Error(StatusCode::kUnsupported, Tr(book_font_messages::kNoCharacters));
   if (!s.ok()) {
     messages.Show(s.message(), MessageIcon::kStop);
     return false;

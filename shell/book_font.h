@@ -15,12 +15,13 @@
 #include "pipeline/progress_bar.h"
 #include "platform/message_sink.h"
 #include "platform/status.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
 namespace book_font_messages {
 inline constexpr const char* kNoCharacters =
-    "この副本には16ドットの外字がないため、フォントファイルを作成できません。";
+    TrNoop("この副本には16ドットの外字がないため、フォントファイルを作成できません。");
 }
 
 // Stores the selected subbook's characters into table; *stored gets their

@@ -5,6 +5,7 @@
 #include "pipeline/step1.h"
 #include "platform/path_checks.h"
 #include "platform/temp_files.h"
+#include "platform/translation.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
 #include "shell/epwing_choice.h"
@@ -14,7 +15,7 @@
 namespace mrv {
 
 namespace dispatcher_texts {
-const char* const kCancelled = "処理はキャンセルされました";
+const char* const kCancelled = TrNoop("処理はキャンセルされました");
 }
 
 namespace {
@@ -27,7 +28,7 @@ void SweepTempFiles(const DispatcherSystem& system) {
 Status EndOnAnswer(const Status& answer, MessageSink& messages, const DispatcherSystem& system) {
   if (answer.code() == StatusCode::kCancelled) {
     SweepTempFiles(system);
-    messages.Show(dispatcher_texts::kCancelled);
+    messages.Show(Tr(dispatcher_texts::kCancelled));
   }
   return answer;
 }
@@ -41,9 +42,11 @@ Status CheckOtherFormatSource(const std::string& path, int* other) {
     return Status::Ok();
   }
   if (sniff.mode >= 0) {
-    return Status::Error(StatusCode::kUnsupported,
-                         path + " は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n" +
-                             "変換元の辞書の種類で、この形式を選んでください。");
+    return Status::Error(
+        StatusCode::kUnsupported,
+        Format(Tr("{1} は、StarDict・dictd・タブ区切りテキストの辞書ではありません。\r\n"
+                  "変換元の辞書の種類で、この形式を選んでください。"),
+               path));
   }
   return Status::Error(StatusCode::kUnsupported, NotASourceMessage(path, sniff));
 }
@@ -102,7 +105,7 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   // Said before any dialog, so that nobody chooses files for nothing.
   if (mode != kOpFont && system.modeSupported && !system.modeSupported(mode)) {
     messages.Show(run_texts::kModeNotSupported, MessageIcon::kStop);
-    return Status::Error(StatusCode::kUnsupported, run_texts::kModeNotSupported);
+    return Status::Error(StatusCode::kUnsupported, Tr(run_texts::kModeNotSupported));
   }
 
   std::string source;

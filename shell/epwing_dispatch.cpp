@@ -5,6 +5,7 @@
 #include "fonts/glyph_table.h"
 #include "importers/epwing_import.h"
 #include "platform/path_checks.h"
+#include "platform/translation.h"
 #include "shell/book_font.h"
 #include "shell/conversion_options.h"
 #include "shell/dispatcher_rules.h"
@@ -13,11 +14,11 @@
 namespace mrv {
 
 namespace epwing_texts {
-const char* const kFontQuestion =
+const char* const kFontQuestion = TrNoop(
     "この辞書には書籍独自の文字 (外字) があります。携帯電話で表示するには、外字のフォントファイル"
-    "(*.mvf)を作成し、SDカードに追加してください。";
+    "(*.mvf)を作成し、SDカードに追加してください。");
 std::string FontQuestion(int characters) {
-  return std::string(kFontQuestion) + "\r\n(外字 " + std::to_string(characters) + " 個)";
+  return Format(Tr("{1}\r\n(外字 {2} 個)"), Tr(kFontQuestion), characters);
 }
 }  // namespace epwing_texts
 

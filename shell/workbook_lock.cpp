@@ -1,10 +1,12 @@
 #include "shell/workbook_lock.h"
 
 #include "platform/file_io.h"
+#include "platform/translation.h"
 
 namespace mrv {
 
-const char* const kWorkbookHeldOpenMessage = "Excelのブックが開いているのでこの処理は行えません";
+const char* const kWorkbookHeldOpenMessage =
+    TrNoop("Excelのブックが開いているのでこの処理は行えません");
 
 std::vector<std::string> WorkbookLockFiles(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -17,7 +19,7 @@ Status CheckWorkbookNotHeldOpen(const std::string& path) {
   for (const std::string& lock : WorkbookLockFiles(path))
     if (platform::FileExists(lock))
       return Status::Error(StatusCode::kInUse,
-                           std::string(kWorkbookHeldOpenMessage) + "\r\n" + lock);
+                           std::string(Tr(kWorkbookHeldOpenMessage)) + "\r\n" + lock);
   return Status::Ok();
 }
 

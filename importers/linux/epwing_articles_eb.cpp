@@ -12,6 +12,7 @@
 #include "importers/epwing_text.h"
 #include "importers/linux/epwing_book_eb.h"
 #include "platform/cpu_count.h"
+#include "platform/translation.h"
 
 namespace mrv::eb_reader {
 
@@ -181,7 +182,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
     return s.ok() ? Fail(e) : s;
   }
   EpwingPosition start{first.page, first.offset};
-  Status s = CheckInText(start, "本文の開始位置");
+  Status s = CheckInText(start, Tr("本文の開始位置"));
   if (!s.ok()) {
     Status i = indexesRead();
     return i.ok() ? s : i;
@@ -337,7 +338,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
     // The keyword that opens an article is the heading the book shows above
     // it; the heading file is read only for articles without one.
     const bool headingInIndex = std::any_of(mine.begin(), mine.end(), [&](IndexKey* key) {
-      return key->heading.page > 0 && CheckInText(key->heading, "見出し").ok();
+      return key->heading.page > 0 && CheckInText(key->heading, Tr("見出し")).ok();
     });
     if (headingInIndex && !EpwingTextOpensWithKeyword(raw, latin1_)) {
       DecodeEpwingText(raw, latin1_, gaiji_, &decoded);
@@ -345,7 +346,7 @@ Status EbBook::ReadArticleBatches(const CancelFlag& cancel,
         std::u16string heading;
         for (IndexKey* key : mine) {
           if (!heading.empty() || key->heading.page <= 0 ||
-              !CheckInText(key->heading, "見出し").ok())
+              !CheckInText(key->heading, Tr("見出し")).ok())
             continue;
           HookCounts headingHooks;
           {

@@ -19,6 +19,7 @@
 #include "importers/epwing_text.h"
 #include "platform/file_io.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv::eb_reader {
 namespace {
@@ -151,13 +152,14 @@ std::string EbBook::FontFilePath() const {
 
 // The EB library's error codes in the user's words, each naming its file.
 Status EbBook::Fail(EB_Error_Code code) const {
-  const std::string subbook = title_.empty() ? std::string() : "「" + title_ + "」の";
+  const std::string subbook = title_.empty() ? std::string() : Format(Tr("「{1}」の"), title_);
   switch (code) {
     case EB_ERR_FAIL_OPEN_CAT:
     case EB_ERR_FAIL_OPEN_CATAPP:
       return Status::Error(
           StatusCode::kNotFound,
-          folder_ + " にEPWINGの書籍のCATALOGSファイルが見つからないか、開けません。");
+          Format(Tr("{1} にEPWINGの書籍のCATALOGSファイルが見つからないか、開けません。"),
+                 folder_));
     case EB_ERR_FAIL_READ_CAT:
     case EB_ERR_FAIL_SEEK_CAT:
     case EB_ERR_UNEXP_CAT:
@@ -168,35 +170,40 @@ Status EbBook::Fail(EB_Error_Code code) const {
     case EB_ERR_BAD_FILE_NAME:
     case EB_ERR_NO_SUB:
       return Status::Error(StatusCode::kCorrupt,
-                           CatalogPath() +
-                               " はEPWINGの書籍のCATALOGSファイルとして読めません (壊れているか、"
-                               "別の形式のファイルです)。");
+                           Format(Tr("{1} はEPWINGの書籍のCATALOGSファイルとして読めません "
+                                     "(壊れているか、別の形式のファイルです)。"),
+                                  CatalogPath()));
     case EB_ERR_FAIL_OPEN_TEXT:
-      return Status::Error(StatusCode::kNotFound, subbook + "本文ファイル " + TextFilePath() +
-                                                      " が見つからないか、開けません。");
+      return Status::Error(StatusCode::kNotFound,
+                           Format(Tr("{1}本文ファイル {2} が見つからないか、開けません。"), subbook,
+                                  TextFilePath()));
     case EB_ERR_FAIL_READ_TEXT:
     case EB_ERR_FAIL_SEEK_TEXT:
     case EB_ERR_UNEXP_TEXT:
     case EB_ERR_NO_TEXT:
-      return Status::Error(StatusCode::kCorrupt, subbook + "本文ファイル " + TextFilePath() +
-                                                     " を読めません (ファイルが壊れています)。");
+      return Status::Error(StatusCode::kCorrupt,
+                           Format(Tr("{1}本文ファイル {2} を読めません (ファイルが壊れています)。"),
+                                  subbook, TextFilePath()));
     case EB_ERR_FAIL_OPEN_FONT:
     case EB_ERR_FAIL_READ_FONT:
     case EB_ERR_FAIL_SEEK_FONT:
     case EB_ERR_UNEXP_FONT:
-      return Status::Error(StatusCode::kCorrupt, subbook + "外字ファイル (" + FontFilePath() +
-                                                     " の中) が見つからないか、壊れています。");
+      return Status::Error(StatusCode::kCorrupt,
+                           Format(Tr("{1}外字ファイル ({2} の中) が見つからないか、壊れています。"),
+                                  subbook, FontFilePath()));
     case EB_ERR_MEMORY_EXHAUSTED:
-      return Status::Error(StatusCode::kIo,
-                           "メモリが足りないため、EPWINGの書籍 " + folder_ + " を読めません。");
+      return Status::Error(
+          StatusCode::kIo,
+          Format(Tr("メモリが足りないため、EPWINGの書籍 {1} を読めません。"), folder_));
     case EB_ERR_TOO_LONG_FILE_NAME:
     case EB_ERR_EMPTY_FILE_NAME:
-      return Status::Error(StatusCode::kInvalidArgument,
-                           "EPWINGの書籍のフォルダ名 " + folder_ + " が長すぎるか空です。");
+      return Status::Error(
+          StatusCode::kInvalidArgument,
+          Format(Tr("EPWINGの書籍のフォルダ名 {1} が長すぎるか空です。"), folder_));
     default:
-      return Status::Error(StatusCode::kIo, "EPWINGの書籍 " + folder_ +
-                                                " を読めません (EBライブラリのエラー " +
-                                                eb_error_string(code) + ")。");
+      return Status::Error(StatusCode::kIo,
+                           Format(Tr("EPWINGの書籍 {1} を読めません (EBライブラリのエラー {2})。"),
+                                  folder_, eb_error_string(code)));
   }
 }
 
@@ -205,8 +212,9 @@ Status EbBook::Bind(const std::string& path) {
   folder_ = EpwingBookFolder(path);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder_, ec))
-    return Status::Error(StatusCode::kUnsupported,
-                         path + " はEPWINGの書籍のフォルダでもCATALOGSファイルでもありません。");
+    return Status::Error(
+        StatusCode::kUnsupported,
+        Format(Tr("{1} はEPWINGの書籍のフォルダでもCATALOGSファイルでもありません。"), path));
   EB_Error_Code e = eb_bind(&book_, folder_.c_str());
   if (e != EB_SUCCESS) return Fail(e);
   EB_Character_Code charset;
@@ -233,7 +241,7 @@ Status EbBook::Bind(const std::string& path) {
 
 Status EbBook::SelectSubbook(size_t index) {
   if (index >= codes_.size())
-    return Status::Error(StatusCode::kInvalidArgument, "副本の番号が範囲外です。");
+    return Status::Error(StatusCode::kInvalidArgument, Tr("副本の番号が範囲外です。"));
   title_ = subbooks_[index].title;
   textSize_ = 0;
   EB_Error_Code e = eb_set_subbook(&book_, codes_[index]);
@@ -274,9 +282,9 @@ Status EbBook::CheckInText(EpwingPosition p, const char* what) const {
   const int64_t at = ByteOf(p);
   if (p.page >= 1 && p.offset >= 0 && at < TextFileSize()) return Status::Ok();
   return Status::Error(StatusCode::kCorrupt,
-                       "「" + title_ + "」の" + what + "が本文ファイル " + TextFilePath() +
-                           " の外 (ページ " + std::to_string(p.page) + "、位置 " +
-                           std::to_string(p.offset) + ") を指しています。ファイルが壊れています。",
+                       Format(Tr("「{1}」の{2}が本文ファイル {3} の外 (ページ {4}、位置 {5}) "
+                                 "を指しています。ファイルが壊れています。"),
+                              title_, what, TextFilePath(), p.page, p.offset),
                        at);
 }
 
@@ -299,7 +307,7 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
   const int64_t end = search.end_page >= search.start_page ? search.end_page : lastPage;
   std::string buffer(kEpwingPageSize, '\0');
   for (int64_t number = search.start_page; number <= end; ++number) {
-    if (number > lastPage) return CheckInText({static_cast<int32_t>(number), 0}, "索引");
+    if (number > lastPage) return CheckInText({static_cast<int32_t>(number), 0}, Tr("索引"));
     const int64_t at = (number - 1) * static_cast<int64_t>(kEpwingPageSize);
     std::string_view page;
     if (plain_.size() >= at + static_cast<int64_t>(kEpwingPageSize)) {
@@ -320,7 +328,7 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
         page,
         [&](std::string_view key, EpwingPosition text, EpwingPosition heading) {
           if (key.empty() || !failed.ok()) return;
-          failed = CheckInText(text, "索引");
+          failed = CheckInText(text, Tr("索引"));
           if (!failed.ok()) return;
           const size_t from = keyPool_.size();
           AppendEpwingKey(key, latin1_, reversed, &keyPool_);
@@ -331,8 +339,8 @@ Status EbBook::ReadIndex(const EB_Search& search, EpwingIndexKind kind, bool rev
         &leaf, &layerEnd);
     if (!s.ok()) {
       return Status::Error(StatusCode::kCorrupt,
-                           "「" + title_ + "」の本文ファイル " + TextFilePath() + " のページ " +
-                               std::to_string(number) + ": " + s.message(),
+                           Format(Tr("「{1}」の本文ファイル {2} のページ {3}: {4}"), title_,
+                                  TextFilePath(), number, s.message()),
                            at);
     }
     if (!failed.ok()) return failed;

@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "platform/linux/path_parts.h"
 #include "platform/linux/whole_file_read.h"
+#include "platform/translation.h"
 
 namespace mrv::platform {
 namespace {
@@ -61,7 +62,7 @@ class PosixWritableFile : public WritableFile {
       ssize_t w = ::write(fd_, p, n);
       if (w < 0) {
         if (errno == EINTR) continue;
-        return SystemError("ファイルに書き込めません: " + path_, errno);
+        return SystemError(Format(Tr("ファイルに書き込めません: {1}"), path_), errno);
       }
       p += w;
       n -= static_cast<size_t>(w);
@@ -71,7 +72,7 @@ class PosixWritableFile : public WritableFile {
   // The whole of the file at sourcePath, copied to offset.
   Status CopyFileAt(int64_t offset, const std::string& sourcePath) {
     int in = ::open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return SystemError("ファイルが開けません: " + sourcePath, errno);
+    if (in < 0) return SystemError(Format(Tr("ファイルが開けません: {1}"), sourcePath), errno);
     const off_t start = static_cast<off_t>(offset);
     off_t to = start;
     Status s;
@@ -83,7 +84,7 @@ class PosixWritableFile : public WritableFile {
       if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         s = CopyByReading(in, to);  // file systems that cannot copy between them
       } else {
-        s = SystemError("ファイルに書き込めません: " + path_, errno);
+        s = SystemError(Format(Tr("ファイルに書き込めません: {1}"), path_), errno);
       }
       break;
     }
@@ -95,14 +96,14 @@ class PosixWritableFile : public WritableFile {
   }
   Status Sync() override {
     if (::fsync(fd_) != 0 && errno != EINVAL)
-      return SystemError("ファイルを書き込めません: " + path_, errno);
+      return SystemError(Format(Tr("ファイルを書き込めません: {1}"), path_), errno);
     return Status::Ok();
   }
   Status Close() override {
     if (fd_ < 0) return Status::Ok();
     int rc = ::close(fd_);
     fd_ = -1;
-    if (rc != 0) return SystemError("ファイルを書き込めません: " + path_, errno);
+    if (rc != 0) return SystemError(Format(Tr("ファイルを書き込めません: {1}"), path_), errno);
     return Status::Ok();
   }
 
@@ -113,12 +114,12 @@ class PosixWritableFile : public WritableFile {
     for (;;) {
       ssize_t r = ::read(in, buffer.data(), buffer.size());
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return SystemError("ファイルが読めません", errno);
+      if (r < 0) return SystemError(Tr("ファイルが読めません"), errno);
       if (r == 0) return Status::Ok();
       for (ssize_t done = 0; done < r;) {
         ssize_t w = ::pwrite(fd_, buffer.data() + done, static_cast<size_t>(r - done), to);
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0) return SystemError("ファイルに書き込めません: " + path_, errno);
+        if (w < 0) return SystemError(Format(Tr("ファイルに書き込めません: {1}"), path_), errno);
         done += w;
         to += w;
       }
@@ -149,10 +150,11 @@ Status ReadFileExactly(int fd, int64_t size, const std::string& path, uint8_t* o
   while (got < size) {
     ssize_t r = ::pread(fd, out + got, static_cast<size_t>(size - got), static_cast<off_t>(got));
     if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return SystemError("ファイルが読めません: " + path, errno);
+    if (r < 0) return SystemError(Format(Tr("ファイルが読めません: {1}"), path), errno);
     if (r == 0)
-      return Status::Error(StatusCode::kCorrupt, "ファイルが読めません: " + path +
-                                                     " (読み込み中にファイルが短くなりました)");
+      return Status::Error(
+          StatusCode::kCorrupt,
+          Format(Tr("ファイルが読めません: {1} (読み込み中にファイルが短くなりました)"), path));
     got += r;
   }
   return Status::Ok();
@@ -160,11 +162,11 @@ Status ReadFileExactly(int fd, int64_t size, const std::string& path, uint8_t* o
 
 Status ReadWholeFile(const std::string& path, FileBytes* out) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return SystemError("ファイルが開けません: " + path, errno);
+  if (fd < 0) return SystemError(Format(Tr("ファイルが開けません: {1}"), path), errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Status::Error(StatusCode::kIo, "ファイルが読めません: " + path);
+    return Status::Error(StatusCode::kIo, Format(Tr("ファイルが読めません: {1}"), path));
   }
   if (st.st_size == 0) {
     ::close(fd);
@@ -201,7 +203,7 @@ Status ReadWholeFile(const std::string& path, FileBytes* out) {
     const int err = errno;
     copy->addr = nullptr;
     ::close(fd);
-    return SystemError("ファイルが読めません: " + path, err);
+    return SystemError(Format(Tr("ファイルが読めません: {1}"), path), err);
   }
   auto* data = static_cast<uint8_t*>(copy->addr);
   Status s = ReadFileExactly(fd, st.st_size, path, data);
@@ -216,7 +218,7 @@ Status OpenWritableFile(const std::string& path, CreateMode mode,
   int flags = O_WRONLY | O_CLOEXEC | O_CREAT;
   if (mode == CreateMode::kExclusive) flags |= O_EXCL;
   int fd = ::open(path.c_str(), flags, 0644);
-  if (fd < 0) return SystemError("ファイルを作成できません: " + path, errno);
+  if (fd < 0) return SystemError(Format(Tr("ファイルを作成できません: {1}"), path), errno);
   // Truncated only when not empty: ext4 pushes a file that was truncated to
   // the disk when it is closed, which for our fresh temporary files would
   // write every intermediate file to the device for nothing.
@@ -225,7 +227,7 @@ Status OpenWritableFile(const std::string& path, CreateMode mode,
       ::ftruncate(fd, 0) != 0) {
     int err = errno;
     ::close(fd);
-    return SystemError("ファイルを作成できません: " + path, err);
+    return SystemError(Format(Tr("ファイルを作成できません: {1}"), path), err);
   }
   *out = std::make_unique<PosixWritableFile>(fd, path);
   return Status::Ok();
@@ -236,7 +238,7 @@ Status AppendFileContents(const std::string& targetPath, const std::string& sour
   Status s = ReadWholeFile(sourcePath, &source);
   if (!s.ok()) return s;
   int fd = ::open(targetPath.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return SystemError("ファイルに書き込めません: " + targetPath, errno);
+  if (fd < 0) return SystemError(Format(Tr("ファイルに書き込めません: {1}"), targetPath), errno);
   PosixWritableFile target(fd, targetPath);
   if (source.size() > 0) {
     s = target.Append(source.data(), static_cast<size_t>(source.size()));
@@ -292,7 +294,7 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       return Status::Ok();
     }
     if (!LacksUnnamedFiles(errno))
-      return SystemError("ファイルを作成できません: " + destination, errno);
+      return SystemError(Format(Tr("ファイルを作成できません: {1}"), destination), errno);
   }
   // Next to the destination, hidden: "folder/.name.XXXXXXXX.part".
   std::string name = NameOf(destination);
@@ -309,19 +311,24 @@ Status NewFileTransaction::Begin(const std::string& destination) {
       temporary_ = candidate;
       return Status::Ok();
     }
-    if (errno != EEXIST) return SystemError("ファイルを作成できません: " + destination, errno);
+    if (errno != EEXIST)
+      return SystemError(Format(Tr("ファイルを作成できません: {1}"), destination), errno);
   }
-  return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination);
+  return Status::Error(StatusCode::kIo, Format(Tr("ファイルを作成できません: {1}"), destination));
 }
 
 Status NewFileTransaction::WriteAheadFrom(int64_t offset, const std::string& sourcePath) {
-  if (!file_) return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination_);
+  if (!file_)
+    return Status::Error(StatusCode::kIo,
+                         Format(Tr("ファイルを作成できません: {1}"), destination_));
   // Begin() made the file, so it is ours.
   return static_cast<PosixWritableFile*>(file_.get())->CopyFileAt(offset, sourcePath);
 }
 
 Status NewFileTransaction::Commit() {
-  if (!file_) return Status::Error(StatusCode::kIo, "ファイルを作成できません: " + destination_);
+  if (!file_)
+    return Status::Error(StatusCode::kIo,
+                         Format(Tr("ファイルを作成できません: {1}"), destination_));
   Status s = file_->Sync();
   if (!s.ok()) {
     Abandon();
@@ -364,8 +371,8 @@ Status NewFileTransaction::Commit() {
     if (err == EEXIST)
       return Status::Error(
           StatusCode::kExists,
-          "指定されたファイルは既に存在します。存在しないファイルを指定してください。");
-    return SystemError("ファイルを作成できません: " + destination_, err);
+          Tr("指定されたファイルは既に存在します。存在しないファイルを指定してください。"));
+    return SystemError(Format(Tr("ファイルを作成できません: {1}"), destination_), err);
   }
   if (unnamed_ >= 0) {
     unnamed_ = -1;

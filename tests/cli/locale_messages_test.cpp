@@ -125,6 +125,68 @@ TEST_F(LocaleMessagesTest, TheCoresMessages) {
   }
 }
 
+// The refusals and warnings of the layers under the command line: the checks
+// of the paths, the readers of the sources, the card and the fonts.
+TEST_F(LocaleMessagesTest, TheSourcesCardAndFontsMessages) {
+  folder_.Write("pic.png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(24, '\0'));
+  folder_.Write("note.txt", "hello\n");
+  folder_.Write("old.dic", std::string(256, '.'));
+  folder_.Write("cut.xdxf",
+                "<?xml version=\"1.0\"?>\n<xdxf lang_from=\"ENG\" lang_to=\"ENG\">"
+                "<ar><k>a</k>b</ar><ar><k>c\xFF</k>d</ar></xdxf>");
+  folder_.Write("big.bdf",
+                "STARTFONT 2.1\nFONT x\nSIZE 12 75 75\nFONTBOUNDINGBOX 12 24 0 0\nCHARS 0\n"
+                "ENDFONT\n");
+  std::filesystem::create_directories(folder_.File("card/SD_BIND/APP1"));
+  folder_.Write("card/SD_BIND/APP1/KVMFAF.MAF", std::string("\xFF\xFE"
+                                                            "2\0"
+                                                            "0\0"
+                                                            "\t\0"
+                                                            "V\0",
+                                                            10));
+  Check({
+      {"convert nosuch.dic out", 1, "mrvtool: ファイルが存在しません。\nnosuch.dic\n",
+       "mrvtool: The file does not exist.\nnosuch.dic\n"},
+      {"convert edict d", 1,
+       "mrvtool: 指定されたファイルは既に存在します。存在しないファイルを指定してください。\n",
+       "mrvtool: The given file already exists. Please give a file that does not exist.\n"},
+      {"convert --format pdic old.dic out", 1,
+       "mrvtool: PDIC Version:46のファイルは処理できません\n",
+       "mrvtool: Files of PDIC Version:46 cannot be converted\n"},
+      {"convert --format pdic note.txt out", 1,
+       "mrvtool: note.txtは壊れているか、PDIC辞書ファイルではありません\n",
+       "mrvtool: note.txt is damaged or not a PDIC dictionary file\nthe header is cut off"},
+      {"convert -q --format xdxf cut.xdxf e1", 0,
+       "mrvtool: 警告: XDXFファイルの位置 84 (先頭を0とするバイト位置) "
+       "にUTF-8として正しくないバイト "
+       "0xFF があるため、そこで読み込みを終了しました。\nそれ以降の 18 バイト (ファイルの約18%) の"
+       "内容は変換後の辞書に含まれません。\n",
+       "mrvtool: Warning: reading stopped at offset 84 of the XDXF file (a byte offset from 0), "
+       "where the byte 0xFF is not valid UTF-8.\nThe remaining 18 bytes (about 18% of the file) "
+       "are not in the converted dictionary.\n"},
+      {"convert --format stardict pic.png out", 1,
+       "mrvtool: pic.png (バイト位置 0): 1行目が \"StarDict's dict ifo file\" ではありません\n",
+       "mrvtool: pic.png (byte offset 0): line 1 is not \"StarDict's dict ifo file\"\n"},
+      {"convert --format tab pic.png out", 1,
+       "mrvtool: pic.png (1行目, バイト位置 0): UTF-8として正しくないバイトがあります\n",
+       "mrvtool: pic.png (line 1, byte offset 0): there are bytes that are not valid UTF-8\n"},
+      {"card add --card card note.txt", 1,
+       "mrvtool: note.txt は携帯電話用オフライン辞書ファイル(*.mrv)ではないため、SDカードに追加で"
+       "きません。\n携帯電話のアプリはこのファイルを読めません。\nこのツールで変換作成したファイル"
+       "で"
+       "はありません。\nmrvtool: キャンセルされました\n",
+       "mrvtool: note.txt is not a mobile phone offline dictionary file (*.mrv), so it cannot be "
+       "added to the SD card.\nThe phone's application cannot read this file.\nThis file was not "
+       "made by this tool.\nmrvtool: Cancelled\n"},
+      {"font big.bdf out", 1,
+       "mrvtool: フォントサイズが8x16 , 16 x 16 のいずれでもないフォントは処理できません\n",
+       "mrvtool: Only fonts of 8x16 or 16x16 glyphs can be converted\n"},
+      {"font pic.png out", 1, "mrvtool: 8x16 , 16x16 の大きさのフォントがみつかりませんでした\n",
+       "mrvtool: No glyphs of 8x16 or 16x16 were found in the font\n"},
+  });
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("card/SD_BIND/APP1/KVMFAF.ARF")));
+}
+
 // Results on standard output: their labels in the locale's language.
 TEST_F(LocaleMessagesTest, ResultLabels) {
   testing::ToolRun ja = Run("inspect d.mrv", "LANG=ja_JP.UTF-8");

@@ -2,7 +2,8 @@
 # Builds the Debian package from a built tree with CPack and checks what it
 # holds: the programs (stripped), the manual pages, the bash completion, the
 # AppStream metainfo, the desktop entry and icons, the help pages of every
-# mode option, and the dependencies on the libraries and the run-time data.
+# mode option, the English message catalogue, and the dependencies on the
+# libraries and the run-time data.
 #
 #   tests/package/package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -34,7 +35,8 @@ for f in /usr/bin/mrvtool /usr/bin/mrvtool-gui \
   /usr/share/applications/mrvtool.desktop \
   /usr/share/icons/hicolor/256x256/apps/mrvtool.png \
   /usr/share/icons/hicolor/scalable/apps/mrvtool.svg \
-  /usr/share/doc/mrvtool/help/index.html; do
+  /usr/share/doc/mrvtool/help/index.html \
+  /usr/share/locale/en/LC_MESSAGES/mrvtool.mo; do
   expect_file "$f"
 done
 # The help pages (one for each page name of the mode window: the shell
@@ -46,6 +48,9 @@ if grep -Eq '_test|screenshots|responsiveness|/usr/local|/include/' <<<"$content
 fi
 
 dpkg-deb -x "$deb" "$work/root"
+# The English catalogue is the one the build compiled from po/en.po.
+cmp -s "$work/root/usr/share/locale/en/LC_MESSAGES/mrvtool.mo" "$build/locale/en/LC_MESSAGES/mrvtool.mo" ||
+  fail "the packaged English catalogue is not the built one"
 for program in mrvtool mrvtool-gui; do
   if readelf -S "$work/root/usr/bin/$program" | grep -q '\.debug_info\|\.symtab'; then
     fail "$program is not stripped"
