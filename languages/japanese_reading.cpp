@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 
 #include "languages/japanese_reading_rules.h"
@@ -19,6 +20,13 @@ using japanese::IsHiragana;
 using japanese::IsKanji;
 using japanese::IsNumeral;
 using japanese::ReadingRule;
+
+// KatakanaToHiragana on a string of the caller's.
+void ToHiraganaInPlace(std::u16string& text) {
+  for (char16_t& c : text) {
+    if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
+  }
+}
 
 // 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
 // 10, 100, 1000 for 十 百 千.
@@ -465,6 +473,28 @@ const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
     {u"丈", u"だけ"},
 };
 
+// True when text has a character an old spelling begins with; most texts
+// have none.
+bool HasOldSpellingStart(std::u16string_view text) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'其':
+      case u'此':
+      case u'彼':
+      case u'何':
+      case u'斯':
+      case u'然':
+      case u'乍':
+      case u'兎':
+      case u'許':
+      case u'可':
+      case u'丈':
+        return true;
+    }
+  }
+  return false;
+}
+
 // 丈 after hiragana is the particle だけ (それ丈, 出来る丈), but not after の
 // or っ (思いの丈, 首っ丈 たけ); 丈夫, 背丈 keep their kanji.
 bool TakeIsDake(std::u16string_view text, size_t i) {
@@ -550,10 +580,18 @@ bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
   // 観測所).
   bool listed =
       m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
-  for (auto [surface, reading] : kVoicedAtTheEnd) {
-    if (m.surface == surface) {
-      listed = m.reading == reading;
-      break;
+  // Every morpheme after another comes here, and few begin a word listed.
+  static const std::bitset<0x10000> kFirsts = [] {
+    std::bitset<0x10000> firsts;
+    for (auto [surface, reading] : kVoicedAtTheEnd) firsts.set(surface[0]);
+    return firsts;
+  }();
+  if (!m.surface.empty() && kFirsts.test(m.surface[0])) {
+    for (auto [surface, reading] : kVoicedAtTheEnd) {
+      if (m.surface == surface) {
+        listed = m.reading == reading;
+        break;
+      }
     }
   }
   if (!listed) return false;
@@ -705,15 +743,20 @@ bool IsNounClass(WordClass c) {
 }
 
 bool IsVoicedKana(char16_t c) {
-  return std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
-         std::u16string_view::npos;
+  // They lie between ガ and ボ: one bit each, by the distance from ガ.
+  static constexpr uint64_t kVoiced = [] {
+    uint64_t bits = 0;
+    for (char16_t k : std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ"))
+      bits |= uint64_t{1} << (k - u'ガ');
+    return bits;
+  }();
+  const unsigned offset = static_cast<unsigned>(c) - u'ガ';  // wraps below ガ
+  return offset < 64 && ((kVoiced >> offset) & 1) != 0;
 }
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
-  }
+  ToHiraganaInPlace(out);
   return out;
 }
 
@@ -758,9 +801,7 @@ std::optional<std::u16string> KanaTextReading(std::u16string_view text) {
 }
 
 std::u16string KanaForOldSpellings(std::u16string_view text) {
-  // The first characters of the old spellings; most texts have none.
-  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
-  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return std::u16string(text);
+  if (!HasOldSpellingStart(text)) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -780,7 +821,7 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
 }
 
 bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
-  if (KanaForOldSpellings(text) == text) return false;
+  if (!HasOldSpellingStart(text) || KanaForOldSpellings(text) == text) return false;
   size_t at = 0;
   for (const Morpheme& m : morphemes) {
     at += m.space.size();
@@ -815,7 +856,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     if (repeated == m.surface.size()) continue;
     out += m.space;
     if (!IsNumeral(m)) {
-      std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
+      std::u16string reading = ReadingInContext(morphemes, i);
+      ToHiraganaInPlace(reading);
       if (repeated) reading.erase(0, repeated);
       if (TakesRendaku(morphemes, i) || VoicedAtTheEnd(morphemes, i))
         reading[0] = static_cast<char16_t>(reading[0] + 1);
@@ -1090,6 +1132,11 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const KanjiReadings* k
 }
 
 std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings* kanji) {
+  // Most readings are kana through and through, and come back as they are.
+  auto leftAsItIs = [](char16_t c) {
+    return !U16_IS_SURROGATE(c) && !IsKanji(c) && !japanese::MayBeginUnreadCharacterRule(c);
+  };
+  if (std::all_of(reading.begin(), reading.end(), leftAsItIs)) return std::u16string(reading);
   std::u16string out;
   out.reserve(reading.size());
   std::u16string previous;  // what the kanji before read, for a 々 after it

@@ -153,5 +153,8 @@ const ReadingRule* WordStartRule(std::u16string_view surface, std::u16string_vie
 // The kLeftUnread row for one character (a UTF-16 code point) left in a
 // reading; nullptr where none fits.
 const ReadingRule* UnreadCharacterRule(std::u16string_view character);
+// False when no kLeftUnread row's character begins with the code unit c:
+// UnreadCharacterRule is then nullptr for it.
+bool MayBeginUnreadCharacterRule(char16_t c);
 
 }  // namespace mrv::japanese

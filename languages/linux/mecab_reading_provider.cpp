@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -70,6 +72,13 @@ std::unique_ptr<MeCab::Model> OpenModel(const MecabDictionary& dictionary) {
   return model;
 }
 
+// The bytes the split of features stops at: comma, double quote, the end.
+constexpr std::array<bool, 256> kFeatureMarks = [] {
+  std::array<bool, 256> marks{};
+  marks[','] = marks['"'] = marks['\0'] = true;
+  return marks;
+}();
+
 // The first fields of a node's features, split in place. A field in double
 // quotes may hold commas (UniDic's "B1SjS,B1S8SjS"); its quotes are left
 // on, as no field read here is quoted.
@@ -82,6 +91,9 @@ struct Features {
     const char* start = feature;
     bool quoted = false;
     for (const char* p = feature; count < wanted; ++p) {
+      // Every node's features are split: the bytes that are none of the
+      // three marks are passed over with one look each.
+      while (!kFeatureMarks[static_cast<unsigned char>(*p)]) ++p;
       if (*p == '"' && (p == start || quoted)) quoted = !quoted;
       if ((*p == ',' && !quoted) || *p == '\0') {
         field[count++] = std::string_view(start, p - start);
@@ -134,6 +146,36 @@ WordClass ClassOf(const Features& f, const Layout& layout) {
     return f[4].starts_with("文語") ? WordClass::kOldAuxiliary : WordClass::kAuxiliary;
   }
   return WordClass::kOther;
+}
+
+// What the choices and the rules take from a word's features.
+struct WordFacts {
+  const char* feature = nullptr;  // the features they were taken from
+  std::u16string reading;         // katakana; empty where the dictionary has none
+  WordClass wordClass = WordClass::kOther;
+  bool conjugates = false;       // a conjugation type is given
+  bool inflected = false;        // in another form than the one listed
+  bool classical = false;        // of the classical language
+  bool adjectiveStem = false;    // an adjective's stem before がる
+  bool okuriganaLeft = false;    // IPADIC's verb without okurigana (体言接続特殊２)
+  std::string_view conjugation;  // its conjugation type, in the features
+};
+
+WordFacts FactsOf(const char* feature, const Layout& layout) {
+  Features f(feature, std::max(6, layout.readingField + 1));
+  WordFacts facts;
+  facts.feature = feature;
+  std::string_view reading = f[layout.readingField];
+  if (!reading.empty() && reading != "*") facts.reading = platform::Utf8ToUtf16(reading);
+  facts.wordClass = ClassOf(f, layout);
+  facts.conjugates = !f[4].empty() && f[4] != "*";
+  facts.inflected = facts.conjugates && !f[5].empty() && f[5] != "*" &&
+                    (layout.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形");
+  facts.classical = f[4].starts_with("文語") || f[5].starts_with("文語");
+  facts.adjectiveStem = f[0] == "形容詞" && f[5] == (layout.unidic ? "語幹-一般" : "ガル接続");
+  facts.okuriganaLeft = !layout.unidic && f[5] == "体言接続特殊２";
+  facts.conjugation = f[4];
+  return facts;
 }
 
 // IPADIC and NAIST-jdic have verbs written without their okurigana (引取,
@@ -283,10 +325,7 @@ class MecabSession : public ReadingSession {
     const MeCab::Node* node = lattice_->bos_node()->next;
     return node && node->stat != MECAB_EOS_NODE && IsAdjectiveStem(node);
   }
-  bool IsAdjectiveStem(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
-  }
+  bool IsAdjectiveStem(const MeCab::Node* node) const { return Facts(node).adjectiveStem; }
 
   // True when the best analysis is one word in an inflected form other than
   // the one dictionaries list (空く as 空しい's 空く むなしく, not the verb
@@ -296,11 +335,7 @@ class MecabSession : public ReadingSession {
     return node && node->stat == MECAB_NOR_NODE && node->next &&
            node->next->stat == MECAB_EOS_NODE && IsInflected(node);
   }
-  bool IsInflected(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    if (f[4].empty() || f[4] == "*" || f[5].empty() || f[5] == "*") return false;
-    return layout_.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形";
-  }
+  bool IsInflected(const MeCab::Node* node) const { return Facts(node).inflected; }
 
   // The next analysis of one word in its listed form, among the next seven.
   void ReadBaseForm(std::vector<Morpheme>& chosen) {
@@ -308,8 +343,7 @@ class MecabSession : public ReadingSession {
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       Shape shape = CurrentShape();
       const MeCab::Node* word = lattice_->bos_node()->next;
-      Features f(word->feature, 6);
-      if (shape.size != 1 || shape.named || shape.unknown || f[4].empty() || f[4] == "*" ||
+      if (shape.size != 1 || shape.named || shape.unknown || !Facts(word).conjugates ||
           IsInflected(word) || IsClassicalForm(word))
         continue;
       chosen = Morphemes();
@@ -317,10 +351,7 @@ class MecabSession : public ReadingSession {
     }
   }
 
-  bool IsClassicalForm(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    return f[4].starts_with("文語") || f[5].starts_with("文語");
-  }
+  bool IsClassicalForm(const MeCab::Node* node) const { return Facts(node).classical; }
 
   // The next analysis of one word that is neither such a stem, nor a form
   // of the classical language, nor a person's name, if there is one among
@@ -446,12 +477,10 @@ class MecabSession : public ReadingSession {
       size_t blanks = node->rlength - node->length;
       if (blanks) m.space = platform::Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
       m.surface = platform::Utf8ToUtf16(std::string_view(node->surface, node->length));
-      Features f(node->feature, layout_.readingField + 1);
-      std::string_view reading = f[layout_.readingField];
-      if (!reading.empty() && reading != "*") m.reading = platform::Utf8ToUtf16(reading);
-      m.wordClass = ClassOf(f, layout_);
-      if (!layout_.unidic && f[5] == "体言接続特殊２")
-        stems.emplace_back(morphemes.size() - 1, f[4]);
+      const WordFacts& facts = Facts(node);
+      m.reading = facts.reading;
+      m.wordClass = facts.wordClass;
+      if (facts.okuriganaLeft) stems.emplace_back(morphemes.size() - 1, facts.conjugation);
     }
     for (auto [i, conjugation] : stems) {
       bool kanaFollows = i + 1 < morphemes.size() && !morphemes[i + 1].surface.empty() &&
@@ -462,8 +491,22 @@ class MecabSession : public ReadingSession {
     return morphemes;
   }
 
+  // The facts of a node's word. Every node's features would be split and
+  // its reading converted, and the dictionary's words come again and again:
+  // they are kept by the address of their features, which lie in the
+  // dictionary the session's model keeps, one slot an address.
+  const WordFacts& Facts(const MeCab::Node* node) const {
+    const auto address = reinterpret_cast<uintptr_t>(node->feature);
+    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - kFactSlotBits)];
+    if (slot.feature != node->feature) slot = FactsOf(node->feature, layout_);
+    return slot;
+  }
+
+  static constexpr int kFactSlotBits = 10;
+
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  mutable std::unique_ptr<WordFacts[]> facts_ = std::make_unique<WordFacts[]>(1 << kFactSlotBits);
   std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
   size_t words_ = 0;
   const Layout& layout_;
