@@ -76,7 +76,8 @@ struct SegmentRecords {
     noInstance = done = false;
   }
 
-  void Make(ImeInstance* instance, ReadingCache* cache = nullptr) {
+  void Make(ImeInstance* instance, ReadingCache* cache = nullptr,
+            const PrefetchedReadings* prefetched = nullptr) {
     headwords.clear();
     readings.clear();
     meanings.clear();
@@ -93,7 +94,7 @@ struct SegmentRecords {
       AppendStringRecord(headwords, word);
       headwordEnd.push_back(headwords.size());
       if (withReadings) {
-        reading = CachedImeReading(cache, *instance, word);
+        reading = CachedImeReading(cache, *instance, word, prefetched);
         if (!reading.empty() && reading != word) {
           AppendLongBE(readings, static_cast<uint32_t>(at));
           AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
@@ -122,6 +123,7 @@ class ImeRecordPipeline {
   ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
       : progId_(ime.progId()),
         cacheable_(ime.Cacheable()),
+        prefetched_(ime.prefetched()),
         first_(ime.TakeInstance()),
         write_(std::move(write)) {
     // Enough segments for every worker to take the next one while the
@@ -224,7 +226,7 @@ class ImeRecordPipeline {
         }
       }
     }
-    segment.Make(&instance, cache);
+    segment.Make(&instance, cache, prefetched_);
     ReleaseImeInstance(instance);
   }
 
@@ -235,6 +237,7 @@ class ImeRecordPipeline {
 
   const char* progId_;
   bool cacheable_;  // each worker keeps its own ReadingCache
+  const PrefetchedReadings* prefetched_;
   ImeInstance first_;
   Writer write_;
   size_t maxInFlight_;
@@ -280,7 +283,8 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads,
-                     int64_t* recordCount, int64_t* tooLongForReading) {
+                     int64_t* recordCount, int64_t* tooLongForReading,
+                     const PrefetchedReadings* prefetched) {
   ResetProgressBar(bar);
   int64_t records = 0;
   int64_t tooLong = 0;
@@ -294,6 +298,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
   if (readings && !bracketReadings)
     ime = std::make_unique<ImeReadingSequence>(ImeProgIdForLocale(wordLocale), readingThreads);
   const bool imeReadings = ime && ime->HasInstance();
+  if (imeReadings && ime->Cacheable()) ime->UsePrefetched(prefetched);
 
   CsvEntry previous;
   Status failure;
@@ -416,7 +421,8 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale, int64_t* recordCount, int64_t* tooLongForReading) {
+                       int32_t wordLocale, int64_t* recordCount, int64_t* tooLongForReading,
+                       const PrefetchedReadings* prefetched) {
   platform::FileBytes csv;
   Status s = platform::ReadWholeFile(csvPath, &csv);
   if (!s.ok()) return s;
@@ -431,7 +437,7 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
     return s;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar,
                     {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount,
-                    tooLongForReading);
+                    tooLongForReading, prefetched);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();
