@@ -17,6 +17,10 @@
 
 namespace mrv {
 
+bool WorthReadingAhead(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3400; });
+}
+
 PrefetchedReadings::PrefetchedReadings() : slots_(2 * kMaxEntries, 0) {
   entries_.reserve(kMaxEntries);
 }
@@ -30,6 +34,8 @@ size_t PrefetchedReadings::SlotOf(std::u16string_view text) const {
 }
 
 bool PrefetchedReadings::Find(std::u16string_view text, std::u16string* reading) const {
+  // Every headword of Step 2 is looked up, and most are not kept.
+  if (entries_.empty() || !WorthReadingAhead(text)) return false;
   const uint32_t e = slots_[SlotOf(text)];
   if (e == 0) return false;
   const Entry& entry = entries_[e - 1];
@@ -78,10 +84,6 @@ size_t FindQuote(std::u16string_view text, size_t from) {
     at = b / 2 * 2 + 2;
   }
   return std::u16string_view::npos;
-}
-
-bool WorthReadingAhead(std::u16string_view word) {
-  return std::any_of(word.begin(), word.end(), [](char16_t c) { return c >= 0x3400; });
 }
 
 }  // namespace

@@ -16,9 +16,14 @@
 
 namespace mrv {
 
+// True for a text with a character from U+3400 on: the texts readings are
+// made ahead for (kana and Latin letters are read without an analysis).
+bool WorthReadingAhead(std::u16string_view text);
+
 // Readings by their text, added on one thread and then found on any. The
 // room is fixed: at most kMaxEntries texts and kMaxUnits UTF-16 units of
-// texts and readings together (about 3 MB in all).
+// texts and readings together (about 3 MB in all). Only texts worth reading
+// ahead are found.
 class PrefetchedReadings {
  public:
   PrefetchedReadings();
@@ -55,8 +60,7 @@ class ReadingPrefetch {
   // and making their readings with the instances of progId on threads
   // workers (0: one per processor this process may use but one, which
   // Step 1 has). Nothing is made for an IME whose readings are not kept by
-  // their text, nor for texts without a character from U+3400 on (kana,
-  // Latin letters: read without an analysis).
+  // their text, nor for texts not WorthReadingAhead.
   ReadingPrefetch(const char* progId, std::string csvPath, int workers = 0);
   // Stops as Finish does; the readings are dropped.
   ~ReadingPrefetch();

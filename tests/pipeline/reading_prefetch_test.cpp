@@ -63,32 +63,34 @@ TEST(PrefetchedReadingsTest, KeepsTheFirstReadingOfATextWhileThereIsRoom) {
     bool added;
   } cases[] = {
       {u"漢字", u"かんじ", true},
-      {u"漢", u"", true},            // no reading is a reading too
-      {u"漢字", u"かんじい", true},  // kept already: the first stays
-      {u"", u"から", true},
+      {u"漢", u"", true},                            // no reading is a reading too
+      {u"漢字", u"かんじい", true},                  // kept already: the first stays
+      {u"かな", u"かな", true},                      // kept, and never found: not worth it
       {std::u16string(65536, u'字'), u"じ", false},  // longer than an entry holds
   };
   for (const Case& c : cases) EXPECT_EQ(table.Add(c.text, c.reading), c.added);
   EXPECT_EQ(table.size(), 3u);
-  for (auto [text, want] : {std::pair<std::u16string, std::u16string>{u"漢字", u"かんじ"},
-                            {u"漢", u""},
-                            {u"", u"から"}}) {
+  for (auto [text, want] :
+       {std::pair<std::u16string, std::u16string>{u"漢字", u"かんじ"}, {u"漢", u""}}) {
     ASSERT_TRUE(table.Find(text, &reading));
     EXPECT_EQ(reading, want);
   }
   EXPECT_FALSE(table.Find(u"字", &reading));
+  EXPECT_FALSE(table.Find(u"かな", &reading));
+  EXPECT_FALSE(table.Find(u"", &reading));
 }
 
 TEST(PrefetchedReadingsTest, TakesNoMoreThanItsRoom) {
   PrefetchedReadings entries;
   size_t added = 0;
-  while (entries.Add(u"w" + platform::Utf8ToUtf16(std::to_string(added)), u"r")) ++added;
+  auto word = [](size_t i) { return u"語" + platform::Utf8ToUtf16(std::to_string(i)); };
+  while (entries.Add(word(added), u"r")) ++added;
   EXPECT_EQ(added, PrefetchedReadings::kMaxEntries);
   std::u16string reading;
-  ASSERT_TRUE(entries.Find(u"w0", &reading));
-  ASSERT_TRUE(entries.Find(u"w" + platform::Utf8ToUtf16(std::to_string(added - 1)), &reading));
-  EXPECT_TRUE(entries.Add(u"w0", u"other"));  // kept already
-  EXPECT_FALSE(entries.Find(u"w" + platform::Utf8ToUtf16(std::to_string(added)), &reading));
+  ASSERT_TRUE(entries.Find(word(0), &reading));
+  ASSERT_TRUE(entries.Find(word(added - 1), &reading));
+  EXPECT_TRUE(entries.Add(word(0), u"other"));  // kept already
+  EXPECT_FALSE(entries.Find(word(added), &reading));
 
   PrefetchedReadings units;
   const std::u16string longReading(1000, u'よ');

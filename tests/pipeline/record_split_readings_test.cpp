@@ -207,13 +207,14 @@ TEST_F(SplitBatchesTest, RepeatedHeadwordsAreReadOnce) {
 // Readings made ahead are taken in place of the instance's: the files are
 // the same, and only the other texts are asked.
 TEST_F(SplitBatchesTest, ReadingsMadeAheadAreTakenAsTheInstanceWouldGiveThem) {
-  const std::string csv = Csv(5 * 1001 + 3);
+  std::vector<CsvEntry> entries;
   PrefetchedReadings ahead;
-  for (int i = 0; i < 5 * 1001 + 3; i += 2) {
-    const std::u16string word =
-        std::u16string(1, u"wnsx"[i % 4]) + platform::Utf8ToUtf16(std::to_string(i));
-    ahead.Add(word, ConcurrentFake::Session(&fake_, -2).Reading(word));
+  for (int i = 0; i < 5 * 1001 + 3; ++i) {
+    const std::u16string word = u"語" + platform::Utf8ToUtf16(std::to_string(i));
+    entries.push_back({word, u"m", u"", u""});
+    if (i % 2 == 0) ahead.Add(word, ConcurrentFake::Session(&fake_, -2).Reading(word));
   }
+  const std::string csv = testing::MakeCsv(entries);
   fake_.served.clear();
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
