@@ -1133,8 +1133,9 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const KanjiReadings* k
 
 std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings* kanji) {
   // Most readings are kana through and through, and come back as they are.
-  auto leftAsItIs = [](char16_t c) {
-    return !U16_IS_SURROGATE(c) && !IsKanji(c) && !japanese::MayBeginUnreadCharacterRule(c);
+  const std::bitset<0x10000>& ruled = japanese::UnreadCharacterRuleStarts();
+  auto leftAsItIs = [&](char16_t c) {
+    return !U16_IS_SURROGATE(c) && !IsKanji(c) && !ruled.test(c);
   };
   if (std::all_of(reading.begin(), reading.end(), leftAsItIs)) return std::u16string(reading);
   std::u16string out;

@@ -286,7 +286,9 @@ const ReadingRule* WordStartRule(std::u16string_view surface, std::u16string_vie
   return nullptr;
 }
 
-bool MayBeginUnreadCharacterRule(char16_t c) { return RowsOf(Place::kLeftUnread).firsts.test(c); }
+const std::bitset<0x10000>& UnreadCharacterRuleStarts() {
+  return RowsOf(Place::kLeftUnread).firsts;
+}
 
 const ReadingRule* UnreadCharacterRule(std::u16string_view character) {
   return Find(Place::kLeftUnread, Subject{character, u""});

@@ -205,6 +205,18 @@ size_t DecodeUtf8(std::string_view utf8, char16_t* o) {
       ++i;
       continue;
     }
+    // Three bytes, the form of kana and kanji, when they are well formed
+    // (no overlong form, no surrogate); anything else as ICU reads it.
+    if ((b & 0xF0) == 0xE0 && i + 2 < len && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      const char16_t c =
+          static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        *o++ = c;
+        i += 3;
+        continue;
+      }
+    }
     UChar32 c;
     U8_NEXT(s, i, len, c);
     if (c < 0) c = 0xFFFD;
