@@ -96,11 +96,15 @@ struct SegmentRecords {
       if (withReadings) {
         reading = CachedImeReading(cache, *instance, word, prefetched);
         if (!reading.empty() && reading != word) {
-          AppendLongBE(readings, static_cast<uint32_t>(at));
-          AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
-          AppendText(readings, reading);
-          AppendText(readings, u" - ");
-          AppendText(readings, word);
+          // Offset, size, reading + " - " + word, put in place at once.
+          const size_t units = reading.size() + 3 + word.size(), start = readings.size();
+          readings.resize(start + 8 + units * 2);
+          char* record = readings.data() + start;
+          StoreLongBE(record, static_cast<uint32_t>(at));
+          StoreLongBE(record + 4, static_cast<uint32_t>(units * 2));
+          StoreLittleEndian(record + 8, reading);
+          StoreLittleEndian(record + 8 + reading.size() * 2, u" - ");
+          StoreLittleEndian(record + 14 + reading.size() * 2, word);
         }
       }
       readingEnd.push_back(readings.size());
