@@ -760,9 +760,14 @@ std::u16string KatakanaToHiragana(std::u16string_view text) {
   return out;
 }
 
+bool HasHalfWidthKatakana(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; });
+}
+
 std::u16string WidenHalfWidthKatakana(std::u16string_view text) {
   auto halfWidth = [](char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; };
-  if (std::none_of(text.begin(), text.end(), halfWidth)) return std::u16string(text);
+  if (!HasHalfWidthKatakana(text)) return std::u16string(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
   std::u16string out;
@@ -788,13 +793,16 @@ std::u16string WidenHalfWidthKatakana(std::u16string_view text) {
 }
 
 std::optional<std::u16string> KanaTextReading(std::u16string_view text) {
+  auto kana = [](char16_t c) {
+    return (c >= 0x3041 && c <= 0x3096) || c == u'ゝ' || c == u'ゞ' ||
+           (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE) || c == u'・';
+  };
+  // Most texts have kanji: they are told before anything is made.
+  if (!std::all_of(text.begin(), text.end(), kana)) return std::nullopt;
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
     if (c == u'・') continue;
-    bool kana = (c >= 0x3041 && c <= 0x3096) || c == u'ゝ' || c == u'ゞ' ||
-                (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE);
-    if (!kana) return std::nullopt;
     out += c >= 0x30A1 && c <= 0x30F6 ? static_cast<char16_t>(c - 0x60) : c;
   }
   return out;
@@ -1068,7 +1076,8 @@ void ReadZodiacYears(std::vector<Morpheme>& morphemes) {
 void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
   for (Morpheme& m : morphemes) {
-    if (m.reading.find_first_of(u"ヅヂ") == std::u16string::npos ||
+    if (std::none_of(m.reading.begin(), m.reading.end(),
+                     [](char16_t c) { return c == u'ヅ' || c == u'ヂ'; }) ||
         m.surface.find_first_of(u"づぢヅヂ") != std::u16string::npos)  // written so (基づく)
       continue;
     // What the word's kanji are read with: a つ or ち that voicing makes づ or

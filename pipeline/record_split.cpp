@@ -133,7 +133,7 @@ class ImeRecordPipeline {
     // Enough segments for every worker to take the next one while the
     // oldest wait to be written, and few enough to bound the memory.
     const int threads = std::max(1, ime.threads());
-    maxInFlight_ = std::max<size_t>(6, 3 * static_cast<size_t>(threads));
+    maxInFlight_ = std::max<size_t>(6, 2 * static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~ImeRecordPipeline() { Close(); }

@@ -214,8 +214,11 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       return JoinDictionaryReadings(Morphemes());
     }
-    std::u16string widened = WidenHalfWidthKatakana(text);
-    text = widened;
+    std::u16string widened;
+    if (HasHalfWidthKatakana(text)) {
+      widened = WidenHalfWidthKatakana(text);
+      text = widened;
+    }
     // Kana need no analysis, and are the slowest texts to analyse: a long
     // katakana word is tried as many unknown words of every length.
     if (std::optional<std::u16string> kana = KanaTextReading(text)) return *std::move(kana);
