@@ -969,6 +969,12 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();
   };
+  // Only runs of two or more change; most texts have none, and need not
+  // look up their kanji.
+  bool run = false;
+  for (size_t k = 1; k < morphemes.size() && !run; ++k)
+    run = single(morphemes[k - 1]) && single(morphemes[k]) && morphemes[k].space.empty();
+  if (!run) return;
   auto kanjiAt = [&](size_t k, bool last) {
     const std::u16string& t = morphemes[k].surface;
     return !t.empty() && IsKanji(last ? t.back() : t.front());

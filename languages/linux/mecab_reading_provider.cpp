@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -178,6 +179,31 @@ WordFacts FactsOf(const char* feature, const Layout& layout) {
   return facts;
 }
 
+// The tables of facts of a provider's sessions (MecabSession::Facts): the
+// table of a closed session serves the next one, as the addresses it holds
+// are those of the same dictionary, and need not be made and cleared again.
+class FactTables {
+ public:
+  using Table = std::unique_ptr<WordFacts[]>;
+  static constexpr int kSlotBits = 10;
+
+  Table Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.empty()) return std::make_unique<WordFacts[]>(size_t{1} << kSlotBits);
+    Table t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
+  }
+  void Give(Table t) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(t));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Table> spare_;
+};
+
 // IPADIC and NAIST-jdic have verbs written without their okurigana (引取,
 // 織) as the form before a contracted ん (引取んない), read without the last
 // kana (ヒキト); written alone or before a kanji they are the continuative
@@ -203,8 +229,14 @@ void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
 class MecabSession : public ReadingSession {
  public:
   MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
-               JapaneseReadingOptions options)
-      : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
+               JapaneseReadingOptions options, FactTables& tables)
+      : tagger_(tagger),
+        lattice_(lattice),
+        tables_(tables),
+        facts_(tables.Take()),
+        layout_(layout),
+        options_(options) {}
+  ~MecabSession() override { tables_.Give(std::move(facts_)); }
 
   std::u16string Reading(std::u16string_view text) override {
     words_ = 0;
@@ -497,19 +529,18 @@ class MecabSession : public ReadingSession {
   // The facts of a node's word. Every node's features would be split and
   // its reading converted, and the dictionary's words come again and again:
   // they are kept by the address of their features, which lie in the
-  // dictionary the session's model keeps, one slot an address.
+  // dictionary the provider's model keeps, one slot an address.
   const WordFacts& Facts(const MeCab::Node* node) const {
     const auto address = reinterpret_cast<uintptr_t>(node->feature);
-    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - kFactSlotBits)];
+    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
     if (slot.feature != node->feature) slot = FactsOf(node->feature, layout_);
     return slot;
   }
 
-  static constexpr int kFactSlotBits = 10;
-
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
-  mutable std::unique_ptr<WordFacts[]> facts_ = std::make_unique<WordFacts[]>(1 << kFactSlotBits);
+  FactTables& tables_;
+  FactTables::Table facts_;
   std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
   size_t words_ = 0;
   const Layout& layout_;
@@ -533,11 +564,13 @@ class MecabProvider : public ReadingProvider {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
-    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_);
+    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_,
+                                          factTables_);
   }
 
  private:
   std::unique_ptr<MeCab::Model> model_;
+  FactTables factTables_;
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };
