@@ -65,10 +65,11 @@ namespace {
 constexpr size_t kLowWater = 1024;
 constexpr size_t kBatch = 64;
 constexpr std::chrono::milliseconds kLookAgain(1);
-// Bytes read from the file at a time, and the most of a record (a meaning
-// of megabytes) held while its end has not been written yet.
+// Bytes read from the file at a time, and the most of a record held while
+// its end has not been written yet: a longer one (a meaning of megabytes)
+// ends the readings made ahead, so that they take little memory.
 constexpr size_t kReadBytes = 1 << 18;
-constexpr size_t kMaxPendingUnits = 8 << 20;
+constexpr size_t kMaxPendingUnits = 1 << 20;
 
 // The first quotation mark in text from from on, or npos: by a search of
 // the bytes, as the meanings between the headwords are most of the file.
@@ -276,7 +277,8 @@ void ReadingPrefetch::Work() {
       continue;
     }
     if (s.ended) break;
-    s.changed.wait_until(lock, std::max(s.nextScan, now + std::chrono::microseconds(100)));
+    // Woken when a scan finds words.
+    s.changed.wait_for(lock, kLookAgain);
   }
   lock.unlock();
   ReleaseImeInstance(instance);
