@@ -23,7 +23,7 @@
 #                   are hidden from the runs in a mount namespace of their own
 #                   (needs root: unshare, mount)
 #   --edict FILE    the EDICT file (default /usr/share/edict/edict)
-#   --mrvtool PATH  the program to time (default build/cli/mrvtool, built first)
+#   --mrvtool PATH  the program to time (default build/mrvtool, built first)
 #   --keep          keep the work folder
 set -euo pipefail
 
@@ -82,7 +82,7 @@ fi
 if [[ -z $mrvtool ]]; then
   if [[ ! -d $build ]]; then cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; fi
   cmake --build "$build" -j4 --target mrvtool >/dev/null
-  mrvtool=$build/cli/mrvtool
+  mrvtool=$build/mrvtool
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/readings_cost.XXXXXX")

@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <bitset>
 #include <optional>
 
 #include "languages/japanese_reading_rules.h"
@@ -19,6 +20,13 @@ using japanese::IsHiragana;
 using japanese::IsKanji;
 using japanese::IsNumeral;
 using japanese::ReadingRule;
+
+// KatakanaToHiragana on a string of the caller's.
+void ToHiraganaInPlace(std::u16string& text) {
+  for (char16_t& c : text) {
+    if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
+  }
+}
 
 // 0-9 for a digit (ASCII or full width) or kanji numeral, -1 otherwise;
 // 10, 100, 1000 for 十 百 千.
@@ -465,6 +473,28 @@ const std::pair<const char16_t*, const char16_t*> kOldSpellings[] = {
     {u"丈", u"だけ"},
 };
 
+// True when text has a character an old spelling begins with; most texts
+// have none.
+bool HasOldSpellingStart(std::u16string_view text) {
+  for (char16_t c : text) {
+    switch (c) {
+      case u'其':
+      case u'此':
+      case u'彼':
+      case u'何':
+      case u'斯':
+      case u'然':
+      case u'乍':
+      case u'兎':
+      case u'許':
+      case u'可':
+      case u'丈':
+        return true;
+    }
+  }
+  return false;
+}
+
 // 丈 after hiragana is the particle だけ (それ丈, 出来る丈), but not after の
 // or っ (思いの丈, 首っ丈 たけ); 丈夫, 背丈 keep their kanji.
 bool TakeIsDake(std::u16string_view text, size_t i) {
@@ -550,10 +580,18 @@ bool VoicedAtTheEnd(const std::vector<Morpheme>& ms, size_t i) {
   // 観測所).
   bool listed =
       m.surface == u"所" && m.reading == u"ショ" && before.wordClass == WordClass::kVerbalNoun;
-  for (auto [surface, reading] : kVoicedAtTheEnd) {
-    if (m.surface == surface) {
-      listed = m.reading == reading;
-      break;
+  // Every morpheme after another comes here, and few begin a word listed.
+  static const std::bitset<0x10000> kFirsts = [] {
+    std::bitset<0x10000> firsts;
+    for (auto [surface, reading] : kVoicedAtTheEnd) firsts.set(surface[0]);
+    return firsts;
+  }();
+  if (!m.surface.empty() && kFirsts.test(m.surface[0])) {
+    for (auto [surface, reading] : kVoicedAtTheEnd) {
+      if (m.surface == surface) {
+        listed = m.reading == reading;
+        break;
+      }
     }
   }
   if (!listed) return false;
@@ -705,21 +743,31 @@ bool IsNounClass(WordClass c) {
 }
 
 bool IsVoicedKana(char16_t c) {
-  return std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ").find(c) !=
-         std::u16string_view::npos;
+  // They lie between ガ and ボ: one bit each, by the distance from ガ.
+  static constexpr uint64_t kVoiced = [] {
+    uint64_t bits = 0;
+    for (char16_t k : std::u16string_view(u"ガギグゲゴザジズゼゾダヂヅデドバビブベボ"))
+      bits |= uint64_t{1} << (k - u'ガ');
+    return bits;
+  }();
+  const unsigned offset = static_cast<unsigned>(c) - u'ガ';  // wraps below ガ
+  return offset < 64 && ((kVoiced >> offset) & 1) != 0;
 }
 
 std::u16string KatakanaToHiragana(std::u16string_view text) {
   std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);
-  }
+  ToHiraganaInPlace(out);
   return out;
+}
+
+bool HasHalfWidthKatakana(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; });
 }
 
 std::u16string WidenHalfWidthKatakana(std::u16string_view text) {
   auto halfWidth = [](char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; };
-  if (std::none_of(text.begin(), text.end(), halfWidth)) return std::u16string(text);
+  if (!HasHalfWidthKatakana(text)) return std::u16string(text);
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
   std::u16string out;
@@ -745,22 +793,23 @@ std::u16string WidenHalfWidthKatakana(std::u16string_view text) {
 }
 
 std::optional<std::u16string> KanaTextReading(std::u16string_view text) {
+  auto kana = [](char16_t c) {
+    return (c >= 0x3041 && c <= 0x3096) || c == u'ゝ' || c == u'ゞ' ||
+           (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE) || c == u'・';
+  };
+  // Most texts have kanji: they are told before anything is made.
+  if (!std::all_of(text.begin(), text.end(), kana)) return std::nullopt;
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
     if (c == u'・') continue;
-    bool kana = (c >= 0x3041 && c <= 0x3096) || c == u'ゝ' || c == u'ゞ' ||
-                (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FE);
-    if (!kana) return std::nullopt;
     out += c >= 0x30A1 && c <= 0x30F6 ? static_cast<char16_t>(c - 0x60) : c;
   }
   return out;
 }
 
 std::u16string KanaForOldSpellings(std::u16string_view text) {
-  // The first characters of the old spellings; most texts have none.
-  constexpr std::u16string_view kFirsts = u"其此彼何斯然乍兎許可丈";
-  if (text.find_first_of(kFirsts) == std::u16string_view::npos) return std::u16string(text);
+  if (!HasOldSpellingStart(text)) return std::u16string(text);
   std::u16string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
@@ -780,7 +829,7 @@ std::u16string KanaForOldSpellings(std::u16string_view text) {
 }
 
 bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& morphemes) {
-  if (KanaForOldSpellings(text) == text) return false;
+  if (!HasOldSpellingStart(text) || KanaForOldSpellings(text) == text) return false;
   size_t at = 0;
   for (const Morpheme& m : morphemes) {
     at += m.space.size();
@@ -815,7 +864,8 @@ std::u16string JoinJapaneseReading(const std::vector<Morpheme>& morphemes) {
     if (repeated == m.surface.size()) continue;
     out += m.space;
     if (!IsNumeral(m)) {
-      std::u16string reading = KatakanaToHiragana(ReadingInContext(morphemes, i));
+      std::u16string reading = ReadingInContext(morphemes, i);
+      ToHiraganaInPlace(reading);
       if (repeated) reading.erase(0, repeated);
       if (TakesRendaku(morphemes, i) || VoicedAtTheEnd(morphemes, i))
         reading[0] = static_cast<char16_t>(reading[0] + 1);
@@ -919,6 +969,12 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();
   };
+  // Only runs of two or more change; most texts have none, and need not
+  // look up their kanji.
+  bool run = false;
+  for (size_t k = 1; k < morphemes.size() && !run; ++k)
+    run = single(morphemes[k - 1]) && single(morphemes[k]) && morphemes[k].space.empty();
+  if (!run) return;
   auto kanjiAt = [&](size_t k, bool last) {
     const std::u16string& t = morphemes[k].surface;
     return !t.empty() && IsKanji(last ? t.back() : t.front());
@@ -1026,7 +1082,8 @@ void ReadZodiacYears(std::vector<Morpheme>& morphemes) {
 void ModernizeKanaSpelling(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
   for (Morpheme& m : morphemes) {
-    if (m.reading.find_first_of(u"ヅヂ") == std::u16string::npos ||
+    if (std::none_of(m.reading.begin(), m.reading.end(),
+                     [](char16_t c) { return c == u'ヅ' || c == u'ヂ'; }) ||
         m.surface.find_first_of(u"づぢヅヂ") != std::u16string::npos)  // written so (基づく)
       continue;
     // What the word's kanji are read with: a つ or ち that voicing makes づ or
@@ -1090,6 +1147,12 @@ void UnvoiceNativeStart(std::vector<Morpheme>& morphemes, const KanjiReadings* k
 }
 
 std::u16string FillUnreadKanji(std::u16string_view reading, const KanjiReadings* kanji) {
+  // Most readings are kana through and through, and come back as they are.
+  const std::bitset<0x10000>& ruled = japanese::UnreadCharacterRuleStarts();
+  auto leftAsItIs = [&](char16_t c) {
+    return !U16_IS_SURROGATE(c) && !IsKanji(c) && !ruled.test(c);
+  };
+  if (std::all_of(reading.begin(), reading.end(), leftAsItIs)) return std::u16string(reading);
   std::u16string out;
   out.reserve(reading.size());
   std::u16string previous;  // what the kanji before read, for a 々 after it

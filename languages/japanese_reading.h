@@ -51,6 +51,8 @@ std::u16string KatakanaToHiragana(std::u16string_view text);
 // the pair has one form (ｶﾞ ガ, ﾊﾟ パ, ｳﾞ ヴ) and a lone one spacing (ﾞ ゛);
 // other text unchanged. The analysis knows the full-width words only.
 std::u16string WidenHalfWidthKatakana(std::u16string_view text);
+// True when text has a character WidenHalfWidthKatakana changes.
+bool HasHalfWidthKatakana(std::u16string_view text);
 
 // The reading of a text written in kana alone (hiragana, katakana, ー and
 // the iteration marks, words parted by middle dots): its hiragana, the dots

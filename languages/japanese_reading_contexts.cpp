@@ -1,7 +1,11 @@
 // What each context of the word rules asks of a word's neighbours, and the
 // walk through the table that finds a word's row.
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "languages/japanese_reading_rules.h"
 #include "languages/japanese_word_shapes.h"
@@ -197,31 +201,56 @@ Place PlaceOf(RuleContext context) {
   }
 }
 
-// The rows of one place in the table's order, and the characters their
-// texts begin with; gathered once, as every morpheme and every character
-// of a reading is looked up, and most begin no row.
+// The rows of one place in the table's order, the characters their texts
+// begin with, and the rows by that character (each group in the table's
+// order); gathered once, as every morpheme and every character of a reading
+// is looked up, and most begin no row.
 struct PlaceRows {
   std::vector<const ReadingRule*> rows;
   std::bitset<0x10000> firsts;
+  std::vector<std::pair<char16_t, std::vector<const ReadingRule*>>> byFirst;  // by character
+
+  std::span<const ReadingRule* const> Beginning(char16_t c) const {
+    auto it = std::lower_bound(byFirst.begin(), byFirst.end(), c,
+                               [](const auto& group, char16_t k) { return group.first < k; });
+    if (it == byFirst.end() || it->first != c) return {};
+    return it->second;
+  }
 };
 
-const PlaceRows& RowsOf(Place place) {
-  static const auto places = [] {
-    std::array<PlaceRows, static_cast<size_t>(Place::kCount)> p;
-    for (const ReadingRule& rule : ReadingRules()) {
-      PlaceRows& rows = p[static_cast<size_t>(PlaceOf(rule.context))];
-      rows.rows.push_back(&rule);
-      rows.firsts.set(rule.surface[0]);
+using Places = std::array<PlaceRows, static_cast<size_t>(Place::kCount)>;
+
+[[gnu::noinline]] Places GatherPlaces() {
+  Places p;
+  for (const ReadingRule& rule : ReadingRules()) {
+    PlaceRows& rows = p[static_cast<size_t>(PlaceOf(rule.context))];
+    rows.rows.push_back(&rule);
+    rows.firsts.set(rule.surface[0]);
+  }
+  for (PlaceRows& rows : p) {
+    for (const ReadingRule* rule : rows.rows) {
+      const char16_t c = rule->surface[0];
+      auto it = std::lower_bound(rows.byFirst.begin(), rows.byFirst.end(), c,
+                                 [](const auto& group, char16_t k) { return group.first < k; });
+      if (it == rows.byFirst.end() || it->first != c)
+        it = rows.byFirst.insert(it, {c, std::vector<const ReadingRule*>()});
+      it->second.push_back(rule);
     }
-    return p;
-  }();
+  }
+  return p;
+}
+
+// Gathered out of line: the look-up, which every morpheme and every
+// character of a reading makes, then stays a few instructions.
+const PlaceRows& RowsOf(Place place) {
+  static const Places places = GatherPlaces();
   return places[static_cast<size_t>(place)];
 }
 
 const ReadingRule* Find(Place place, const Subject& s) {
   const PlaceRows& rows = RowsOf(place);
   if (s.surface.empty() || !rows.firsts.test(s.surface[0])) return nullptr;
-  for (const ReadingRule* r : rows.rows) {
+  for (const ReadingRule* r : rows.Beginning(s.surface[0])) {
     if (r->surface != s.surface || (r->given && *r->given != s.reading)) continue;
     if (Holds(r->context, s)) return r;
   }
@@ -248,11 +277,17 @@ const ReadingRule* NumberRule(std::u16string_view number, const Morpheme& next) 
 }
 
 const ReadingRule* WordStartRule(std::u16string_view surface, std::u16string_view reading) {
-  for (const ReadingRule* r : RowsOf(Place::kWordStart).rows) {
+  const PlaceRows& rows = RowsOf(Place::kWordStart);
+  if (surface.empty() || !rows.firsts.test(surface[0])) return nullptr;
+  for (const ReadingRule* r : rows.Beginning(surface[0])) {
     if (surface.starts_with(r->surface) && reading.starts_with(KatakanaToHiragana(*r->given)))
       return r;
   }
   return nullptr;
+}
+
+const std::bitset<0x10000>& UnreadCharacterRuleStarts() {
+  return RowsOf(Place::kLeftUnread).firsts;
 }
 
 const ReadingRule* UnreadCharacterRule(std::u16string_view character) {

@@ -6,6 +6,7 @@
 // japanese_reading.cpp.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -153,5 +154,8 @@ const ReadingRule* WordStartRule(std::u16string_view surface, std::u16string_vie
 // The kLeftUnread row for one character (a UTF-16 code point) left in a
 // reading; nullptr where none fits.
 const ReadingRule* UnreadCharacterRule(std::u16string_view character);
+// The code units kLeftUnread rows' characters begin with: for any other,
+// UnreadCharacterRule is nullptr.
+const std::bitset<0x10000>& UnreadCharacterRuleStarts();
 
 }  // namespace mrv::japanese

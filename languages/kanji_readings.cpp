@@ -2,6 +2,8 @@
 
 #include <unicode/utf16.h>
 
+#include <functional>
+
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -41,13 +43,25 @@ std::u16string Hiragana(std::u16string_view text) {
 
 KanjiReadings ParseKanjidic2(std::string_view xml) {
   KanjiReadings out;
-  constexpr std::string_view kOn = "<reading r_type=\"ja_on\">";
-  constexpr std::string_view kKun = "<reading r_type=\"ja_kun\">";
+  // The file is 15 MB of which the readings are a small part: the tags
+  // are found by skipping ahead as their last byte allows, not byte by
+  // byte from every '<' of the file.
+  using Searcher = std::boyer_moore_horspool_searcher<std::string_view::const_iterator>;
+  constexpr std::string_view kOpen = "<character>", kClose = "</character>";
+  constexpr std::string_view kJapanese = "<reading r_type=\"ja_";
+  constexpr std::string_view kOn = "on\">", kKun = "kun\">";
+  const Searcher openSearcher(kOpen.begin(), kOpen.end());
+  const Searcher closeSearcher(kClose.begin(), kClose.end());
+  const Searcher japaneseSearcher(kJapanese.begin(), kJapanese.end());
+  auto find = [](const Searcher& searcher, std::string_view text, size_t from) {
+    auto at = searcher(text.begin() + static_cast<ptrdiff_t>(from), text.end()).first;
+    return at == text.end() ? std::string_view::npos : static_cast<size_t>(at - text.begin());
+  };
   size_t pos = 0;
   for (;;) {
-    size_t start = xml.find("<character>", pos);
+    size_t start = find(openSearcher, xml, pos);
     if (start == std::string_view::npos) break;
-    size_t end = xml.find("</character>", start);
+    size_t end = find(closeSearcher, xml, start);
     if (end == std::string_view::npos) break;
     pos = end;
     // Searched within the character alone: a search of the whole file for
@@ -58,14 +72,31 @@ KanjiReadings ParseKanjidic2(std::string_view xml) {
     std::u16string literal =
         platform::Utf8ToUtf16(Between(character, "<literal>", "</literal>", at, limit));
     KanjiReading reading;
-    size_t onAt = 0;
-    reading.on =
-        Hiragana(platform::Utf8ToUtf16(Between(character, kOn, "</reading>", onAt, limit)));
-    for (size_t kunAt = 0;;) {
-      std::string_view kun = Between(character, kKun, "</reading>", kunAt, limit);
-      if (kun.empty()) break;
-      reading.kun.push_back(Hiragana(platform::Utf8ToUtf16(kun)));
-      if (kun.starts_with('-')) reading.kunAfterAWord.push_back(reading.kun.back());
+    // The first on reading and the kun readings up to an empty one, each
+    // up to the first end of a reading after it.
+    // (A kun reading is looked for after the end of the one before.)
+    bool onSeen = false, kunEnded = false;
+    size_t kunFrom = 0;
+    for (size_t r = find(japaneseSearcher, character, 0); r != std::string_view::npos;
+         r = find(japaneseSearcher, character, r + kJapanese.size())) {
+      const std::string_view type = character.substr(r + kJapanese.size());
+      const bool on = type.starts_with(kOn);
+      if (!on && !type.starts_with(kKun)) continue;
+      if (on ? onSeen : (kunEnded || r < kunFrom)) continue;
+      size_t from = r;
+      std::string_view text =
+          Between(character, on ? "<reading r_type=\"ja_on\">" : "<reading r_type=\"ja_kun\">",
+                  "</reading>", from, limit);
+      if (on) {
+        onSeen = true;
+        reading.on = Hiragana(platform::Utf8ToUtf16(text));
+      } else if (text.empty()) {
+        kunEnded = true;
+      } else {
+        kunFrom = from;
+        reading.kun.push_back(Hiragana(platform::Utf8ToUtf16(text)));
+        if (text.starts_with('-')) reading.kunAfterAWord.push_back(reading.kun.back());
+      }
     }
     char32_t c = FirstCodePoint(literal);
     if (c && (!reading.on.empty() || !reading.kun.empty())) out.emplace(c, std::move(reading));

@@ -101,6 +101,15 @@ inline void AppendText(std::string& out, std::u16string_view text) {
   }
 }
 inline void AppendStringRecord(std::string& out, std::u16string_view text) {
+  // Most records are short: one append of them, not two.
+  constexpr size_t kShortUnits = 30;
+  if (text.size() <= kShortUnits) {
+    char record[4 + 2 * kShortUnits];
+    StoreLongBE(record, static_cast<uint32_t>(text.size() * 2));
+    StoreLittleEndian(record + 4, text);
+    out.append(record, 4 + text.size() * 2);
+    return;
+  }
   AppendLongBE(out, static_cast<uint32_t>(text.size() * 2));
   AppendText(out, text);
 }

@@ -8,6 +8,7 @@
 #include "pipeline/dictionary_writer.h"
 #include "pipeline/headword_sort.h"
 #include "pipeline/operation.h"
+#include "pipeline/reading_prefetch.h"
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
@@ -95,6 +96,13 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     imePrepared = std::async(std::launch::async, PrepareImeClass,
                              std::string_view(ImeProgIdForLocale(request.wordLocale)));
   }
+  // And the readings of the headwords Step 1 has written are made on the
+  // processors it leaves; whatever way the run ends, this stops reading the
+  // CSV file before the file is removed.
+  std::unique_ptr<ReadingPrefetch> prefetch;
+  if (request.makeYomi && !HasBracketReadings(request.mode)) {
+    prefetch = std::make_unique<ReadingPrefetch>(ImeProgIdForLocale(request.wordLocale), csvPath);
+  }
   state.SetStep(1);
   state.SetStatus(run_texts::kStep1);
   Step1Request step1Request{request.mode,       request.inPath,        csvPath,
@@ -107,6 +115,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     ShowStep1Failure(messages, imported);
     return RunOutcome::kFailed;
   }
+  std::unique_ptr<PrefetchedReadings> prefetched = prefetch ? prefetch->Finish() : nullptr;
 
   // Step 2.
   std::string headwordPath = temps.Make();
@@ -123,9 +132,10 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
   }
   int64_t records = 0;
   int64_t tooLongForReading = 0;
-  Status s =
-      SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath, meaningPath,
-                      readingsPath, request.wordLocale, &records, &tooLongForReading);
+  Status s = SplitCsvRecords(request.mode, state.cancel, state.bars[1], csvPath, headwordPath,
+                             meaningPath, readingsPath, request.wordLocale, &records,
+                             &tooLongForReading, prefetched.get());
+  prefetched.reset();
   if (s.ok() && request.makeYomi && !state.cancel.IsSet()) {
     // Reading records first, then the headwords; both are sorted together.
     s = platform::AppendFileContents(readingsPath, headwordPath);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "pipeline/reading_prefetch.h"
 #include "platform/cpu_count.h"
 
 namespace mrv {
@@ -19,9 +20,10 @@ int ImeReadingThreads(const char* progId, int threads) {
 }  // namespace
 
 std::u16string CachedImeReading(ReadingCache* cache, ImeInstance& instance,
-                                std::u16string_view word) {
+                                std::u16string_view word, const PrefetchedReadings* prefetched) {
   std::u16string reading;
   if (!instance || word.size() > kMaxReadingTextLength) return reading;
+  if (prefetched && prefetched->Find(word, &reading)) return reading;
   if (cache && cache->Find(word, &reading)) return reading;
   reading = GetImeReading(instance, word);
   if (cache) cache->Add(word, reading);
@@ -39,7 +41,7 @@ ImeReadingSequence::~ImeReadingSequence() { ReleaseImeInstance(instance_); }
 
 std::u16string ImeReadingSequence::Next(std::u16string_view word) {
   if (!instance_) return std::u16string();
-  std::u16string reading = CachedImeReading(cache_.get(), instance_, word);
+  std::u16string reading = CachedImeReading(cache_.get(), instance_, word, prefetched_);
   if (++requests_ >= kImeRequestsPerInstance) {
     // Bounds what one instance accumulates over a long run.
     ReleaseImeInstance(instance_);
@@ -81,7 +83,7 @@ std::vector<std::u16string> ImeReadingSequence::NextBatch(
         s.created = static_cast<bool>(s.instance);
       }
       for (size_t i = s.begin; i < s.end && s.instance; ++i) {
-        readings[i] = CachedImeReading(cache.get(), s.instance, words[i]);
+        readings[i] = CachedImeReading(cache.get(), s.instance, words[i], prefetched_);
       }
       // A full segment's instance is done; the last one may serve on.
       if (s.end - s.begin + (k == 0 ? requests_ : 0) >= size_t(kImeRequestsPerInstance)) {

@@ -19,10 +19,15 @@ namespace mrv {
 inline constexpr int kImeRequestsPerInstance = 1001;
 inline constexpr size_t kImeBatchSize = 16 * kImeRequestsPerInstance;
 
-// The reading of word as GetImeReading gives it, from cache when it is kept
-// there (cache may be null), else from the instance, and then kept.
+class PrefetchedReadings;
+
+// The reading of word as GetImeReading gives it: from the readings made
+// ahead or from cache when it is kept there (either may be null), else
+// from the instance, and then kept in cache. Readings made ahead are only
+// for IMEs whose readings depend on the text alone.
 std::u16string CachedImeReading(ReadingCache* cache, ImeInstance& instance,
-                                std::u16string_view word);
+                                std::u16string_view word,
+                                const PrefetchedReadings* prefetched = nullptr);
 
 class ImeReadingSequence {
  public:
@@ -46,6 +51,10 @@ class ImeReadingSequence {
   // requests itself from the first on (1,001 per instance, as Next does);
   // the sequence is left without one.
   ImeInstance TakeInstance() { return std::move(instance_); }
+  // Readings made ahead (reading_prefetch.h) that Next and NextBatch take
+  // before they ask; null for none. They must outlive the sequence's use.
+  void UsePrefetched(const PrefetchedReadings* prefetched) { prefetched_ = prefetched; }
+  const PrefetchedReadings* prefetched() const { return prefetched_; }
   // The reading of the next written entry's word ("" without an instance).
   std::u16string Next(std::u16string_view word);
   // The readings of the next words, exactly as Next gives them one by one:
@@ -59,6 +68,7 @@ class ImeReadingSequence {
   int requests_ = 0;
   int threads_;
   std::unique_ptr<ReadingCache> cache_;  // Next's, when cacheable
+  const PrefetchedReadings* prefetched_ = nullptr;
 };
 
 }  // namespace mrv

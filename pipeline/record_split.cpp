@@ -77,7 +77,8 @@ struct SegmentRecords {
     noInstance = done = false;
   }
 
-  void Make(ImeInstance* instance, ReadingCache* cache = nullptr) {
+  void Make(ImeInstance* instance, ReadingCache* cache = nullptr,
+            const PrefetchedReadings* prefetched = nullptr) {
     headwords.clear();
     readings.clear();
     meanings.clear();
@@ -94,13 +95,17 @@ struct SegmentRecords {
       AppendStringRecord(headwords, word);
       headwordEnd.push_back(headwords.size());
       if (withReadings) {
-        reading = CachedImeReading(cache, *instance, word);
+        reading = CachedImeReading(cache, *instance, word, prefetched);
         if (!reading.empty() && reading != word) {
-          AppendLongBE(readings, static_cast<uint32_t>(at));
-          AppendLongBE(readings, static_cast<uint32_t>((reading.size() + 3 + word.size()) * 2));
-          AppendText(readings, reading);
-          AppendText(readings, u" - ");
-          AppendText(readings, word);
+          // Offset, size, reading + " - " + word, put in place at once.
+          const size_t units = reading.size() + 3 + word.size(), start = readings.size();
+          readings.resize(start + 8 + units * 2);
+          char* record = readings.data() + start;
+          StoreLongBE(record, static_cast<uint32_t>(at));
+          StoreLongBE(record + 4, static_cast<uint32_t>(units * 2));
+          StoreLittleEndian(record + 8, reading);
+          StoreLittleEndian(record + 8 + reading.size() * 2, u" - ");
+          StoreLittleEndian(record + 14 + reading.size() * 2, word);
         }
       }
       readingEnd.push_back(readings.size());
@@ -123,12 +128,13 @@ class ImeRecordPipeline {
   ImeRecordPipeline(ImeReadingSequence& ime, Writer write)
       : progId_(ime.progId()),
         cacheable_(ime.Cacheable()),
+        prefetched_(ime.prefetched()),
         first_(ime.TakeInstance()),
         write_(std::move(write)) {
     // Enough segments for every worker to take the next one while the
     // oldest wait to be written, and few enough to bound the memory.
     const int threads = std::max(1, ime.threads());
-    maxInFlight_ = std::max<size_t>(6, 3 * static_cast<size_t>(threads));
+    maxInFlight_ = std::max<size_t>(6, 2 * static_cast<size_t>(threads));
     for (int t = 0; t < threads; ++t) workers_.emplace_back([this] { Work(); });
   }
   ~ImeRecordPipeline() { Close(); }
@@ -225,7 +231,7 @@ class ImeRecordPipeline {
         }
       }
     }
-    segment.Make(&instance, cache);
+    segment.Make(&instance, cache, prefetched_);
     ReleaseImeInstance(instance);
   }
 
@@ -236,6 +242,7 @@ class ImeRecordPipeline {
 
   const char* progId_;
   bool cacheable_;  // each worker keeps its own ReadingCache
+  const PrefetchedReadings* prefetched_;
   ImeInstance first_;
   Writer write_;
   size_t maxInFlight_;
@@ -281,7 +288,8 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads,
-                     int64_t* recordCount, int64_t* tooLongForReading) {
+                     int64_t* recordCount, int64_t* tooLongForReading,
+                     const PrefetchedReadings* prefetched) {
   ResetProgressBar(bar);
   int64_t records = 0;
   int64_t tooLong = 0;
@@ -295,6 +303,7 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
   if (readings && !bracketReadings)
     ime = std::make_unique<ImeReadingSequence>(ImeProgIdForLocale(wordLocale), readingThreads);
   const bool imeReadings = ime && ime->HasInstance();
+  if (imeReadings && ime->Cacheable()) ime->UsePrefetched(prefetched);
 
   CsvEntry previous;
   Status failure;
@@ -417,7 +426,8 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
-                       int32_t wordLocale, int64_t* recordCount, int64_t* tooLongForReading) {
+                       int32_t wordLocale, int64_t* recordCount, int64_t* tooLongForReading,
+                       const PrefetchedReadings* prefetched) {
   platform::FileBytes csv;
   Status s = platform::ReadWholeFile(csvPath, &csv);
   if (!s.ok()) return s;
@@ -432,7 +442,7 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
     return s;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar,
                     {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount,
-                    tooLongForReading);
+                    tooLongForReading, prefetched);
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -20,6 +20,8 @@
 
 namespace mrv {
 
+class PrefetchedReadings;
+
 // The largest offset or size the dictionary file can hold.
 inline constexpr int64_t kMaxFileOffset = 2147483647;
 
@@ -46,15 +48,19 @@ struct SplitOutputs {
 // when given, receives the number of headword and reading records written;
 // tooLongForReading the number of entries written whose word got no IME
 // reading for being longer than kMaxReadingTextLength (languages/ifelang.h).
+// prefetched: IME readings made ahead (reading_prefetch.h), taken before the
+// IME is asked; the files are the same with them or without.
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads = 0,
-                     int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr);
+                     int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr,
+                     const PrefetchedReadings* prefetched = nullptr);
 
 // The same on files; readingsPath "" means no readings.
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
                        const std::string& csvPath, const std::string& headwordPath,
                        const std::string& meaningPath, const std::string& readingsPath,
                        int32_t wordLocale, int64_t* recordCount = nullptr,
-                       int64_t* tooLongForReading = nullptr);
+                       int64_t* tooLongForReading = nullptr,
+                       const PrefetchedReadings* prefetched = nullptr);
 
 }  // namespace mrv

@@ -189,16 +189,12 @@ EncodeResult Encode(std::u16string_view text, int codePage) {
   return result;
 }
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  Utf8ToUtf16(utf8, &out);
-  return out;
-}
+namespace {
 
-void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
-  // Never more UTF-16 units than UTF-8 bytes: written in place, then cut.
-  out->resize(utf8.size());
-  char16_t* o = out->data();
+// Decodes utf8 into o, which has room for utf8.size() units (never more are
+// needed); the number of units written.
+size_t DecodeUtf8(std::string_view utf8, char16_t* o) {
+  char16_t* const begin = o;
   const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
   int32_t len = static_cast<int32_t>(utf8.size());
   int32_t i = 0;
@@ -208,6 +204,18 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
       *o++ = b;
       ++i;
       continue;
+    }
+    // Three bytes, the form of kana and kanji, when they are well formed
+    // (no overlong form, no surrogate); anything else as ICU reads it.
+    if ((b & 0xF0) == 0xE0 && i + 2 < len && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+      const char16_t c =
+          static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+      if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+        *o++ = c;
+        i += 3;
+        continue;
+      }
     }
     UChar32 c;
     U8_NEXT(s, i, len, c);
@@ -219,7 +227,28 @@ void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
       *o++ = U16_TRAIL(c);
     }
   }
-  out->resize(static_cast<size_t>(o - out->data()));
+  return static_cast<size_t>(o - begin);
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  // Short texts (words, readings) through the stack: a string sized for the
+  // bytes would take the heap for what fits in the string itself.
+  constexpr size_t kShort = 64;
+  if (utf8.size() <= kShort) {
+    char16_t units[kShort];
+    return std::u16string(units, DecodeUtf8(utf8, units));
+  }
+  std::u16string out;
+  Utf8ToUtf16(utf8, &out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view utf8, std::u16string* out) {
+  // Never more UTF-16 units than UTF-8 bytes: written in place, then cut.
+  out->resize(utf8.size());
+  out->resize(DecodeUtf8(utf8, out->data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

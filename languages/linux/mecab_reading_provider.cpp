@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +73,13 @@ std::unique_ptr<MeCab::Model> OpenModel(const MecabDictionary& dictionary) {
   return model;
 }
 
+// The bytes the split of features stops at: comma, double quote, the end.
+constexpr std::array<bool, 256> kFeatureMarks = [] {
+  std::array<bool, 256> marks{};
+  marks[','] = marks['"'] = marks['\0'] = true;
+  return marks;
+}();
+
 // The first fields of a node's features, split in place. A field in double
 // quotes may hold commas (UniDic's "B1SjS,B1S8SjS"); its quotes are left
 // on, as no field read here is quoted.
@@ -82,6 +92,9 @@ struct Features {
     const char* start = feature;
     bool quoted = false;
     for (const char* p = feature; count < wanted; ++p) {
+      // Every node's features are split: the bytes that are none of the
+      // three marks are passed over with one look each.
+      while (!kFeatureMarks[static_cast<unsigned char>(*p)]) ++p;
       if (*p == '"' && (p == start || quoted)) quoted = !quoted;
       if ((*p == ',' && !quoted) || *p == '\0') {
         field[count++] = std::string_view(start, p - start);
@@ -136,6 +149,61 @@ WordClass ClassOf(const Features& f, const Layout& layout) {
   return WordClass::kOther;
 }
 
+// What the choices and the rules take from a word's features.
+struct WordFacts {
+  const char* feature = nullptr;  // the features they were taken from
+  std::u16string reading;         // katakana; empty where the dictionary has none
+  WordClass wordClass = WordClass::kOther;
+  bool conjugates = false;       // a conjugation type is given
+  bool inflected = false;        // in another form than the one listed
+  bool classical = false;        // of the classical language
+  bool adjectiveStem = false;    // an adjective's stem before がる
+  bool okuriganaLeft = false;    // IPADIC's verb without okurigana (体言接続特殊２)
+  std::string_view conjugation;  // its conjugation type, in the features
+};
+
+WordFacts FactsOf(const char* feature, const Layout& layout) {
+  Features f(feature, std::max(6, layout.readingField + 1));
+  WordFacts facts;
+  facts.feature = feature;
+  std::string_view reading = f[layout.readingField];
+  if (!reading.empty() && reading != "*") facts.reading = platform::Utf8ToUtf16(reading);
+  facts.wordClass = ClassOf(f, layout);
+  facts.conjugates = !f[4].empty() && f[4] != "*";
+  facts.inflected = facts.conjugates && !f[5].empty() && f[5] != "*" &&
+                    (layout.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形");
+  facts.classical = f[4].starts_with("文語") || f[5].starts_with("文語");
+  facts.adjectiveStem = f[0] == "形容詞" && f[5] == (layout.unidic ? "語幹-一般" : "ガル接続");
+  facts.okuriganaLeft = !layout.unidic && f[5] == "体言接続特殊２";
+  facts.conjugation = f[4];
+  return facts;
+}
+
+// The tables of facts of a provider's sessions (MecabSession::Facts): the
+// table of a closed session serves the next one, as the addresses it holds
+// are those of the same dictionary, and need not be made and cleared again.
+class FactTables {
+ public:
+  using Table = std::unique_ptr<WordFacts[]>;
+  static constexpr int kSlotBits = 10;
+
+  Table Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.empty()) return std::make_unique<WordFacts[]>(size_t{1} << kSlotBits);
+    Table t = std::move(spare_.back());
+    spare_.pop_back();
+    return t;
+  }
+  void Give(Table t) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spare_.push_back(std::move(t));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Table> spare_;
+};
+
 // IPADIC and NAIST-jdic have verbs written without their okurigana (引取,
 // 織) as the form before a contracted ん (引取んない), read without the last
 // kana (ヒキト); written alone or before a kanji they are the continuative
@@ -161,8 +229,14 @@ void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
 class MecabSession : public ReadingSession {
  public:
   MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
-               JapaneseReadingOptions options)
-      : tagger_(tagger), lattice_(lattice), layout_(layout), options_(options) {}
+               JapaneseReadingOptions options, FactTables& tables)
+      : tagger_(tagger),
+        lattice_(lattice),
+        tables_(tables),
+        facts_(tables.Take()),
+        layout_(layout),
+        options_(options) {}
+  ~MecabSession() override { tables_.Give(std::move(facts_)); }
 
   std::u16string Reading(std::u16string_view text) override {
     words_ = 0;
@@ -172,8 +246,11 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_ONE_BEST)) return std::u16string();
       return JoinDictionaryReadings(Morphemes());
     }
-    std::u16string widened = WidenHalfWidthKatakana(text);
-    text = widened;
+    std::u16string widened;
+    if (HasHalfWidthKatakana(text)) {
+      widened = WidenHalfWidthKatakana(text);
+      text = widened;
+    }
     // Kana need no analysis, and are the slowest texts to analyse: a long
     // katakana word is tried as many unknown words of every length.
     if (std::optional<std::u16string> kana = KanaTextReading(text)) return *std::move(kana);
@@ -283,10 +360,7 @@ class MecabSession : public ReadingSession {
     const MeCab::Node* node = lattice_->bos_node()->next;
     return node && node->stat != MECAB_EOS_NODE && IsAdjectiveStem(node);
   }
-  bool IsAdjectiveStem(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    return f[0] == "形容詞" && f[5] == (layout_.unidic ? "語幹-一般" : "ガル接続");
-  }
+  bool IsAdjectiveStem(const MeCab::Node* node) const { return Facts(node).adjectiveStem; }
 
   // True when the best analysis is one word in an inflected form other than
   // the one dictionaries list (空く as 空しい's 空く むなしく, not the verb
@@ -296,11 +370,7 @@ class MecabSession : public ReadingSession {
     return node && node->stat == MECAB_NOR_NODE && node->next &&
            node->next->stat == MECAB_EOS_NODE && IsInflected(node);
   }
-  bool IsInflected(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    if (f[4].empty() || f[4] == "*" || f[5].empty() || f[5] == "*") return false;
-    return layout_.unidic ? !f[5].starts_with("終止形") : f[5] != "基本形";
-  }
+  bool IsInflected(const MeCab::Node* node) const { return Facts(node).inflected; }
 
   // The next analysis of one word in its listed form, among the next seven.
   void ReadBaseForm(std::vector<Morpheme>& chosen) {
@@ -308,8 +378,7 @@ class MecabSession : public ReadingSession {
     for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
       Shape shape = CurrentShape();
       const MeCab::Node* word = lattice_->bos_node()->next;
-      Features f(word->feature, 6);
-      if (shape.size != 1 || shape.named || shape.unknown || f[4].empty() || f[4] == "*" ||
+      if (shape.size != 1 || shape.named || shape.unknown || !Facts(word).conjugates ||
           IsInflected(word) || IsClassicalForm(word))
         continue;
       chosen = Morphemes();
@@ -317,10 +386,7 @@ class MecabSession : public ReadingSession {
     }
   }
 
-  bool IsClassicalForm(const MeCab::Node* node) const {
-    Features f(node->feature, 6);
-    return f[4].starts_with("文語") || f[5].starts_with("文語");
-  }
+  bool IsClassicalForm(const MeCab::Node* node) const { return Facts(node).classical; }
 
   // The next analysis of one word that is neither such a stem, nor a form
   // of the classical language, nor a person's name, if there is one among
@@ -446,12 +512,10 @@ class MecabSession : public ReadingSession {
       size_t blanks = node->rlength - node->length;
       if (blanks) m.space = platform::Utf8ToUtf16(std::string_view(node->surface - blanks, blanks));
       m.surface = platform::Utf8ToUtf16(std::string_view(node->surface, node->length));
-      Features f(node->feature, layout_.readingField + 1);
-      std::string_view reading = f[layout_.readingField];
-      if (!reading.empty() && reading != "*") m.reading = platform::Utf8ToUtf16(reading);
-      m.wordClass = ClassOf(f, layout_);
-      if (!layout_.unidic && f[5] == "体言接続特殊２")
-        stems.emplace_back(morphemes.size() - 1, f[4]);
+      const WordFacts& facts = Facts(node);
+      m.reading = facts.reading;
+      m.wordClass = facts.wordClass;
+      if (facts.okuriganaLeft) stems.emplace_back(morphemes.size() - 1, facts.conjugation);
     }
     for (auto [i, conjugation] : stems) {
       bool kanaFollows = i + 1 < morphemes.size() && !morphemes[i + 1].surface.empty() &&
@@ -462,8 +526,21 @@ class MecabSession : public ReadingSession {
     return morphemes;
   }
 
+  // The facts of a node's word. Every node's features would be split and
+  // its reading converted, and the dictionary's words come again and again:
+  // they are kept by the address of their features, which lie in the
+  // dictionary the provider's model keeps, one slot an address.
+  const WordFacts& Facts(const MeCab::Node* node) const {
+    const auto address = reinterpret_cast<uintptr_t>(node->feature);
+    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
+    if (slot.feature != node->feature) slot = FactsOf(node->feature, layout_);
+    return slot;
+  }
+
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
+  FactTables& tables_;
+  FactTables::Table facts_;
   std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
   size_t words_ = 0;
   const Layout& layout_;
@@ -487,11 +564,13 @@ class MecabProvider : public ReadingProvider {
     std::unique_ptr<MeCab::Tagger> tagger(model_->createTagger());
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
-    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_);
+    return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_,
+                                          factTables_);
   }
 
  private:
   std::unique_ptr<MeCab::Model> model_;
+  FactTables factTables_;
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };

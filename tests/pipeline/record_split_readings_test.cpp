@@ -12,6 +12,7 @@
 
 #include "languages/reading_provider.h"
 #include "pipeline/ime_readings.h"
+#include "pipeline/reading_prefetch.h"
 #include "pipeline/record_split.h"
 #include "platform/text_codec.h"
 #include "tests/support/fake_files.h"
@@ -74,12 +75,13 @@ struct Files {
 };
 
 Files Split(ConcurrentFake& fake, const std::string& csv, int threads, int32_t locale = 1041,
-            int64_t* tooLong = nullptr) {
+            int64_t* tooLong = nullptr, const PrefetchedReadings* prefetched = nullptr) {
   Files f;
   platform::StringWritableFile h(&f.headwords), m(&f.meanings), r(&f.readings);
   CancelFlag cancel;
   ProgressBar bar;
-  Status s = SplitCsvBytes(0, csv, cancel, bar, {&h, &m, &r}, locale, threads, nullptr, tooLong);
+  Status s = SplitCsvBytes(0, csv, cancel, bar, {&h, &m, &r}, locale, threads, nullptr, tooLong,
+                           prefetched);
   EXPECT_TRUE(s.ok()) << s.message();
   f.served = fake.served;
   std::sort(f.served.begin(), f.served.end());
@@ -199,6 +201,33 @@ TEST_F(SplitBatchesTest, RepeatedHeadwordsAreReadOnce) {
     EXPECT_LT(asked, int(entries.size()) / 10);
     EXPECT_GE(asked, 50);
     EXPECT_EQ(testing::ParseHeadwordRecords(files.readings).size(), entries.size());
+  }
+}
+
+// Readings made ahead are taken in place of the instance's: the files are
+// the same, and only the other texts are asked.
+TEST_F(SplitBatchesTest, ReadingsMadeAheadAreTakenAsTheInstanceWouldGiveThem) {
+  std::vector<CsvEntry> entries;
+  PrefetchedReadings ahead;
+  for (int i = 0; i < 5 * 1001 + 3; ++i) {
+    const std::u16string word = u"語" + platform::Utf8ToUtf16(std::to_string(i));
+    entries.push_back({word, u"m", u"", u""});
+    if (i % 2 == 0) ahead.Add(word, ConcurrentFake::Session(&fake_, -2).Reading(word));
+  }
+  const std::string csv = testing::MakeCsv(entries);
+  fake_.served.clear();
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const Files without = Split(fake_, csv, threads);
+    const Files with = Split(fake_, csv, threads, 1041, nullptr, &ahead);
+    EXPECT_EQ(with.headwords, without.headwords);
+    EXPECT_EQ(with.meanings, without.meanings);
+    EXPECT_EQ(with.readings, without.readings);
+    int asked = 0, askedWithout = 0;
+    for (int r : with.served) asked += r;
+    for (int r : without.served) askedWithout += r;
+    EXPECT_EQ(askedWithout, 5 * 1001 + 3);
+    EXPECT_LT(asked, askedWithout * 6 / 10);
   }
 }
 

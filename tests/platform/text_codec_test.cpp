@@ -84,5 +84,34 @@ TEST(TextCodecTest, Utf8RoundTripsSupplementaryCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string_view(&high, 1)), "\xEF\xBF\xBD");
 }
 
+// Ill-formed bytes become U+FFFD as ICU reads them, whatever the length of
+// the text (short ones are decoded on the stack) and whichever form the
+// bytes around them have.
+TEST(TextCodecTest, Utf8DecodingOfWellAndIllFormedBytes) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  } cases[] = {
+      {"\xE6\xBC\xA2\xE5\xAD\x97", u"漢字"},
+      {"\xE3\x81", u"\uFFFD"},                    // cut short
+      {"\xE3\x81" "a", u"\uFFFDa"},              //
+      {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},  // an overlong form
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xEF\xBF\xBF", u"\uFFFF"},
+      {"\xE0\xA0\x80", u"\u0800"},
+      {"\xEE\x80\x80", u"\uE000"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xC3\xA9\x80", u"é\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    for (size_t padding : {size_t(0), size_t(100)}) {
+      const std::string pad(padding, 'x');
+      EXPECT_EQ(Utf8ToUtf16(pad + c.utf8 + pad),
+                std::u16string(padding, u'x') + c.utf16 + std::u16string(padding, u'x'))
+          << c.utf8 << " " << padding;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mrv::platform
