@@ -23,9 +23,9 @@ while (($#)); do
     *) build=$1; shift ;;
   esac
 done
-tool=$build/cli/mrvtool
+tool=$build/mrvtool
 [[ -x $tool ]] || tool=$build/mrvtool
-[[ -x $tool ]] || { echo "build $build/cli/mrvtool first" >&2; exit 1; }
+[[ -x $tool ]] || { echo "build $build/mrvtool first" >&2; exit 1; }
 command -v hyperfine >/dev/null || { echo "hyperfine missing (scripts/setup.sh installs it)" >&2; exit 1; }
 tool=$(realpath "$tool")
 
