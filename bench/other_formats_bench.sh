@@ -25,7 +25,7 @@ while (($#)); do
     *) echo "usage: $0 [--runs N] [--only NAME] [--readings] [--no-pyglossary]" >&2; exit 2 ;;
   esac
 done
-tool=build/cli/mrvtool
+tool=build/mrvtool
 step1=build/other_step1_bench
 [[ -x $tool && -x $step1 ]] || { echo "bench: build first (scripts/setup.sh)" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "bench: needs GNU time (the Debian package time)" >&2; exit 1; }
