@@ -10,6 +10,7 @@
 #include "pipeline/operation.h"
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
+#include "platform/heap_memory.h"
 #include "platform/temp_files.h"
 
 namespace mrv {
@@ -105,6 +106,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     ShowStep1Failure(messages, imported);
     return RunOutcome::kFailed;
   }
+  platform::ReturnFreedHeapMemory();  // what the importer built to read the source
 
   // Step 2.
   std::string headwordPath = temps.Make();

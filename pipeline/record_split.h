@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,12 @@ struct SplitOutputs {
 // when given, receives the number of headword and reading records written;
 // tooLongForReading the number of entries written whose word got no IME
 // reading for being longer than kMaxReadingTextLength (languages/ifelang.h).
+// onRead, when given, is told now and then the byte position below which
+// csv will not be read again.
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads = 0,
-                     int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr);
+                     int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr,
+                     const std::function<void(int64_t position)>& onRead = nullptr);
 
 // The same on files; readingsPath "" means no readings.
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
