@@ -160,6 +160,17 @@ Status DictData::PastEnd(uint64_t offset, uint64_t size) const {
                        static_cast<int64_t>(offset));
 }
 
+std::unique_ptr<DictData> DictData::Share() const {
+  auto reader = std::make_unique<DictData>();
+  reader->name_ = name_;
+  reader->bytes_ = bytes_;
+  reader->form_ = form_;
+  reader->unpackedSize_ = unpackedSize_;
+  reader->table_ = table_;
+  reader->chunkOffsets_ = chunkOffsets_;
+  return reader;
+}
+
 Status DictData::Read(uint64_t offset, uint64_t size, std::string* out) {
   out->clear();
   switch (form_) {

@@ -62,6 +62,13 @@ class DictData {
   // file and offset, when they run past the end or a chunk does not inflate.
   Status Read(uint64_t offset, uint64_t size, std::string* out);
 
+  // Plain and dictzip files can be read by several readers at once, each
+  // on its own thread; a gzip stream only forwards, by one.
+  bool Shareable() const { return form_ != Form::kGzip; }
+  // Another reader of the same bytes with a cache of its own, for another
+  // thread. Only for Shareable() files.
+  std::unique_ptr<DictData> Share() const;
+
  private:
   struct Chunk {
     uint32_t index;

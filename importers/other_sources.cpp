@@ -15,6 +15,8 @@
 #include "importers/text_table.h"
 #include "importers/utf8_check.h"
 #include "pipeline/csv_output.h"
+#include "pipeline/ordered_work.h"
+#include "platform/cpu_count.h"
 #include "platform/text_codec.h"
 
 namespace mrv {
@@ -220,54 +222,133 @@ std::vector<bool> RepeatedWords(const std::vector<Headword>& words) {
   return repeated;
 }
 
+// The records of the headwords [from, to) of the ordered index, made on a
+// worker: from starts an article. keys: per headword, the hash of its pair
+// where the headword is repeated (0 elsewhere); the records are those of
+// every headword, before repeated pairs are dropped.
+struct IndexedPiece {
+  std::u16string records;
+  std::vector<size_t> ends;  // where each headword's record ends
+  std::vector<uint64_t> keys;
+  int64_t skippedFields = 0;
+  Status failure;
+};
+
+IndexedPiece MakeIndexedPiece(const IndexedSource& src, DictData& dict,
+                              const std::vector<bool>& repeated, size_t from, size_t to) {
+  IndexedPiece piece;
+  std::string bytes;
+  StarDictArticleText text;
+  std::u16string word, meaning, phonetic;
+  for (size_t i = from; i < to; ++i) {
+    const Headword& w = src.words[i];
+    const bool newArticle =
+        i == from || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
+    if (newArticle) {
+      if (w.size > kMaxArticleBytes) {
+        piece.failure = Status::Error(StatusCode::kUnsupported,
+                                      ArticleAt(src, w) + ": 記事の長さ " + std::to_string(w.size) +
+                                          " バイトは大きすぎます (" +
+                                          std::to_string(kMaxArticleBytes) + " バイトまで)",
+                                      static_cast<int64_t>(w.offset));
+        return piece;
+      }
+      Status s = dict.Read(w.offset, w.size, &bytes);
+      if (!s.ok()) {
+        piece.failure =
+            Status::Error(s.code(), s.message() + " (見出し語 \"" + w.word + "\")", s.position());
+        return piece;
+      }
+      s = ArticleText(src, w, bytes, &text);
+      if (!s.ok()) {
+        piece.failure = s;
+        return piece;
+      }
+      piece.skippedFields += text.skippedFields;
+      platform::Utf8ToUtf16(text.meaning, &meaning);
+      platform::Utf8ToUtf16(text.phonetic, &phonetic);
+    }
+    piece.keys.push_back(
+        repeated[i] ? std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic)
+                    : 0);
+    platform::Utf8ToUtf16(w.word, &word);
+    AppendCsvRecord(piece.records, word, meaning, u"", phonetic);
+    piece.ends.push_back(piece.records.size());
+  }
+  return piece;
+}
+
+// A piece of the index holds about this many bytes of articles (a few
+// dictzip chunks; at most kPieceWords headwords), and few pieces are made
+// ahead of the writing: the memory they take stays a small part of the
+// source's size. More workers than kMaxWorkers only hold more pieces in
+// memory; the writing does not go faster.
+constexpr uint64_t kPieceArticleBytes = 64 << 10;
+constexpr size_t kPieceWords = 8192;
+constexpr unsigned kMaxWorkers = 4;
+
 Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
                     OtherImportCounts* counts) {
   OrderByArticle(src.words, &counts->repeatedWords);
   // Dictionaries store some articles twice, at two offsets; a headword gets
   // such a text once.
   const std::vector<bool> repeated = RepeatedWords(src.words);
-  std::unordered_set<uint64_t> written;
-  const int64_t total = static_cast<int64_t>(src.words.size());
-  std::string bytes;
-  StarDictArticleText text;
-  std::u16string meaning, phonetic;
-  for (size_t i = 0; i < src.words.size(); ++i) {
+  const size_t n = src.words.size();
+  std::vector<size_t> pieceEnds;
+  uint64_t pieceBytes = 0;
+  for (size_t i = 0, start = 0; i < n; ++i) {
     const Headword& w = src.words[i];
-    const bool newArticle =
-        i == 0 || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
-    if ((i & 1023) == 0) {
-      if (ctx.cancel.IsSet()) return Status::Ok();
-      UpdateProgressBar(ctx.bar, static_cast<int64_t>(i), total);
-    }
-    if (newArticle) {
-      if (w.size > kMaxArticleBytes)
-        return Status::Error(StatusCode::kUnsupported,
-                             ArticleAt(src, w) + ": 記事の長さ " + std::to_string(w.size) +
-                                 " バイトは大きすぎます (" + std::to_string(kMaxArticleBytes) +
-                                 " バイトまで)",
-                             static_cast<int64_t>(w.offset));
-      Status s = src.dict.Read(w.offset, w.size, &bytes);
-      if (!s.ok())
-        return Status::Error(s.code(), s.message() + " (見出し語 \"" + w.word + "\")",
-                             s.position());
-      s = ArticleText(src, w, bytes, &text);
-      if (!s.ok()) return s;
-      counts->skippedFields += text.skippedFields;
-      platform::Utf8ToUtf16(text.meaning, &meaning);
-      platform::Utf8ToUtf16(text.phonetic, &phonetic);
-    }
-    if (repeated[i]) {
-      const uint64_t key =
-          std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic);
-      if (!written.insert(key).second) {
-        ++counts->repeatedWords;
-        continue;
+    if (i > 0 && (w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size)) {
+      if (pieceBytes >= kPieceArticleBytes || i - start >= kPieceWords) {
+        pieceEnds.push_back(i);
+        start = i;
+        pieceBytes = 0;
       }
+      pieceBytes += std::min(w.size, kMaxArticleBytes);
     }
-    csv.WriteRecord(platform::Utf8ToUtf16(w.word), meaning, u"", phonetic);
-    ++counts->records;
   }
-  return Status::Ok();
+  if (n > 0) pieceEnds.push_back(n);
+  auto pieceStart = [&](size_t p) { return p == 0 ? size_t{0} : pieceEnds[p - 1]; };
+
+  const unsigned threads =
+      src.dict.Shareable() ? std::min(platform::UsableCpuCount(), kMaxWorkers) : 1;
+  std::unordered_set<uint64_t> written;
+  Status failure;
+  RunInOrder<IndexedPiece>(
+      pieceEnds.size(), threads, threads + 2,
+      [&](size_t p) {
+        if (ctx.cancel.IsSet()) return IndexedPiece();
+        if (threads == 1)
+          return MakeIndexedPiece(src, src.dict, repeated, pieceStart(p), pieceEnds[p]);
+        std::unique_ptr<DictData> reader = src.dict.Share();
+        return MakeIndexedPiece(src, *reader, repeated, pieceStart(p), pieceEnds[p]);
+      },
+      [&](size_t p, IndexedPiece& piece) {
+        if (ctx.cancel.IsSet()) return false;
+        if (!piece.failure.ok()) {
+          failure = piece.failure;
+          return false;
+        }
+        counts->skippedFields += piece.skippedFields;
+        // The records of a pair seen before are left out; the others go in
+        // runs.
+        const std::u16string_view records(piece.records);
+        size_t run = 0;
+        for (size_t k = 0; k < piece.ends.size(); ++k) {
+          const size_t begin = k == 0 ? 0 : piece.ends[k - 1];
+          if (repeated[pieceStart(p) + k] && !written.insert(piece.keys[k]).second) {
+            ++counts->repeatedWords;
+            csv.output().PutText(records.substr(run, begin - run));
+            run = piece.ends[k];
+            continue;
+          }
+          ++counts->records;
+        }
+        csv.output().PutText(records.substr(run));
+        UpdateProgressBar(ctx.bar, static_cast<int64_t>(pieceEnds[p]), static_cast<int64_t>(n));
+        return true;
+      });
+  return failure;
 }
 
 Status WriteText(Step1Context& ctx, const std::string& path, OtherFormat format, CsvWriter& csv,
