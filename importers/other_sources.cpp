@@ -1,6 +1,8 @@
 #include "importers/other_sources.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -225,21 +227,28 @@ std::vector<bool> RepeatedWords(const std::vector<Headword>& words) {
 // The records of the headwords [from, to) of the ordered index, made on a
 // worker: from starts an article. keys: per headword, the hash of its pair
 // where the headword is repeated (0 elsewhere); the records are those of
-// every headword, before repeated pairs are dropped.
+// every headword, before repeated pairs are dropped. Pieces are used again
+// and again, their room kept.
 struct IndexedPiece {
   std::u16string records;
   std::vector<size_t> ends;  // where each headword's record ends
   std::vector<uint64_t> keys;
   int64_t skippedFields = 0;
   Status failure;
-};
-
-IndexedPiece MakeIndexedPiece(const IndexedSource& src, DictData& dict,
-                              const std::vector<bool>& repeated, size_t from, size_t to) {
-  IndexedPiece piece;
+  // Room for one article at a time.
   std::string bytes;
   StarDictArticleText text;
   std::u16string word, meaning, phonetic;
+};
+
+void MakeIndexedPiece(const IndexedSource& src, DictData& dict, const std::vector<bool>& repeated,
+                      size_t from, size_t to, IndexedPiece& piece) {
+  piece.records.clear();
+  piece.ends.clear();
+  piece.keys.clear();
+  piece.skippedFields = 0;
+  piece.failure = Status::Ok();
+  StarDictArticleText& text = piece.text;
   for (size_t i = from; i < to; ++i) {
     const Headword& w = src.words[i];
     const bool newArticle =
@@ -251,41 +260,65 @@ IndexedPiece MakeIndexedPiece(const IndexedSource& src, DictData& dict,
                                           " バイトは大きすぎます (" +
                                           std::to_string(kMaxArticleBytes) + " バイトまで)",
                                       static_cast<int64_t>(w.offset));
-        return piece;
+        return;
       }
-      Status s = dict.Read(w.offset, w.size, &bytes);
+      Status s = dict.Read(w.offset, w.size, &piece.bytes);
       if (!s.ok()) {
         piece.failure =
             Status::Error(s.code(), s.message() + " (見出し語 \"" + w.word + "\")", s.position());
-        return piece;
+        return;
       }
-      s = ArticleText(src, w, bytes, &text);
+      s = ArticleText(src, w, piece.bytes, &text);
       if (!s.ok()) {
         piece.failure = s;
-        return piece;
+        return;
       }
       piece.skippedFields += text.skippedFields;
-      platform::Utf8ToUtf16(text.meaning, &meaning);
-      platform::Utf8ToUtf16(text.phonetic, &phonetic);
+      platform::Utf8ToUtf16(text.meaning, &piece.meaning);
+      platform::Utf8ToUtf16(text.phonetic, &piece.phonetic);
     }
     piece.keys.push_back(
         repeated[i] ? std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic)
                     : 0);
-    platform::Utf8ToUtf16(w.word, &word);
-    AppendCsvRecord(piece.records, word, meaning, u"", phonetic);
+    platform::Utf8ToUtf16(w.word, &piece.word);
+    AppendCsvRecord(piece.records, piece.word, piece.meaning, u"", piece.phonetic);
     piece.ends.push_back(piece.records.size());
   }
-  return piece;
 }
 
-// A piece of the index holds about this many bytes of articles (a few
-// dictzip chunks; at most kPieceWords headwords), and few pieces are made
+// A piece of the index holds about this many bytes of articles (about a
+// dictzip chunk; at most kPieceWords headwords), and few pieces are made
 // ahead of the writing: the memory they take stays a small part of the
 // source's size. More workers than kMaxWorkers only hold more pieces in
 // memory; the writing does not go faster.
 constexpr uint64_t kPieceArticleBytes = 64 << 10;
 constexpr size_t kPieceWords = 8192;
 constexpr unsigned kMaxWorkers = 4;
+
+// Things the workers take and give back. They are made here, on the
+// writing thread: the room they take stays in this thread's heap, where
+// the steps after find it again, and not in the workers' (which keep it
+// for nobody once they end).
+template <typename T>
+class Pool {
+ public:
+  void Add(std::unique_ptr<T> item) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.push_back(std::move(item));
+  }
+  // null when none is left.
+  std::unique_ptr<T> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (items_.empty()) return nullptr;
+    std::unique_ptr<T> item = std::move(items_.back());
+    items_.pop_back();
+    return item;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T>> items_;
+};
 
 Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
                     OtherImportCounts* counts) {
@@ -310,42 +343,59 @@ Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
   if (n > 0) pieceEnds.push_back(n);
   auto pieceStart = [&](size_t p) { return p == 0 ? size_t{0} : pieceEnds[p - 1]; };
 
-  const unsigned threads =
-      src.dict.Shareable() ? std::min(platform::UsableCpuCount(), kMaxWorkers) : 1;
+  const unsigned threads = src.dict.Shareable()
+                               ? static_cast<unsigned>(std::min<size_t>(
+                                     {platform::UsableCpuCount(), kMaxWorkers, pieceEnds.size()}))
+                               : 1;
+  const size_t ahead = threads + 1;
+  Pool<IndexedPiece> pieces;
+  Pool<DictData> readers;
+  for (size_t k = 0; k < std::min(ahead + 1, pieceEnds.size()); ++k) {
+    auto piece = std::make_unique<IndexedPiece>();
+    // Twice the articles' bytes in UTF-16 units is room enough for most.
+    piece->records.reserve(2 * kPieceArticleBytes);
+    pieces.Add(std::move(piece));
+  }
+  for (unsigned t = 0; t < threads && threads > 1; ++t) readers.Add(src.dict.Share());
+
   std::unordered_set<uint64_t> written;
   Status failure;
-  RunInOrder<IndexedPiece>(
-      pieceEnds.size(), threads, threads + 2,
+  RunInOrder<std::unique_ptr<IndexedPiece>>(
+      pieceEnds.size(), threads, ahead,
       [&](size_t p) {
-        if (ctx.cancel.IsSet()) return IndexedPiece();
-        if (threads == 1)
-          return MakeIndexedPiece(src, src.dict, repeated, pieceStart(p), pieceEnds[p]);
-        std::unique_ptr<DictData> reader = src.dict.Share();
-        return MakeIndexedPiece(src, *reader, repeated, pieceStart(p), pieceEnds[p]);
+        std::unique_ptr<IndexedPiece> piece = pieces.Take();
+        if (!piece) piece = std::make_unique<IndexedPiece>();
+        if (ctx.cancel.IsSet()) return piece;
+        std::unique_ptr<DictData> reader = readers.Take();
+        MakeIndexedPiece(src, reader ? *reader : src.dict, repeated, pieceStart(p), pieceEnds[p],
+                         *piece);
+        if (reader) readers.Add(std::move(reader));
+        return piece;
       },
-      [&](size_t p, IndexedPiece& piece) {
+      [&](size_t p, std::unique_ptr<IndexedPiece>& piece) {
         if (ctx.cancel.IsSet()) return false;
-        if (!piece.failure.ok()) {
-          failure = piece.failure;
+        if (!piece->failure.ok()) {
+          failure = piece->failure;
           return false;
         }
-        counts->skippedFields += piece.skippedFields;
+        counts->skippedFields += piece->skippedFields;
         // The records of a pair seen before are left out; the others go in
         // runs.
-        const std::u16string_view records(piece.records);
+        const std::u16string_view records(piece->records);
         size_t run = 0;
-        for (size_t k = 0; k < piece.ends.size(); ++k) {
-          const size_t begin = k == 0 ? 0 : piece.ends[k - 1];
-          if (repeated[pieceStart(p) + k] && !written.insert(piece.keys[k]).second) {
+        for (size_t k = 0; k < piece->ends.size(); ++k) {
+          const size_t begin = k == 0 ? 0 : piece->ends[k - 1];
+          if (repeated[pieceStart(p) + k] && !written.insert(piece->keys[k]).second) {
             ++counts->repeatedWords;
             csv.output().PutText(records.substr(run, begin - run));
-            run = piece.ends[k];
+            run = piece->ends[k];
             continue;
           }
           ++counts->records;
         }
         csv.output().PutText(records.substr(run));
         UpdateProgressBar(ctx.bar, static_cast<int64_t>(pieceEnds[p]), static_cast<int64_t>(n));
+        pieces.Add(std::move(piece));
         return true;
       });
   return failure;

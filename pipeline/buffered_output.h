@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/heap_memory.h"
 #include "platform/status.h"
 
 namespace mrv {
@@ -73,7 +74,7 @@ class bufferedOutput {
 
  private:
   platform::WritableFile* file_;
-  std::unique_ptr<uint8_t[]> buffer_;  // not cleared: only written bytes are read
+  platform::SystemBuffer buffer_;  // not cleared: only written bytes are read
   size_t capacity_;
   size_t pending_ = 0;
   int64_t cursor_ = 0;
