@@ -22,7 +22,9 @@ namespace mrv {
 
 // Small enough that the bytes just put are still in the processor's cache
 // when they are copied to the file: a 10 MiB buffer made writes a third slower.
-inline constexpr size_t kOutputBufferSize = 1048576;
+// A step writes up to three files at once; 256 KiB each wrote as fast as
+// 1 MiB, and a small conversion takes 2 MiB less memory.
+inline constexpr size_t kOutputBufferSize = 262144;
 
 // v big-endian in the 4 bytes at at.
 inline void StoreLongBE(void* at, uint32_t v) {
