@@ -177,10 +177,7 @@ class CommandLineAnswers : public ConversionAnswers {
   }
   Status SelectLocale(ConversionRequest& request,
                       const std::optional<XDXFLanguageCodes>& declared) override {
-    bool guessed[2] = {false, false};
-    if (mode_ == kOpOtherFormat)
-      PresetOtherFormatLocales(Source(), otherFormat_, request.wordLocale, request.meaningLocale,
-                               guessed);
+    const bool guessed[2] = {request.wordLocaleGuessed, request.meaningLocaleGuessed};
     for (auto [option, target] : {std::pair{"word-lang", &request.wordLocale},
                                   std::pair{"meaning-lang", &request.meaningLocale}}) {
       if (auto v = args_.Value(option)) {

@@ -47,10 +47,7 @@ int InspectSource(const std::string& path, const SourceFormat& format) {
     OtherSourceSummary summary;
     Status s = SummarizeOtherSource(path, static_cast<OtherFormat>(format.other), &summary);
     if (!s.ok()) return ShowFault(path, s);
-    wordLocale = summary.wordLocale ? summary.wordLocale : wordLocale;
-    meaningLocale = summary.meaningLocale ? summary.meaningLocale : meaningLocale;
-    guessed[0] = summary.wordLocale && !summary.wordDeclared;
-    guessed[1] = summary.meaningLocale && !summary.meaningDeclared;
+    PresetOtherFormatLocales(summary, wordLocale, meaningLocale, guessed);
     std::cout << "name:              " << PrintableText(summary.name) << "\n"
               << "files:             " << PrintableText(summary.files) << "\n"
               << "entries:           " << summary.entries << "\n";

@@ -11,7 +11,6 @@ namespace {
 
 // Chunks kept inflated: an article seldom spans more than two, and the
 // articles of one index run tend to lie close together.
-constexpr size_t kCachedChunks = 8;
 // Unpacked bytes a stream step produces at a time.
 constexpr size_t kStreamStep = 64 * 1024;
 
@@ -165,6 +164,18 @@ Status DictData::PastEnd(uint64_t offset, uint64_t size) const {
       static_cast<int64_t>(offset));
 }
 
+std::unique_ptr<DictData> DictData::Share() const {
+  auto reader = std::make_unique<DictData>();
+  reader->name_ = name_;
+  reader->bytes_ = bytes_;
+  reader->form_ = form_;
+  reader->unpackedSize_ = unpackedSize_;
+  reader->table_ = table_;
+  reader->chunkOffsets_ = chunkOffsets_;
+  reader->cachedChunks_ = 2;
+  return reader;
+}
+
 Status DictData::Read(uint64_t offset, uint64_t size, std::string* out) {
   out->clear();
   switch (form_) {
@@ -191,7 +202,13 @@ Status DictData::InflateChunk(uint32_t index, const std::string** bytes) {
   }
   const int64_t at = chunkOffsets_[index];
   const uint32_t compressed = table_.compressedSizes[index];
-  std::string unpacked(table_.chunkLength, '\0');
+  // The chunk that leaves the cache lends its room.
+  std::string unpacked;
+  if (cache_.size() >= cachedChunks_) {
+    unpacked = std::move(cache_.back().bytes);
+    cache_.pop_back();
+  }
+  unpacked.assign(table_.chunkLength, '\0');
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
     return Status::Error(StatusCode::kIo, Format(Tr("{1}: 展開の準備ができません"), At(name_, at)),
@@ -214,7 +231,6 @@ Status DictData::InflateChunk(uint32_t index, const std::string** bytes) {
                          at);
   }
   unpacked.resize(produced);
-  if (cache_.size() == kCachedChunks) cache_.pop_back();
   cache_.push_front({index, std::move(unpacked)});
   *bytes = &cache_.front().bytes;
   return Status::Ok();

@@ -62,6 +62,14 @@ class DictData {
   // file and offset, when they run past the end or a chunk does not inflate.
   Status Read(uint64_t offset, uint64_t size, std::string* out);
 
+  // Plain and dictzip files can be read by several readers at once, each
+  // on its own thread; a gzip stream only forwards, by one.
+  bool Shareable() const { return form_ != Form::kGzip; }
+  // Another reader of the same bytes with a cache of its own, for another
+  // thread: of two chunks, enough for reads at ascending offsets. Only for
+  // Shareable() files.
+  std::unique_ptr<DictData> Share() const;
+
  private:
   struct Chunk {
     uint32_t index;
@@ -81,6 +89,7 @@ class DictData {
   DictzipTable table_;
   std::vector<int64_t> chunkOffsets_;  // stored offset of each chunk
   std::list<Chunk> cache_;             // most recently used first
+  size_t cachedChunks_ = 8;            // the most cache_ holds
 
   struct Stream;
   std::unique_ptr<Stream> stream_;

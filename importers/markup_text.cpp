@@ -1,7 +1,6 @@
 #include "importers/markup_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 #include "platform/text_codec.h"
@@ -65,10 +64,20 @@ bool FindEntity(std::string_view name, char32_t* code) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 std::string Lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = AsciiLower(c);
   return out;
+}
+
+// s lowered into buffer when it fits: the names this reader knows are all
+// shorter; a longer one is none of them and gives "?" (a name it skips).
+std::string_view LowerName(std::string_view s, char (&buffer)[16]) {
+  if (s.size() >= sizeof buffer) return "?";
+  for (size_t i = 0; i < s.size(); ++i) buffer[i] = AsciiLower(s[i]);
+  return std::string_view(buffer, s.size());
 }
 
 bool IsBlockElement(std::string_view name) {
@@ -147,27 +156,24 @@ size_t DecodeReference(std::string_view text, std::string* out) {
 std::string TextWithLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  size_t lineStart = 0;
-  auto endLine = [&] {
-    while (out.size() > lineStart && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      endLine();
-      out.append("\r\n");
-      lineStart = out.size();
-    } else {
-      out.push_back(c);
-    }
+  // Line by line, each without its trailing blanks and tabs.
+  for (size_t i = 0;;) {
+    size_t end = i;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    size_t kept = end;
+    while (kept > i && (text[kept - 1] == ' ' || text[kept - 1] == '\t')) --kept;
+    out.append(text.data() + i, kept - i);
+    if (end == text.size()) break;
+    out.append("\r\n");
+    i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  endLine();
+  size_t end = out.size();
+  while (end > 0 && IsBlank(out[end - 1])) --end;
+  out.resize(end);
   size_t begin = 0;
   while (begin < out.size() && IsBlank(out[begin])) ++begin;
-  size_t end = out.size();
-  while (end > begin && IsBlank(out[end - 1])) --end;
-  return out.substr(begin, end - begin);
+  out.erase(0, begin);
+  return out;
 }
 
 std::string MarkupToText(std::string_view m, Markup kind) {
@@ -195,11 +201,12 @@ std::string MarkupToText(std::string_view m, Markup kind) {
       if (closing) tag.remove_prefix(1);
       size_t nameEnd = 0;
       while (nameEnd < tag.size() && !IsBlank(tag[nameEnd]) && tag[nameEnd] != '/') ++nameEnd;
-      const std::string name = Lower(tag.substr(0, nameEnd));
+      char nameBuffer[16];
+      const std::string_view name = LowerName(tag.substr(0, nameEnd), nameBuffer);
       if (name.empty() || name[0] == '!' || name[0] == '?') continue;
       if (!closing && (name == "script" || name == "style")) {
         // Their content is code, not text; it ends at the matching close tag.
-        const std::string end = "</" + name;
+        const std::string end = "</" + std::string(name);
         size_t at = i;
         while (true) {
           at = m.find("</", at);

@@ -1,6 +1,8 @@
 #include "importers/other_sources.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -15,8 +17,9 @@
 #include "importers/text_table.h"
 #include "importers/utf8_check.h"
 #include "pipeline/csv_output.h"
+#include "pipeline/ordered_work.h"
+#include "platform/cpu_count.h"
 #include "platform/text_codec.h"
-#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -53,44 +56,45 @@ struct IndexedSource {
 };
 
 Status Missing(const std::string& path, const char* what) {
-  return Status::Error(StatusCode::kNotFound, Format(Tr("{1}: {2}がありません"), path, what));
+  return Status::Error(StatusCode::kNotFound, path + ": " + what + "がありません");
 }
 
 Status LoadStarDict(const std::string& path, IndexedSource* src) {
   const StarDictPaths paths = FindStarDictFiles(path);
   if (paths.base.empty() || !platform::FileExists(paths.ifo))
-    return Missing(paths.ifo.empty() ? path : paths.ifo, Tr("StarDictの情報ファイル (.ifo) "));
+    return Missing(paths.ifo.empty() ? path : paths.ifo, "StarDictの情報ファイル (.ifo) ");
   platform::FileBytes ifoBytes;
   Status s = platform::ReadWholeFile(paths.ifo, &ifoBytes);
   if (!s.ok()) return s;
   StarDictInfo info;
   s = ParseStarDictIfo(ifoBytes.view(), paths.ifo, &info);
   if (!s.ok()) return s;
-  if (paths.idx.empty()) return Missing(paths.base + ".idx", Tr("索引ファイル "));
-  if (paths.dict.empty())
-    return Missing(paths.base + ".dict", Tr("記事ファイル (.dict / .dict.dz) "));
+  if (paths.idx.empty()) return Missing(paths.base + ".idx", "索引ファイル ");
+  if (paths.dict.empty()) return Missing(paths.base + ".dict", "記事ファイル (.dict / .dict.dz) ");
 
   // The index, unpacked when it is .idx.gz; its size must be the one the
   // .ifo gives, and within what a dictionary file can hold.
   if (info.idxfilesize > kMaxIndexBytes)
     return Status::Error(StatusCode::kUnsupported,
-                         Format(Tr("{1}: idxfilesize {2} は大きすぎます (索引は {3} バイトまで)"),
-                                paths.ifo, info.idxfilesize, kMaxIndexBytes));
+                         paths.ifo + ": idxfilesize " + std::to_string(info.idxfilesize) +
+                             " は大きすぎます (索引は " + std::to_string(kMaxIndexBytes) +
+                             " バイトまで)");
   DictData idxFile;
   s = idxFile.Open(paths.idx);
   if (!s.ok()) return s;
   std::string idxBytes;
   if (idxFile.form() == DictData::Form::kPlain) {
     if (idxFile.StoredSize() != info.idxfilesize)
-      return Status::Error(
-          StatusCode::kCorrupt,
-          Format(Tr("{1}: ファイルの大きさ {2} バイトが .ifo の idxfilesize ({3}) と違います"),
-                 paths.idx, idxFile.StoredSize(), info.idxfilesize));
+      return Status::Error(StatusCode::kCorrupt, paths.idx + ": ファイルの大きさ " +
+                                                     std::to_string(idxFile.StoredSize()) +
+                                                     " バイトが .ifo の idxfilesize (" +
+                                                     std::to_string(info.idxfilesize) +
+                                                     ") と違います");
   } else if (idxFile.UnpackedSize() != (info.idxfilesize & 0xFFFFFFFF)) {
-    return Status::Error(
-        StatusCode::kCorrupt,
-        Format(Tr("{1}: 展開後の大きさ {2} バイトが .ifo の idxfilesize ({3}) と違います"),
-               paths.idx, idxFile.UnpackedSize(), info.idxfilesize));
+    return Status::Error(StatusCode::kCorrupt,
+                         paths.idx + ": 展開後の大きさ " + std::to_string(idxFile.UnpackedSize()) +
+                             " バイトが .ifo の idxfilesize (" + std::to_string(info.idxfilesize) +
+                             ") と違います");
   }
   s = idxFile.Read(0, static_cast<uint64_t>(info.idxfilesize), &idxBytes);
   if (!s.ok()) return s;
@@ -109,7 +113,7 @@ Status LoadStarDict(const std::string& path, IndexedSource* src) {
     if (!s.ok()) return s;
     src->files += ", " + paths.syn;
   } else if (info.synwordcount > 0) {
-    return Missing(paths.base + ".syn", Tr("同義語ファイル "));
+    return Missing(paths.base + ".syn", "同義語ファイル ");
   }
   s = src->dict.Open(paths.dict);
   if (!s.ok()) return s;
@@ -128,9 +132,8 @@ Status LoadStarDict(const std::string& path, IndexedSource* src) {
 Status LoadDictd(const std::string& path, IndexedSource* src) {
   const DictdPaths paths = FindDictdFiles(path);
   if (paths.base.empty() || !platform::FileExists(paths.index))
-    return Missing(paths.index.empty() ? path : paths.index, Tr("dictdの索引ファイル (.index) "));
-  if (paths.dict.empty())
-    return Missing(paths.base + ".dict", Tr("記事ファイル (.dict / .dict.dz) "));
+    return Missing(paths.index.empty() ? path : paths.index, "dictdの索引ファイル (.index) ");
+  if (paths.dict.empty()) return Missing(paths.base + ".dict", "記事ファイル (.dict / .dict.dz) ");
   platform::FileBytes indexBytes;
   Status s = platform::ReadWholeFile(paths.index, &indexBytes);
   if (!s.ok()) return s;
@@ -163,7 +166,8 @@ Status LoadIndexed(const std::string& path, OtherFormat format, IndexedSource* s
 }
 
 std::string ArticleAt(const IndexedSource& src, const Headword& w) {
-  return Format(Tr("{1} (バイト位置 {2}, 見出し語 \"{3}\")"), src.dictPath, w.offset, w.word);
+  return src.dictPath + " (バイト位置 " + std::to_string(w.offset) + ", 見出し語 \"" + w.word +
+         "\")";
 }
 
 // The meaning and phonetic of an article's bytes.
@@ -180,8 +184,8 @@ Status ArticleText(const IndexedSource& src, const Headword& w, std::string_view
   if (src.utf8) {
     if (size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos)
       return Status::Error(StatusCode::kCorrupt,
-                           Format(Tr("{1}: 記事の {2} バイト目がUTF-8として正しくありません"),
-                                  ArticleAt(src, w), bad),
+                           ArticleAt(src, w) + ": 記事の " + std::to_string(bad) +
+                               " バイト目がUTF-8として正しくありません",
                            static_cast<int64_t>(w.offset + bad));
     text->meaning = TextWithLineBreaks(bytes);
   } else {
@@ -220,53 +224,181 @@ std::vector<bool> RepeatedWords(const std::vector<Headword>& words) {
   return repeated;
 }
 
+// The records of the headwords [from, to) of the ordered index, made on a
+// worker: from starts an article. keys: per headword, the hash of its pair
+// where the headword is repeated (0 elsewhere); the records are those of
+// every headword, before repeated pairs are dropped. Pieces are used again
+// and again, their room kept.
+struct IndexedPiece {
+  std::u16string records;
+  std::vector<size_t> ends;  // where each headword's record ends
+  std::vector<uint64_t> keys;
+  int64_t skippedFields = 0;
+  Status failure;
+  // Room for one article at a time.
+  std::string bytes;
+  StarDictArticleText text;
+  std::u16string word, meaning, phonetic;
+};
+
+void MakeIndexedPiece(const IndexedSource& src, DictData& dict, const std::vector<bool>& repeated,
+                      size_t from, size_t to, IndexedPiece& piece) {
+  piece.records.clear();
+  piece.ends.clear();
+  piece.keys.clear();
+  piece.skippedFields = 0;
+  piece.failure = Status::Ok();
+  StarDictArticleText& text = piece.text;
+  for (size_t i = from; i < to; ++i) {
+    const Headword& w = src.words[i];
+    const bool newArticle =
+        i == from || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
+    if (newArticle) {
+      if (w.size > kMaxArticleBytes) {
+        piece.failure = Status::Error(StatusCode::kUnsupported,
+                                      ArticleAt(src, w) + ": 記事の長さ " + std::to_string(w.size) +
+                                          " バイトは大きすぎます (" +
+                                          std::to_string(kMaxArticleBytes) + " バイトまで)",
+                                      static_cast<int64_t>(w.offset));
+        return;
+      }
+      Status s = dict.Read(w.offset, w.size, &piece.bytes);
+      if (!s.ok()) {
+        piece.failure =
+            Status::Error(s.code(), s.message() + " (見出し語 \"" + w.word + "\")", s.position());
+        return;
+      }
+      s = ArticleText(src, w, piece.bytes, &text);
+      if (!s.ok()) {
+        piece.failure = s;
+        return;
+      }
+      piece.skippedFields += text.skippedFields;
+      platform::Utf8ToUtf16(text.meaning, &piece.meaning);
+      platform::Utf8ToUtf16(text.phonetic, &piece.phonetic);
+    }
+    piece.keys.push_back(
+        repeated[i] ? std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic)
+                    : 0);
+    platform::Utf8ToUtf16(w.word, &piece.word);
+    AppendCsvRecord(piece.records, piece.word, piece.meaning, u"", piece.phonetic);
+    piece.ends.push_back(piece.records.size());
+  }
+}
+
+// A piece of the index holds about this many bytes of articles (about a
+// dictzip chunk; at most kPieceWords headwords), and few pieces are made
+// ahead of the writing: the memory they take stays a small part of the
+// source's size. More workers than kMaxWorkers only hold more pieces in
+// memory; the writing does not go faster.
+constexpr uint64_t kPieceArticleBytes = 64 << 10;
+constexpr size_t kPieceWords = 8192;
+constexpr unsigned kMaxWorkers = 4;
+
+// Things the workers take and give back. They are made here, on the
+// writing thread: the room they take stays in this thread's heap, where
+// the steps after find it again, and not in the workers' (which keep it
+// for nobody once they end).
+template <typename T>
+class Pool {
+ public:
+  void Add(std::unique_ptr<T> item) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.push_back(std::move(item));
+  }
+  // null when none is left.
+  std::unique_ptr<T> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (items_.empty()) return nullptr;
+    std::unique_ptr<T> item = std::move(items_.back());
+    items_.pop_back();
+    return item;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<T>> items_;
+};
+
 Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
                     OtherImportCounts* counts) {
   OrderByArticle(src.words, &counts->repeatedWords);
   // Dictionaries store some articles twice, at two offsets; a headword gets
   // such a text once.
   const std::vector<bool> repeated = RepeatedWords(src.words);
-  std::unordered_set<uint64_t> written;
-  const int64_t total = static_cast<int64_t>(src.words.size());
-  std::string bytes;
-  StarDictArticleText text;
-  std::u16string meaning, phonetic;
-  for (size_t i = 0; i < src.words.size(); ++i) {
+  const size_t n = src.words.size();
+  std::vector<size_t> pieceEnds;
+  uint64_t pieceBytes = 0;
+  for (size_t i = 0, start = 0; i < n; ++i) {
     const Headword& w = src.words[i];
-    const bool newArticle =
-        i == 0 || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
-    if ((i & 1023) == 0) {
-      if (ctx.cancel.IsSet()) return Status::Ok();
-      UpdateProgressBar(ctx.bar, static_cast<int64_t>(i), total);
-    }
-    if (newArticle) {
-      if (w.size > kMaxArticleBytes)
-        return Status::Error(StatusCode::kUnsupported,
-                             Format(Tr("{1}: 記事の長さ {2} バイトは大きすぎます ({3} バイトまで)"),
-                                    ArticleAt(src, w), w.size, kMaxArticleBytes),
-                             static_cast<int64_t>(w.offset));
-      Status s = src.dict.Read(w.offset, w.size, &bytes);
-      if (!s.ok())
-        return Status::Error(s.code(), Format(Tr("{1} (見出し語 \"{2}\")"), s.message(), w.word),
-                             s.position());
-      s = ArticleText(src, w, bytes, &text);
-      if (!s.ok()) return s;
-      counts->skippedFields += text.skippedFields;
-      platform::Utf8ToUtf16(text.meaning, &meaning);
-      platform::Utf8ToUtf16(text.phonetic, &phonetic);
-    }
-    if (repeated[i]) {
-      const uint64_t key =
-          std::hash<std::string>()(w.word + '\0' + text.meaning + '\0' + text.phonetic);
-      if (!written.insert(key).second) {
-        ++counts->repeatedWords;
-        continue;
+    if (i > 0 && (w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size)) {
+      if (pieceBytes >= kPieceArticleBytes || i - start >= kPieceWords) {
+        pieceEnds.push_back(i);
+        start = i;
+        pieceBytes = 0;
       }
+      pieceBytes += std::min(w.size, kMaxArticleBytes);
     }
-    csv.WriteRecord(platform::Utf8ToUtf16(w.word), meaning, u"", phonetic);
-    ++counts->records;
   }
-  return Status::Ok();
+  if (n > 0) pieceEnds.push_back(n);
+  auto pieceStart = [&](size_t p) { return p == 0 ? size_t{0} : pieceEnds[p - 1]; };
+
+  const unsigned threads = src.dict.Shareable()
+                               ? static_cast<unsigned>(std::min<size_t>(
+                                     {platform::UsableCpuCount(), kMaxWorkers, pieceEnds.size()}))
+                               : 1;
+  const size_t ahead = threads + 1;
+  Pool<IndexedPiece> pieces;
+  Pool<DictData> readers;
+  for (size_t k = 0; k < std::min(ahead + 1, pieceEnds.size()); ++k) {
+    auto piece = std::make_unique<IndexedPiece>();
+    // Twice the articles' bytes in UTF-16 units is room enough for most.
+    piece->records.reserve(2 * kPieceArticleBytes);
+    pieces.Add(std::move(piece));
+  }
+  for (unsigned t = 0; t < threads && threads > 1; ++t) readers.Add(src.dict.Share());
+
+  std::unordered_set<uint64_t> written;
+  Status failure;
+  RunInOrder<std::unique_ptr<IndexedPiece>>(
+      pieceEnds.size(), threads, ahead,
+      [&](size_t p) {
+        std::unique_ptr<IndexedPiece> piece = pieces.Take();
+        if (!piece) piece = std::make_unique<IndexedPiece>();
+        if (ctx.cancel.IsSet()) return piece;
+        std::unique_ptr<DictData> reader = readers.Take();
+        MakeIndexedPiece(src, reader ? *reader : src.dict, repeated, pieceStart(p), pieceEnds[p],
+                         *piece);
+        if (reader) readers.Add(std::move(reader));
+        return piece;
+      },
+      [&](size_t p, std::unique_ptr<IndexedPiece>& piece) {
+        if (ctx.cancel.IsSet()) return false;
+        if (!piece->failure.ok()) {
+          failure = piece->failure;
+          return false;
+        }
+        counts->skippedFields += piece->skippedFields;
+        // The records of a pair seen before are left out; the others go in
+        // runs.
+        const std::u16string_view records(piece->records);
+        size_t run = 0;
+        for (size_t k = 0; k < piece->ends.size(); ++k) {
+          const size_t begin = k == 0 ? 0 : piece->ends[k - 1];
+          if (repeated[pieceStart(p) + k] && !written.insert(piece->keys[k]).second) {
+            ++counts->repeatedWords;
+            csv.output().PutText(records.substr(run, begin - run));
+            run = piece->ends[k];
+            continue;
+          }
+          ++counts->records;
+        }
+        csv.output().PutText(records.substr(run));
+        UpdateProgressBar(ctx.bar, static_cast<int64_t>(pieceEnds[p]), static_cast<int64_t>(n));
+        pieces.Add(std::move(piece));
+        return true;
+      });
+  return failure;
 }
 
 Status WriteText(Step1Context& ctx, const std::string& path, OtherFormat format, CsvWriter& csv,
@@ -360,9 +492,8 @@ Status SummarizeOtherSource(const std::string& path, OtherFormat format,
   *summary = OtherSourceSummary();
   if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
   if (format == OtherFormat::kUnknown)
-    return Status::Error(
-        StatusCode::kUnsupported,
-        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
+    return Status::Error(StatusCode::kUnsupported,
+                         path + ": StarDict・dictd・タブ区切り・CSVのどの形式でもありません");
   summary->format = format;
   std::vector<std::string> words, meanings;
   if (format == OtherFormat::kTab || format == OtherFormat::kCsv) {
@@ -435,9 +566,8 @@ Status ImportOtherSource(Step1Context& ctx, const std::string& path, OtherFormat
   c = OtherImportCounts();
   if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
   if (format == OtherFormat::kUnknown)
-    return Status::Error(
-        StatusCode::kUnsupported,
-        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
+    return Status::Error(StatusCode::kUnsupported,
+                         path + ": StarDict・dictd・タブ区切り・CSVのどの形式でもありません");
   // The source is read in full before the CSV file is touched for an
   // indexed dictionary: a broken index stops the run with nothing written.
   IndexedSource src;
@@ -462,13 +592,14 @@ Status opeOtherFormat(Step1Context& ctx, const Step1Request& request) {
                                request.csvPath, &counts);
   if (s.ok() && !ctx.cancel.IsSet()) {
     if (counts.skippedLines > 0) {
-      ctx.messages.Show(Format(Tr("警告: {1} 行には見出し語と訳語の区切り (タブまたはコンマ) "
-                                  "がないか見出し語が空のため、変換されません (最初は {2} 行目)。"),
-                               counts.skippedLines, counts.firstSkippedLine));
+      ctx.messages.Show("警告: " + std::to_string(counts.skippedLines) +
+                        " 行には見出し語と訳語の区切り (タブまたはコンマ) "
+                        "がないか見出し語が空のため、変換されません (最初は " +
+                        std::to_string(counts.firstSkippedLine) + " 行目)。");
     }
     if (counts.skippedFields > 0) {
-      ctx.messages.Show(Format(Tr("注意: 記事の中の画像・音声などの資料 {1} 個は変換されません。"),
-                               counts.skippedFields));
+      ctx.messages.Show("注意: 記事の中の画像・音声などの資料 " +
+                        std::to_string(counts.skippedFields) + " 個は変換されません。");
     }
   }
   return FinishStep1(ctx, request, s);

@@ -1,6 +1,8 @@
 #include "importers/script_language.h"
 
 #include <algorithm>
+#include <bit>
+#include <vector>
 
 #include "platform/text_codec.h"
 
@@ -63,7 +65,43 @@ constexpr Marker kMarkers[] = {
 };
 static_assert(std::size(kMarkers) <= 64);
 
+// Per marker letter, the rows of kMarkers that have it as their own letter
+// and those that share it (bit i for row i), in letter order: a letter is
+// looked up once instead of in every row.
+struct MarkerLetter {
+  char32_t c;
+  uint64_t own, shared;
+  bool operator<(const MarkerLetter& o) const { return c < o.c; }
+};
+
+const std::vector<MarkerLetter>& MarkerLetters() {
+  static const std::vector<MarkerLetter> letters = [] {
+    std::vector<MarkerLetter> v;
+    auto add = [&](char32_t c, uint64_t own, uint64_t shared) {
+      for (MarkerLetter& m : v) {
+        if (m.c == c) {
+          m.own |= own;
+          m.shared |= shared;
+          return;
+        }
+      }
+      v.push_back({c, own, shared});
+    };
+    for (size_t i = 0; i < std::size(kMarkers); ++i) {
+      for (char32_t c : kMarkers[i].own) add(c, uint64_t{1} << i, 0);
+      for (char32_t c : kMarkers[i].shared) add(c, 0, uint64_t{1} << i);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }();
+  return letters;
+}
+
 ScriptTally::Script ScriptOf(char32_t c, bool* isLetter) {
+  if (c < 0x80) {
+    *isLetter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+    return ScriptTally::kLatin;
+  }
   for (const ScriptRange& r : kRanges) {
     if (c >= r.first && c <= r.last) {
       *isLetter = true;
@@ -86,12 +124,13 @@ void ScriptTally::Add(std::string_view utf8) {
     ++letters_[s];
     seen[s] = true;
     if (c < 0x80) continue;
-    for (size_t i = 0; i < std::size(kMarkers); ++i) {
-      if (kMarkers[i].own.find(c) != std::u32string_view::npos)
-        markers_[i] += 3;
-      else if (kMarkers[i].shared.find(c) != std::u32string_view::npos)
-        markers_[i] += 1;
-    }
+    const std::vector<MarkerLetter>& letters = MarkerLetters();
+    auto m = std::lower_bound(letters.begin(), letters.end(), MarkerLetter{c, 0, 0});
+    if (m == letters.end() || m->c != c) continue;
+    // A row that has the letter as its own counts it as such only.
+    for (uint64_t bits = m->own; bits; bits &= bits - 1) markers_[std::countr_zero(bits)] += 3;
+    for (uint64_t bits = m->shared & ~m->own; bits; bits &= bits - 1)
+      markers_[std::countr_zero(bits)] += 1;
   }
   for (int s = 0; s < kScripts; ++s) textsWith_[s] += seen[s];
 }

@@ -13,9 +13,12 @@ namespace {
 
 // Text fields that are not UTF-8 (type l is in the writer's locale) are
 // kept as far as they are: each bad byte becomes U+FFFD.
-std::string WellFormed(std::string_view text) {
-  if (FirstInvalidUtf8(text) == std::string_view::npos) return std::string(text);
-  return platform::Utf16ToUtf8(platform::Utf8ToUtf16(text));
+// Most are: they are read where they lie, and only the others are copied
+// into repaired.
+std::string_view WellFormed(std::string_view text, std::string& repaired) {
+  if (FirstInvalidUtf8(text) == std::string_view::npos) return text;
+  repaired = platform::Utf16ToUtf8(platform::Utf8ToUtf16(text));
+  return repaired;
 }
 
 std::u16string DecodedText(std::string_view text) {
@@ -32,9 +35,13 @@ std::u16string DecodedText(std::string_view text) {
   return platform::Utf8ToUtf16(out);
 }
 
-void AppendPart(std::string& into, const std::string& part, std::string_view separator) {
+void AppendPart(std::string& into, std::string&& part, std::string_view separator) {
   if (part.empty()) return;
-  if (!into.empty()) into.append(separator);
+  if (into.empty()) {
+    into = std::move(part);
+    return;
+  }
+  into.append(separator);
   into.append(part);
 }
 
@@ -78,26 +85,29 @@ Status ConvertStarDictArticle(std::string_view article, std::string_view sametyp
   std::vector<StarDictField> fields;
   Status s = SplitStarDictArticle(article, sametypesequence, &fields);
   if (!s.ok()) return s;
+  std::string repaired;
   for (const StarDictField& f : fields) {
     switch (f.type) {
       case 'm':
       case 'l':
       case 'w':
-        AppendPart(text->meaning, TextWithLineBreaks(WellFormed(f.data)), "\r\n");
+        AppendPart(text->meaning, TextWithLineBreaks(WellFormed(f.data, repaired)), "\r\n");
         break;
       case 'k':
       case 'h':
-        AppendPart(text->meaning, MarkupToText(WellFormed(f.data), Markup::kHtml), "\r\n");
+        AppendPart(text->meaning, MarkupToText(WellFormed(f.data, repaired), Markup::kHtml),
+                   "\r\n");
         break;
       case 'g':
-        AppendPart(text->meaning, MarkupToText(WellFormed(f.data), Markup::kPango), "\r\n");
+        AppendPart(text->meaning, MarkupToText(WellFormed(f.data, repaired), Markup::kPango),
+                   "\r\n");
         break;
       case 'x':
-        AppendPart(text->meaning, XdxfFieldText(WellFormed(f.data)), "\r\n");
+        AppendPart(text->meaning, XdxfFieldText(WellFormed(f.data, repaired)), "\r\n");
         break;
       case 't':
       case 'y':
-        AppendPart(text->phonetic, TextWithLineBreaks(WellFormed(f.data)), ", ");
+        AppendPart(text->phonetic, TextWithLineBreaks(WellFormed(f.data, repaired)), ", ");
         break;
       default:
         ++text->skippedFields;

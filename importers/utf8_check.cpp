@@ -1,6 +1,7 @@
 #include "importers/utf8_check.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace mrv {
 
@@ -8,6 +9,15 @@ size_t FirstInvalidUtf8(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
+    // Eight bytes at a time while they are all ASCII.
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if ((word & 0x8080808080808080u) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const uint8_t c = static_cast<uint8_t>(text[i]);
     if (c < 0x80) {
       ++i;

@@ -6,9 +6,7 @@
 namespace mrv {
 
 bufferedOutput::bufferedOutput(platform::WritableFile* file, size_t bufferSize)
-    : file_(file),
-      buffer_(std::make_unique_for_overwrite<uint8_t[]>(bufferSize)),
-      capacity_(bufferSize) {}
+    : file_(file), buffer_(bufferSize), capacity_(bufferSize) {}
 
 bufferedOutput::~bufferedOutput() { Flush(); }
 
@@ -19,7 +17,7 @@ void bufferedOutput::PutBytes(const void* data, size_t n) {
     // A block larger than the buffer goes straight to the file.
     if (status_.ok()) status_ = file_->Append(data, n);
   } else {
-    std::memcpy(buffer_.get() + pending_, data, n);
+    std::memcpy(buffer_.data() + pending_, data, n);
     pending_ += n;
   }
   cursor_ += static_cast<int64_t>(n);
@@ -31,7 +29,7 @@ void bufferedOutput::PutText(std::u16string_view text) {
   if (!status_.ok()) return;
   if (pending_ + n > capacity_) Flush();
   if (n < capacity_) {
-    StoreLittleEndian(buffer_.get() + pending_, text);
+    StoreLittleEndian(buffer_.data() + pending_, text);
     pending_ += n;
   } else if constexpr (std::endian::native == std::endian::little) {
     // A long text is its own bytes: straight to the file.
@@ -39,15 +37,15 @@ void bufferedOutput::PutText(std::u16string_view text) {
   } else {
     for (size_t at = 0; at < text.size() && status_.ok(); at += capacity_ / 2) {
       std::u16string_view piece = text.substr(at, capacity_ / 2);
-      StoreLittleEndian(buffer_.get(), piece);
-      status_ = file_->Append(buffer_.get(), piece.size() * 2);
+      StoreLittleEndian(buffer_.data(), piece);
+      status_ = file_->Append(buffer_.data(), piece.size() * 2);
     }
   }
   cursor_ += static_cast<int64_t>(n);
 }
 
 Status bufferedOutput::Flush() {
-  if (status_.ok() && pending_ > 0) status_ = file_->Append(buffer_.get(), pending_);
+  if (status_.ok() && pending_ > 0) status_ = file_->Append(buffer_.data(), pending_);
   pending_ = 0;
   return status_;
 }

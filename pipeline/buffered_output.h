@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/heap_memory.h"
 #include "platform/status.h"
 
 namespace mrv {
 
 // Small enough that the bytes just put are still in the processor's cache
 // when they are copied to the file: a 10 MiB buffer made writes a third slower.
-inline constexpr size_t kOutputBufferSize = 1048576;
+// A step writes up to three files at once; 256 KiB each wrote as fast as
+// 1 MiB, and a small conversion takes 2 MiB less memory.
+inline constexpr size_t kOutputBufferSize = 262144;
 
 // v big-endian in the 4 bytes at at.
 inline void StoreLongBE(void* at, uint32_t v) {
@@ -73,7 +76,7 @@ class bufferedOutput {
 
  private:
   platform::WritableFile* file_;
-  std::unique_ptr<uint8_t[]> buffer_;  // not cleared: only written bytes are read
+  platform::SystemBuffer buffer_;  // not cleared: only written bytes are read
   size_t capacity_;
   size_t pending_ = 0;
   int64_t cursor_ = 0;

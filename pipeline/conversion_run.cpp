@@ -11,6 +11,7 @@
 #include "pipeline/reading_prefetch.h"
 #include "pipeline/record_split.h"
 #include "platform/file_io.h"
+#include "platform/heap_memory.h"
 #include "platform/temp_files.h"
 #include "platform/translation.h"
 
@@ -116,6 +117,7 @@ RunOutcome RunConversion(const ConversionRequest& request, RunState& state, Mess
     return RunOutcome::kFailed;
   }
   std::unique_ptr<PrefetchedReadings> prefetched = prefetch ? prefetch->Finish() : nullptr;
+  platform::ReturnFreedHeapMemory();  // what the importer built to read the source
 
   // Step 2.
   std::string headwordPath = temps.Make();

@@ -34,6 +34,10 @@ struct ConversionRequest {
   std::string subbook;   // kOpEpwing: as Step1Request::subbook
   std::string encoding;  // text sources: as Step1Request::encoding
   int sourceFormat = 0;  // as Step1Request::sourceFormat
+  // The preset languages were guessed from the source's scripts (kOpOtherFormat
+  // sources that do not declare them), for the front end to say so.
+  bool wordLocaleGuessed = false;
+  bool meaningLocaleGuessed = false;
   // Step 1: the importer of the mode; null when the mode has none here.
   Step1Operation step1 = nullptr;
 };

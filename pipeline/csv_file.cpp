@@ -43,6 +43,18 @@ void AppendQuotedCsvField(std::u16string& out, std::u16string_view text) {
   out.push_back(kQuote);
 }
 
+void AppendCsvRecord(std::u16string& out, std::u16string_view word, std::u16string_view meaning,
+                     std::u16string_view sample, std::u16string_view phonetic) {
+  AppendQuotedCsvField(out, word);
+  out.push_back(u',');
+  AppendQuotedCsvField(out, meaning);
+  out.push_back(u',');
+  AppendQuotedCsvField(out, sample);
+  out.push_back(u',');
+  AppendQuotedCsvField(out, phonetic);
+  out.append(u"\r\n");
+}
+
 std::u16string QuoteCsvField(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size() + 2);
@@ -57,8 +69,13 @@ void CsvWriter::WriteByteOrderMark() {
 
 void CsvWriter::WriteRecord(std::u16string_view word, std::u16string_view meaning,
                             std::u16string_view sample, std::u16string_view phonetic) {
-  WriteQuotedFields(QuoteCsvField(word), QuoteCsvField(meaning), QuoteCsvField(sample),
-                    QuoteCsvField(phonetic));
+  // Made in one buffer that keeps its room from record to record, but for
+  // the room a very long record took.
+  thread_local std::u16string line;
+  line.clear();
+  AppendCsvRecord(line, word, meaning, sample, phonetic);
+  out_.PutText(line);
+  if (line.capacity() > (size_t{1} << 20)) std::u16string().swap(line);
 }
 
 void CsvWriter::WriteQuotedFields(std::u16string_view word, std::u16string_view meaning,

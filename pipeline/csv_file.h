@@ -26,6 +26,10 @@ struct CsvEntry {
 std::u16string QuoteCsvField(std::u16string_view text);
 // The same, appended to out.
 void AppendQuotedCsvField(std::u16string& out, std::u16string_view text);
+// A record of four fields through AppendQuotedCsvField, joined by commas and
+// ended by CR LF, appended to out: what CsvWriter::WriteRecord writes.
+void AppendCsvRecord(std::u16string& out, std::u16string_view word, std::u16string_view meaning,
+                     std::u16string_view sample, std::u16string_view phonetic);
 
 // Writes the byte-order mark, then records, through a bufferedOutput.
 class CsvWriter {

@@ -289,7 +289,8 @@ std::u16string BracketReadingRecordText(std::u16string_view word) {
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads,
                      int64_t* recordCount, int64_t* tooLongForReading,
-                     const PrefetchedReadings* prefetched) {
+                     const PrefetchedReadings* prefetched,
+                     const std::function<void(int64_t position)>& onRead) {
   ResetProgressBar(bar);
   int64_t records = 0;
   int64_t tooLong = 0;
@@ -394,7 +395,11 @@ Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, P
   const std::u16string noReading;
   const int64_t length = static_cast<int64_t>(csv.size());
   ReadCsvRecords(
-      csv, &cancel, [&](int64_t position) { UpdateProgressBar(bar, position, length); },
+      csv, &cancel,
+      [&](int64_t position) {
+        UpdateProgressBar(bar, position, length);
+        if (onRead) onRead(position);
+      },
       [&](CsvEntry& entry) {
         if (pipeline ? writeFailed.load() : !failure.ok()) return;
         if (entry == previous) return;
@@ -440,9 +445,17 @@ Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,
   if (!readingsPath.empty() &&
       !(s = platform::OpenWritableFile(readingsPath, CreateMode::kTruncate, &readings)).ok())
     return s;
+  // The file is read once from front to back: what lies behind is given
+  // back as the reading goes, so that its pages do not add up. Each time
+  // from a 64 KiB boundary (a page boundary whatever the page size), so that
+  // the page cut by the last position is not left out.
+  int64_t released = 0;
   s = SplitCsvBytes(mode, csv.view(), cancel, bar,
                     {headwords.get(), meanings.get(), readings.get()}, wordLocale, 0, recordCount,
-                    tooLongForReading, prefetched);
+                    tooLongForReading, prefetched, [&](int64_t position) {
+                      csv.Release(released, position - released);
+                      released = position & ~int64_t{0xFFFF};
+                    });
   for (auto* f : {headwords.get(), meanings.get(), readings.get()}) {
     if (!f) continue;
     Status c = f->Close();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,11 +50,14 @@ struct SplitOutputs {
 // tooLongForReading the number of entries written whose word got no IME
 // reading for being longer than kMaxReadingTextLength (languages/ifelang.h).
 // prefetched: IME readings made ahead (reading_prefetch.h), taken before the
-// IME is asked; the files are the same with them or without.
+// IME is asked; the files are the same with them or without. onRead, when
+// given, is told now and then the byte position below which csv will not be
+// read again.
 Status SplitCsvBytes(int mode, std::string_view csv, const CancelFlag& cancel, ProgressBar& bar,
                      const SplitOutputs& outputs, int32_t wordLocale, int readingThreads = 0,
                      int64_t* recordCount = nullptr, int64_t* tooLongForReading = nullptr,
-                     const PrefetchedReadings* prefetched = nullptr);
+                     const PrefetchedReadings* prefetched = nullptr,
+                     const std::function<void(int64_t position)>& onRead = nullptr);
 
 // The same on files; readingsPath "" means no readings.
 Status SplitCsvRecords(int mode, const CancelFlag& cancel, ProgressBar& bar,

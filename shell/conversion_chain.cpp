@@ -1,8 +1,10 @@
 #include "shell/conversion_chain.h"
 
+#include "importers/other_sources.h"
 #include "importers/source_sniff.h"
 #include "importers/step1_operations.h"
 #include "pipeline/step1.h"
+#include "platform/heap_memory.h"
 #include "platform/path_checks.h"
 #include "platform/temp_files.h"
 #include "platform/translation.h"
@@ -131,6 +133,15 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
     }
   }
 
+  // Such a source is read once, for the result's name and the languages.
+  std::optional<OtherSourceSummary> otherSummary;
+  if (mode == kOpOtherFormat) {
+    OtherSourceSummary summary;
+    if (SummarizeOtherSource(source, static_cast<OtherFormat>(otherFormat), &summary).ok())
+      otherSummary = std::move(summary);
+    platform::ReturnFreedHeapMemory();  // the index it read
+  }
+
   // A book's subbook is chosen first: its title names the result.
   std::string subbook;
   if (mode == kOpEpwing) {
@@ -138,7 +149,10 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
     if (!s.ok()) return EndOnAnswer(s, messages, system);
   }
   const std::string defaultName =
-      mode == kOpEpwing ? EpwingResultName(source, subbook) : DefaultResultName(mode, source);
+      mode == kOpEpwing ? EpwingResultName(source, subbook)
+      : mode == kOpOtherFormat
+          ? OtherSourceResultName(source, otherSummary ? &*otherSummary : nullptr)
+          : DefaultResultName(mode, source);
   const std::string initialFolder = system.desktopFolder ? system.desktopFolder() : std::string();
   std::string result;
   Status refused;
@@ -162,7 +176,14 @@ Status RunConversionChain(int mode, const FileDialogRequest& openDialog, Convers
   request.subbook = subbook;
   request.sourceFormat = otherFormat;
   std::optional<XDXFLanguageCodes> declared;
-  PresetLocales(mode, source, request.wordLocale, request.meaningLocale, &declared);
+  const OtherSourceSummary* summary = otherSummary ? &*otherSummary : nullptr;
+  PresetLocales(mode, source, request.wordLocale, request.meaningLocale, &declared, summary);
+  if (summary) {
+    bool guessed[2] = {false, false};
+    PresetOtherFormatLocales(*summary, request.wordLocale, request.meaningLocale, guessed);
+    request.wordLocaleGuessed = guessed[0];
+    request.meaningLocaleGuessed = guessed[1];
+  }
   s = answers.SelectLocale(request, declared);
   if (!s.ok()) return EndOnAnswer(s, messages, system);
   if (mode == kOpExcel) {

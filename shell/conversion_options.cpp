@@ -76,17 +76,23 @@ bool PresetOtherFormatLocales(const std::string& sourcePath, int other, int32_t&
   OtherSourceSummary summary;
   if (!SummarizeOtherSource(sourcePath, static_cast<OtherFormat>(other), &summary).ok())
     return false;
+  PresetOtherFormatLocales(summary, wordLocale, meaningLocale, guessed);
+  return true;
+}
+
+void PresetOtherFormatLocales(const OtherSourceSummary& summary, int32_t& wordLocale,
+                              int32_t& meaningLocale, bool guessed[2]) {
   if (summary.wordLocale) wordLocale = summary.wordLocale;
   if (summary.meaningLocale) meaningLocale = summary.meaningLocale;
   if (guessed) {
     guessed[0] = summary.wordLocale && !summary.wordDeclared;
     guessed[1] = summary.meaningLocale && !summary.meaningDeclared;
   }
-  return true;
 }
 
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
-                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes) {
+                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes,
+                   const OtherSourceSummary* otherSummary) {
   wordLocale = 1033;
   meaningLocale = 1041;
   if (mode >= kOpPdic && mode <= kOpCedict)
@@ -94,7 +100,12 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
   // EPWING books are mostly Japanese dictionaries; the language window or
   // the options say otherwise.
   if (mode == kOpEpwing) wordLocale = meaningLocale = 1041;
-  if (mode == kOpOtherFormat) PresetOtherFormatLocales(sourcePath, 0, wordLocale, meaningLocale);
+  if (mode == kOpOtherFormat) {
+    if (otherSummary)
+      PresetOtherFormatLocales(*otherSummary, wordLocale, meaningLocale);
+    else
+      PresetOtherFormatLocales(sourcePath, 0, wordLocale, meaningLocale);
+  }
   if (mode == kOpXdxf) {
     XDXFLanguageCodes codes;
     if (ReadXDXFLanguages(sourcePath, wordLocale, meaningLocale, &codes) && xdxfCodes)

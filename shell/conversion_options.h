@@ -50,8 +50,12 @@ SourceFormat GuessSourceFormat(const std::string& path, std::string* looksLike =
 // EDICT file keeps 1033/1041: the language window, or --word-lang, says
 // otherwise. xdxfCodes, when given, gets the codes an XDXF file was scanned
 // for; it stays empty when the mode is not XDXF or the file cannot be read.
+// otherSummary, when given, is the summary of a kOpOtherFormat source, which
+// is then not read again.
+struct OtherSourceSummary;
 void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
-                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes = nullptr);
+                   int32_t& meaningLocale, std::optional<XDXFLanguageCodes>* xdxfCodes = nullptr,
+                   const OtherSourceSummary* otherSummary = nullptr);
 
 // The presets of a kOpOtherFormat source (other: as SourceFormat::other):
 // the languages it declares, else those its headwords' and articles'
@@ -59,6 +63,9 @@ void PresetLocales(int mode, const std::string& sourcePath, int32_t& wordLocale,
 // tells, per language, whether it was guessed. False when the source
 // cannot be read.
 bool PresetOtherFormatLocales(const std::string& sourcePath, int other, int32_t& wordLocale,
+                              int32_t& meaningLocale, bool guessed[2] = nullptr);
+// The same from the source's summary.
+void PresetOtherFormatLocales(const OtherSourceSummary& summary, int32_t& wordLocale,
                               int32_t& meaningLocale, bool guessed[2] = nullptr);
 
 // Readings are offered, and ticked by default, for Japanese and Chinese

@@ -40,21 +40,27 @@ std::string SafeFileName(std::string_view name) {
   return out;
 }
 
+std::string OtherSourceResultName(const std::string& sourcePath,
+                                  const OtherSourceSummary* summary) {
+  if (summary) {
+    std::string name = SafeFileName(summary->name);
+    if (!name.empty()) return name;
+  }
+  // "dict.dict.dz" and the like lose both extensions.
+  std::string base = DefaultNameFrom(sourcePath);
+  for (std::string_view tail : {".dict", ".idx"}) {
+    if (base.size() > tail.size() &&
+        base.compare(base.size() - tail.size(), tail.size(), tail) == 0)
+      base.resize(base.size() - tail.size());
+  }
+  return base;
+}
+
 std::string DefaultResultName(int mode, const std::string& sourcePath) {
   if (mode == kOpOtherFormat) {
     OtherSourceSummary summary;
-    if (SummarizeOtherSource(sourcePath, OtherFormat::kUnknown, &summary).ok()) {
-      std::string name = SafeFileName(summary.name);
-      if (!name.empty()) return name;
-    }
-    // "dict.dict.dz" and the like lose both extensions.
-    std::string base = DefaultNameFrom(sourcePath);
-    for (std::string_view tail : {".dict", ".idx"}) {
-      if (base.size() > tail.size() &&
-          base.compare(base.size() - tail.size(), tail.size(), tail) == 0)
-        base.resize(base.size() - tail.size());
-    }
-    return base;
+    const bool read = SummarizeOtherSource(sourcePath, OtherFormat::kUnknown, &summary).ok();
+    return OtherSourceResultName(sourcePath, read ? &summary : nullptr);
   }
   if (mode == kOpXdxf) return DefaultNameFrom(platform::Utf16ToUtf8(GetXDXFFullName(sourcePath)));
   return DefaultNameFrom(sourcePath);

@@ -17,6 +17,10 @@ namespace mrv {
 // dictionary's name (bookname, 00-database-short) through SafeFileName.
 // May be empty.
 std::string DefaultResultName(int mode, const std::string& sourcePath);
+// The same for a kOpOtherFormat source whose summary is at hand (null: it
+// could not be read), so that the source is not read again for it.
+struct OtherSourceSummary;
+std::string OtherSourceResultName(const std::string& sourcePath, const OtherSourceSummary* summary);
 // A dictionary's name (UTF-8) made into a file name: characters that file
 // systems refuse (/ \ : * ? " < > |, control characters) become "_",
 // blanks and dots at both ends are dropped, and it is cut to 200 bytes.

@@ -1,14 +1,16 @@
-#include "tests/support/step1_outcome.h"
 #include "importers/other_sources.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "importers/dictd_files.h"
 #include "importers/stardict_files.h"
+#include "platform/text_codec.h"
 #include "tests/support/recording_message_sink.h"
 #include "tests/support/stardict_test_writer.h"
+#include "tests/support/step1_outcome.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -155,6 +157,69 @@ TEST(StarDictImportTest, FixtureMadeByStarDictTools) {
   EXPECT_EQ(run.records, Sorted({{u"apple", u"ringo\nthe fruit", u""},
                                  {u"Apfel", u"リンゴ", u""},
                                  {u"banana", u"バナナ\\ok", u""}}));
+}
+
+// A dictionary of many articles is read in pieces on several threads; the
+// records come out as one reading after the other gives them, in the order
+// of the articles, a repeated pair dropped wherever its first one was, and
+// of several faults the first in the file is the one told.
+TEST(StarDictImportTest, ManyArticlesComeOutInTheirOrderWhateverThePieces) {
+  TestFolder folder;
+  StarDictSpec spec;
+  spec.sametypesequence = "m";
+  const std::string filler(150, 'x');
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<std::string> words = {"w" + std::to_string(i)};
+    // The same pair at two far offsets, and the same word with another text.
+    if (i == 10 || i == 2900) words.push_back("same");
+    if (i == 20 || i == 2800) words.push_back("other");
+    spec.articles.push_back(
+        {words, "article " + std::to_string(i == 2900 ? 10 : i) + " " + filler});
+  }
+  const std::string base = WriteStarDict(folder.path(), "many", spec);
+
+  // The records as the articles give them, from the article file's order.
+  std::vector<Record> expected;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const auto& a : spec.articles) {
+    std::vector<std::string> words = a.words;
+    std::sort(words.begin(), words.end());
+    for (const std::string& w : words) {
+      if (!seen.insert({w, a.data}).second) continue;
+      expected.push_back({platform::Utf8ToUtf16(w), platform::Utf8ToUtf16(a.data), u""});
+    }
+  }
+  ASSERT_EQ(expected.size(), 3000u + 1 + 2);
+
+  auto inOrder = [&](const std::string& path) {
+    const std::string csvPath = folder.Write("ordered.csv", "");
+    CancelFlag cancel;
+    ProgressBar bar;
+    RecordingMessageSink sink;
+    Step1Context ctx{cancel, bar, sink};
+    OtherImportCounts counts;
+    Status s = ImportOtherSource(ctx, path, OtherFormat::kStarDict, csvPath, &counts);
+    EXPECT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(counts.repeatedWords, 1);
+    std::vector<Record> records;
+    for (const CsvEntry& e : CsvEntries(ReadFileBytes(csvPath)))
+      records.push_back({e.word, e.meaning, e.phonetic});
+    return records;
+  };
+  EXPECT_EQ(inOrder(base + ".ifo"), expected);
+  const std::string dict = ReadFileBytes(base + ".dict");
+  testing::Dictzip(base + ".dict");
+  EXPECT_EQ(inOrder(base + ".ifo"), expected);
+
+  // Every article from the 1000th on lies past the end: the first is told.
+  std::remove((base + ".dict.dz").c_str());
+  size_t cutAt = 5;
+  for (int i = 0; i < 1000; ++i) cutAt += spec.articles[i].data.size();
+  WriteFileBytes(base + ".dict", dict.substr(0, cutAt));
+  ImportRun cut = Convert(folder, base + ".ifo");
+  EXPECT_FALSE(cut.ok);
+  ASSERT_FALSE(cut.messages.empty());
+  EXPECT_NE(cut.messages[0].find("\"w1000\""), std::string::npos) << cut.messages[0];
 }
 
 TEST(StarDictImportTest, BrokenDictionariesStopWithTheirFault) {

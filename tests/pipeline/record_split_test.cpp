@@ -46,6 +46,39 @@ TEST(RecordSplitTest, ConsecutiveDuplicatesAreWrittenOnce) {
   EXPECT_EQ(r.headwords[1].text, u"");
 }
 
+// The bytes behind each position told are never read again: spoiling them
+// as soon as they are told changes nothing written, and the positions only
+// go forward through the whole file.
+TEST(RecordSplitTest, BytesBehindEachPositionToldAreNotReadAgain) {
+  std::vector<CsvEntry> entries;
+  for (int i = 0; i < 20000; ++i) {
+    const std::u16string n = platform::Utf8ToUtf16(std::to_string(i));
+    // A quotation mark, a line break and a record cut by the position told.
+    entries.push_back({u"w\"" + n, u"meaning\n" + n, i % 3 ? u"" : u"sample", u""});
+  }
+  const std::string csv = MakeCsv(entries);
+  CancelFlag cancel;
+  ProgressBar bar;
+  std::string h1, m1, h2, m2;
+  platform::StringWritableFile hf1(&h1), mf1(&m1), hf2(&h2), mf2(&m2);
+  ASSERT_TRUE(SplitCsvBytes(0, csv, cancel, bar, {&hf1, &mf1, nullptr}, 1033).ok());
+
+  std::string spoilt = csv;
+  std::vector<int64_t> told;
+  ASSERT_TRUE(SplitCsvBytes(0, spoilt, cancel, bar, {&hf2, &mf2, nullptr}, 1033, 0, nullptr,
+                            nullptr, nullptr,
+                            [&](int64_t position) {
+                              ASSERT_TRUE(told.empty() || position >= told.back());
+                              ASSERT_LE(position, static_cast<int64_t>(spoilt.size()));
+                              std::fill(spoilt.begin(), spoilt.begin() + position, '\x22');
+                              told.push_back(position);
+                            })
+                  .ok());
+  EXPECT_GT(told.size(), 10u);
+  EXPECT_EQ(h1, h2);
+  EXPECT_EQ(m1, m2);
+}
+
 TEST(RecordSplitTest, MeaningOffsetsPointAtTheirRecords) {
   auto r = Split(0, {{u"w1", u"mean", u"sam", u"ph"}, {u"w2", u"x", u"", u""}}, false);
   ASSERT_EQ(r.headwords.size(), 2u);

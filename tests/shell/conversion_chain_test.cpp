@@ -7,6 +7,7 @@
 
 #include "platform/path_checks.h"
 #include "tests/support/recording_message_sink.h"
+#include "tests/support/stardict_test_writer.h"
 #include "tests/support/text_import_support.h"
 
 namespace mrv {
@@ -245,6 +246,47 @@ TEST(ConversionChainTest, TheChainNamesTheResultAndPresetsWhatTheSourceDeclares)
       RunConversionChain(kOpFont, FileDialogRequest(), font, scene.messages, scene.System()).ok());
   EXPECT_EQ(font.calls,
             (std::vector<std::string>{"source", "result", "font " + font.result + ".mvf"}));
+}
+
+// StarDict, dictd and text sources: the name of the result and the languages
+// come from the source, and the run is told which languages were guessed.
+TEST(ConversionChainTest, AnOtherSourceNamesTheResultAndSaysWhichLanguagesWereGuessed) {
+  Scene scene;
+  testing::StarDictSpec declared;
+  declared.bookname = "Deutsch: Englisch";
+  declared.extraIfoLines = "lang=de-en\n";
+  declared.articles = {{{"Haus"}, "house"}};
+  testing::StarDictSpec undeclared = declared;
+  undeclared.extraIfoLines.clear();
+  undeclared.articles = {{{"Straße"}, "street, road"}, {{"Mädchen"}, "girl"}};
+  const struct {
+    const char* what;
+    std::string source;
+    const char* defaultName;
+    int32_t meaningLocale;
+    bool wordGuessed, meaningGuessed;
+  } cases[] = {
+      {"declared", testing::WriteStarDict(scene.folder.path(), "de-en", declared) + ".ifo",
+       "Deutsch_ Englisch", 1033, false, false},
+      {"guessed", testing::WriteStarDict(scene.folder.path(), "words", undeclared) + ".ifo",
+       "Deutsch_ Englisch", 1033, true, true},
+      {"text", scene.folder.Write("words.tsv", "Straße\tstreet, road\nMädchen\tgirl\n"), "words",
+       1033, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GivenAnswers answers;
+    answers.source = c.source;
+    answers.result = scene.folder.File(std::string(c.what) + ".mrv");
+    Status s = RunConversionChain(kOpOtherFormat, FileDialogRequest(), answers, scene.messages,
+                                  scene.System());
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(answers.defaultName, c.defaultName);
+    ASSERT_EQ(answers.runs.size(), 1u);
+    EXPECT_EQ(answers.runs[0].meaningLocale, c.meaningLocale);
+    EXPECT_EQ(answers.runs[0].wordLocaleGuessed, c.wordGuessed);
+    EXPECT_EQ(answers.runs[0].meaningLocaleGuessed, c.meaningGuessed);
+  }
 }
 
 }  // namespace
