@@ -19,7 +19,8 @@
 # PyGlossary reads .dict.dz files by seeking in a gzip stream, which takes
 # long on the large ones: a run that passes --pyglossary-limit (default
 # 1200 s) is stopped, and the table gives that limit as a lower bound.
-# --mrvtool times another build of the program (an older one, to compare).
+# --mrvtool times another build of the program (an older one, to compare);
+# Step 1 alone is always this build's.
 # Times are wall-clock, process start and the result's fsync included.
 set -euo pipefail
 cd "$(dirname "$0")/.."

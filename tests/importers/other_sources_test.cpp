@@ -211,7 +211,7 @@ TEST(StarDictImportTest, ManyArticlesComeOutInTheirOrderWhateverThePieces) {
   testing::Dictzip(base + ".dict");
   EXPECT_EQ(inOrder(base + ".ifo"), expected);
 
-  // Every article from the 1000th on lies past the end: the first is told.
+  // Every article from number 1000 on lies past the end: the first is told.
   std::remove((base + ".dict.dz").c_str());
   size_t cutAt = 5;
   for (int i = 0; i < 1000; ++i) cutAt += spec.articles[i].data.size();
