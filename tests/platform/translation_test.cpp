@@ -131,10 +131,11 @@ TEST_F(TranslationTest, TheBuiltEnglishCatalogueKeepsEveryPlace) {
               original.find("\r\n") != std::string_view::npos)
         << original;
     // English text is ASCII, but for names quoted from the original.
-    if (original.find("日本語, Japanese") == std::string_view::npos)
+    if (original.find("日本語, Japanese") == std::string_view::npos) {
       EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) {
         return static_cast<unsigned char>(c) < 0x80;
       })) << english;
+    }
   }
   ASSERT_TRUE(SetMessageLanguage(MessageLanguage::kEnglish, {kBuiltCatalogue}));
   EXPECT_STREQ(Tr("処理を中止しました"), "Cancelled.");
