@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "cli/args.h"
-#include "cli/cmd_inspect_book.h"
+#include "cli/cmd_book_subbooks.h"
 #include "cli/command.h"
 #include "cli/json_text.h"
 #include "cli/terminal_messages.h"

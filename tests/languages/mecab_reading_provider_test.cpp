@@ -14,6 +14,19 @@ using K = MecabDictionaryKind;
 
 bool Present(const std::string& folder) { return std::filesystem::exists(folder + "/sys.dic"); }
 
+// Each case's text read as its reading under each of the dictionaries.
+template <typename Cases>
+void ExpectReadingsUnderEach(const std::vector<MecabDictionary>& installed, const Cases& cases) {
+  for (const MecabDictionary& d : installed) {
+    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
+    ASSERT_TRUE(p);
+    auto s = p->OpenSession();
+    ASSERT_TRUE(s);
+    for (const auto& c : cases)
+      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
+  }
+}
+
 TEST(MecabReadingProviderTest, TheBestInstalledDictionaryIsChosen) {
   const std::string naist = "/var/lib/mecab/dic/naist-jdic";
   const std::string ipadic = "/var/lib/mecab/dic/ipadic-utf8";
@@ -156,14 +169,7 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       {u"一休み", u"ひとやすみ"},
       {u"御握り", u"おにぎり"},
   };
-  for (const MecabDictionary& d : installed) {
-    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
-    ASSERT_TRUE(p);
-    auto s = p->OpenSession();
-    ASSERT_TRUE(s);
-    for (const Case& c : cases)
-      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
-  }
+  ExpectReadingsUnderEach(installed, cases);
 }
 
 // A number of days is a count or a date, whatever names of places the
@@ -208,14 +214,7 @@ TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
       {u"二人目", u"ふたりめ"},
       {u"何日付", u"なんにちづけ"},
   };
-  for (const MecabDictionary& d : installed) {
-    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
-    ASSERT_TRUE(p);
-    auto s = p->OpenSession();
-    ASSERT_TRUE(s);
-    for (const Case& c : cases)
-      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
-  }
+  ExpectReadingsUnderEach(installed, cases);
 }
 
 // A place's name before the unit of a municipality or a ward keeps the
@@ -231,14 +230,7 @@ TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
       {u"港区", u"みなとく"},     {u"旭区", u"あさひく"},     {u"泉区", u"いずみく"},
       {u"吉野郡", u"よしのぐん"}, {u"大和村", u"やまとむら"},
   };
-  for (const MecabDictionary& d : installed) {
-    std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
-    ASSERT_TRUE(p);
-    auto s = p->OpenSession();
-    ASSERT_TRUE(s);
-    for (const Case& c : cases)
-      EXPECT_EQ(s->Reading(c.text), c.reading) << MecabDictionaryName(d.kind);
-  }
+  ExpectReadingsUnderEach(installed, cases);
 }
 
 // A headword of one word is read in the form dictionaries list it in, not

@@ -1,4 +1,4 @@
-#include "cli/cmd_inspect_book.h"
+#include "cli/cmd_book_subbooks.h"
 
 #include <iostream>
 
