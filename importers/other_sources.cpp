@@ -20,6 +20,7 @@
 #include "pipeline/ordered_work.h"
 #include "platform/cpu_count.h"
 #include "platform/text_codec.h"
+#include "platform/translation.h"
 
 namespace mrv {
 namespace {
@@ -55,46 +56,46 @@ struct IndexedSource {
   std::string basePath;
 };
 
+// |what| is a marked text (TrNoop), translated here.
 Status Missing(const std::string& path, const char* what) {
-  return Status::Error(StatusCode::kNotFound, path + ": " + what + "がありません");
+  return Status::Error(StatusCode::kNotFound, Format(Tr("{1}: {2}がありません"), path, Tr(what)));
 }
 
 Status LoadStarDict(const std::string& path, IndexedSource* src) {
   const StarDictPaths paths = FindStarDictFiles(path);
   if (paths.base.empty() || !platform::FileExists(paths.ifo))
-    return Missing(paths.ifo.empty() ? path : paths.ifo, "StarDictの情報ファイル (.ifo) ");
+    return Missing(paths.ifo.empty() ? path : paths.ifo, TrNoop("StarDictの情報ファイル (.ifo) "));
   platform::FileBytes ifoBytes;
   Status s = platform::ReadWholeFile(paths.ifo, &ifoBytes);
   if (!s.ok()) return s;
   StarDictInfo info;
   s = ParseStarDictIfo(ifoBytes.view(), paths.ifo, &info);
   if (!s.ok()) return s;
-  if (paths.idx.empty()) return Missing(paths.base + ".idx", "索引ファイル ");
-  if (paths.dict.empty()) return Missing(paths.base + ".dict", "記事ファイル (.dict / .dict.dz) ");
+  if (paths.idx.empty()) return Missing(paths.base + ".idx", TrNoop("索引ファイル "));
+  if (paths.dict.empty())
+    return Missing(paths.base + ".dict", TrNoop("記事ファイル (.dict / .dict.dz) "));
 
   // The index, unpacked when it is .idx.gz; its size must be the one the
   // .ifo gives, and within what a dictionary file can hold.
   if (info.idxfilesize > kMaxIndexBytes)
     return Status::Error(StatusCode::kUnsupported,
-                         paths.ifo + ": idxfilesize " + std::to_string(info.idxfilesize) +
-                             " は大きすぎます (索引は " + std::to_string(kMaxIndexBytes) +
-                             " バイトまで)");
+                         Format(Tr("{1}: idxfilesize {2} は大きすぎます (索引は {3} バイトまで)"),
+                                paths.ifo, info.idxfilesize, kMaxIndexBytes));
   DictData idxFile;
   s = idxFile.Open(paths.idx);
   if (!s.ok()) return s;
   std::string idxBytes;
   if (idxFile.form() == DictData::Form::kPlain) {
     if (idxFile.StoredSize() != info.idxfilesize)
-      return Status::Error(StatusCode::kCorrupt, paths.idx + ": ファイルの大きさ " +
-                                                     std::to_string(idxFile.StoredSize()) +
-                                                     " バイトが .ifo の idxfilesize (" +
-                                                     std::to_string(info.idxfilesize) +
-                                                     ") と違います");
+      return Status::Error(
+          StatusCode::kCorrupt,
+          Format(Tr("{1}: ファイルの大きさ {2} バイトが .ifo の idxfilesize ({3}) と違います"),
+                 paths.idx, idxFile.StoredSize(), info.idxfilesize));
   } else if (idxFile.UnpackedSize() != (info.idxfilesize & 0xFFFFFFFF)) {
-    return Status::Error(StatusCode::kCorrupt,
-                         paths.idx + ": 展開後の大きさ " + std::to_string(idxFile.UnpackedSize()) +
-                             " バイトが .ifo の idxfilesize (" + std::to_string(info.idxfilesize) +
-                             ") と違います");
+    return Status::Error(
+        StatusCode::kCorrupt,
+        Format(Tr("{1}: 展開後の大きさ {2} バイトが .ifo の idxfilesize ({3}) と違います"),
+               paths.idx, idxFile.UnpackedSize(), info.idxfilesize));
   }
   s = idxFile.Read(0, static_cast<uint64_t>(info.idxfilesize), &idxBytes);
   if (!s.ok()) return s;
@@ -113,7 +114,7 @@ Status LoadStarDict(const std::string& path, IndexedSource* src) {
     if (!s.ok()) return s;
     src->files += ", " + paths.syn;
   } else if (info.synwordcount > 0) {
-    return Missing(paths.base + ".syn", "同義語ファイル ");
+    return Missing(paths.base + ".syn", TrNoop("同義語ファイル "));
   }
   s = src->dict.Open(paths.dict);
   if (!s.ok()) return s;
@@ -132,8 +133,10 @@ Status LoadStarDict(const std::string& path, IndexedSource* src) {
 Status LoadDictd(const std::string& path, IndexedSource* src) {
   const DictdPaths paths = FindDictdFiles(path);
   if (paths.base.empty() || !platform::FileExists(paths.index))
-    return Missing(paths.index.empty() ? path : paths.index, "dictdの索引ファイル (.index) ");
-  if (paths.dict.empty()) return Missing(paths.base + ".dict", "記事ファイル (.dict / .dict.dz) ");
+    return Missing(paths.index.empty() ? path : paths.index,
+                   TrNoop("dictdの索引ファイル (.index) "));
+  if (paths.dict.empty())
+    return Missing(paths.base + ".dict", TrNoop("記事ファイル (.dict / .dict.dz) "));
   platform::FileBytes indexBytes;
   Status s = platform::ReadWholeFile(paths.index, &indexBytes);
   if (!s.ok()) return s;
@@ -166,8 +169,7 @@ Status LoadIndexed(const std::string& path, OtherFormat format, IndexedSource* s
 }
 
 std::string ArticleAt(const IndexedSource& src, const Headword& w) {
-  return src.dictPath + " (バイト位置 " + std::to_string(w.offset) + ", 見出し語 \"" + w.word +
-         "\")";
+  return Format(Tr("{1} (バイト位置 {2}, 見出し語 \"{3}\")"), src.dictPath, w.offset, w.word);
 }
 
 // The meaning and phonetic of an article's bytes.
@@ -184,8 +186,8 @@ Status ArticleText(const IndexedSource& src, const Headword& w, std::string_view
   if (src.utf8) {
     if (size_t bad = FirstInvalidUtf8(bytes); bad != std::string_view::npos)
       return Status::Error(StatusCode::kCorrupt,
-                           ArticleAt(src, w) + ": 記事の " + std::to_string(bad) +
-                               " バイト目がUTF-8として正しくありません",
+                           Format(Tr("{1}: 記事の {2} バイト目がUTF-8として正しくありません"),
+                                  ArticleAt(src, w), bad),
                            static_cast<int64_t>(w.offset + bad));
     text->meaning = TextWithLineBreaks(bytes);
   } else {
@@ -255,17 +257,17 @@ void MakeIndexedPiece(const IndexedSource& src, DictData& dict, const std::vecto
         i == from || w.offset != src.words[i - 1].offset || w.size != src.words[i - 1].size;
     if (newArticle) {
       if (w.size > kMaxArticleBytes) {
-        piece.failure = Status::Error(StatusCode::kUnsupported,
-                                      ArticleAt(src, w) + ": 記事の長さ " + std::to_string(w.size) +
-                                          " バイトは大きすぎます (" +
-                                          std::to_string(kMaxArticleBytes) + " バイトまで)",
-                                      static_cast<int64_t>(w.offset));
+        piece.failure =
+            Status::Error(StatusCode::kUnsupported,
+                          Format(Tr("{1}: 記事の長さ {2} バイトは大きすぎます ({3} バイトまで)"),
+                                 ArticleAt(src, w), w.size, kMaxArticleBytes),
+                          static_cast<int64_t>(w.offset));
         return;
       }
       Status s = dict.Read(w.offset, w.size, &piece.bytes);
       if (!s.ok()) {
-        piece.failure =
-            Status::Error(s.code(), s.message() + " (見出し語 \"" + w.word + "\")", s.position());
+        piece.failure = Status::Error(
+            s.code(), Format(Tr("{1} (見出し語 \"{2}\")"), s.message(), w.word), s.position());
         return;
       }
       s = ArticleText(src, w, piece.bytes, &text);
@@ -492,8 +494,9 @@ Status SummarizeOtherSource(const std::string& path, OtherFormat format,
   *summary = OtherSourceSummary();
   if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
   if (format == OtherFormat::kUnknown)
-    return Status::Error(StatusCode::kUnsupported,
-                         path + ": StarDict・dictd・タブ区切り・CSVのどの形式でもありません");
+    return Status::Error(
+        StatusCode::kUnsupported,
+        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
   summary->format = format;
   std::vector<std::string> words, meanings;
   if (format == OtherFormat::kTab || format == OtherFormat::kCsv) {
@@ -566,8 +569,9 @@ Status ImportOtherSource(Step1Context& ctx, const std::string& path, OtherFormat
   c = OtherImportCounts();
   if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
   if (format == OtherFormat::kUnknown)
-    return Status::Error(StatusCode::kUnsupported,
-                         path + ": StarDict・dictd・タブ区切り・CSVのどの形式でもありません");
+    return Status::Error(
+        StatusCode::kUnsupported,
+        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
   // The source is read in full before the CSV file is touched for an
   // indexed dictionary: a broken index stops the run with nothing written.
   IndexedSource src;
@@ -592,14 +596,13 @@ Status opeOtherFormat(Step1Context& ctx, const Step1Request& request) {
                                request.csvPath, &counts);
   if (s.ok() && !ctx.cancel.IsSet()) {
     if (counts.skippedLines > 0) {
-      ctx.messages.Show("警告: " + std::to_string(counts.skippedLines) +
-                        " 行には見出し語と訳語の区切り (タブまたはコンマ) "
-                        "がないか見出し語が空のため、変換されません (最初は " +
-                        std::to_string(counts.firstSkippedLine) + " 行目)。");
+      ctx.messages.Show(Format(Tr("警告: {1} 行には見出し語と訳語の区切り (タブまたはコンマ) "
+                                  "がないか見出し語が空のため、変換されません (最初は {2} 行目)。"),
+                               counts.skippedLines, counts.firstSkippedLine));
     }
     if (counts.skippedFields > 0) {
-      ctx.messages.Show("注意: 記事の中の画像・音声などの資料 " +
-                        std::to_string(counts.skippedFields) + " 個は変換されません。");
+      ctx.messages.Show(Format(Tr("注意: 記事の中の画像・音声などの資料 {1} 個は変換されません。"),
+                               counts.skippedFields));
     }
   }
   return FinishStep1(ctx, request, s);
