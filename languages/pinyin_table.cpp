@@ -271,6 +271,46 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   known.written = word.written;
 }
 
+void PinyinTable::CountWordPlaces() {
+  // Phrases are counted, not weighted by their use: the words this decides
+  // are those the phrases lack, rarer than most phrases.
+  struct Count {
+    Syllable syllable;
+    std::array<uint32_t, 3> at{};
+  };
+  std::unordered_map<char32_t, std::vector<Count>> counts;
+  for (const PhraseMap& shard : phrases_) {
+    for (const auto& [text, phrase] : shard) {
+      for (size_t k = 0; k < text.size() && k < phrase.toneless.size(); ++k) {
+        const int place = k == 0 ? kFirst : k + 1 == text.size() ? kLast : kInside;
+        std::vector<Count>& list = counts[text[k]];
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const Count& c) { return c.syllable == phrase.toneless[k]; });
+        if (it == list.end()) it = list.insert(list.end(), Count{phrase.toneless[k], {}});
+        ++it->at[place];
+      }
+    }
+  }
+  placeSyllables_.clear();
+  // A syllable one word gives a character at a place is no pattern yet.
+  constexpr uint32_t kMinWords = 2;
+  for (const auto& [c, list] : counts) {
+    std::array<Syllable, 3> best{};
+    for (int place = kFirst; place <= kLast; ++place) {
+      uint32_t most = 0;
+      Syllable syllable{};
+      for (const Count& count : list) {
+        if (count.at[place] > most) {
+          most = count.at[place];
+          syllable = count.syllable;
+        }
+      }
+      if (most >= kMinWords) best[place] = syllable;
+    }
+    placeSyllables_.emplace(c, best);
+  }
+}
+
 void PinyinTable::GrowPhraseSlots(size_t k, size_t count) {
   std::vector<PhraseSlot>& slots = phraseSlots_[k];
   if (2 * count <= slots.size()) return;
@@ -473,6 +513,16 @@ std::string PinyinTable::Reading(std::u32string_view text,
         bool neutralAllowed = b.phrase ? k + 1 == to
                                        : (k > 0 && k + 1 == run.size()) ||
                                              kParticles.find(run[k]) != std::u32string_view::npos;
+        if (!b.phrase && run.size() > 1) {
+          // A character the phrases leave alone inside a word is still part
+          // of one: it takes the syllable words give it at its place (弹 tan
+          // in 弹窗, 都 du at the end of 宜都).
+          auto it = placeSyllables_.find(key[k]);
+          if (it != placeSyllables_.end()) {
+            const WordPlace place = k == 0 ? kFirst : k + 1 == run.size() ? kLast : kInside;
+            toneless = it->second[place].view();
+          }
+        }
         runTokens.push_back(CharacterReading(run[k], toneless, neutralAllowed, fallback));
       }
     }

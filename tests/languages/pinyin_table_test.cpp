@@ -170,6 +170,46 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
 }
 
+// A character the phrases leave alone inside a word takes the syllable
+// other words give it at the same place; on its own it keeps its own.
+TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
+  PinyinTable t;
+  const std::pair<char32_t, const char*> readings[] = {
+      {U'弹', "dan4"},  {U'弹', "tan2"},    {U'琴', "qin2"},  {U'性', "xing4"}, {U'子', "zi3"},
+      {U'炮', "pao4"},  {U'窗', "chuang1"}, {U'飞', "fei1"},  {U'反', "fan3"},  {U'力', "li4"},
+      {U'回', "hui2"},  {U'高', "gao1"},    {U'丝', "si1"},   {U'都', "dou1"},  {U'都', "du1"},
+      {U'首', "shou3"}, {U'成', "cheng2"},  {U'市', "shi4"},  {U'宜', "yi2"},   {U'行', "xing2"},
+      {U'行', "hang2"}, {U'家', "jia1"},    {U'帮', "bang1"}, {U'人', "ren2"}};
+  for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddPhrase(U"弹琴", 10, {"tan", "qin"});
+  t.AddPhrase(U"弹性", 10, {"tan", "xing"});
+  t.AddPhrase(U"子弹", 10, {"zi", "dan"});
+  t.AddPhrase(U"炮弹", 10, {"pao", "dan"});
+  t.AddPhrase(U"反弹力", 10, {"fan", "tan", "li"});
+  t.AddPhrase(U"回弹性", 10, {"hui", "tan", "xing"});
+  t.AddPhrase(U"首都", 10, {"shou", "du"});
+  t.AddPhrase(U"成都", 10, {"cheng", "du"});
+  t.AddPhrase(U"都市", 10, {"du", "shi"});
+  t.AddPhrase(U"行家", 10, {"hang", "jia"});  // one word is no pattern
+  t.AddTonedPhrase(U"行人", 10, {"xing2", "ren2"});
+  struct Case {
+    std::u32string text;
+    std::string before, after;
+  } cases[] = {
+      {U"弹窗", "dan4 chuang1", "tan2 chuang1"},
+      {U"飞弹", "fei1 dan4", "fei1 dan4"},
+      {U"高弹丝", "gao1 dan4 si1", "gao1 tan2 si1"},
+      {U"宜都", "yi2 dou1", "yi2 du1"},
+      {U"弹", "dan4", "dan4"},
+      {U"都", "dou1", "dou1"},
+      {U"行帮", "xing2 bang1", "xing2 bang1"},
+      {U"弹琴", "tan2 qin2", "tan2 qin2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.before) << c.before;
+  t.CountWordPlaces();
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.after) << c.after;
+}
+
 TEST_F(PinyinTableTest, TraditionalTextFindsTheSimplifiedPhrases) {
   table_.AddCharacterReading(U'銀', "yin2");
   EXPECT_EQ(Read(U"銀行"), "yin2 xing2");  // no phrase 銀行
