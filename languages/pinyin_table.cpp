@@ -273,23 +273,58 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
 
 void PinyinTable::CountWordPlaces() {
   // Phrases are counted, not weighted by their use: the words this decides
-  // are those the phrases lack, rarer than most phrases.
+  // are those the phrases (or the words with tones) lack, rarer than most.
   struct Count {
     Syllable syllable;
     std::array<uint32_t, 3> at{};
   };
-  std::unordered_map<char32_t, std::vector<Count>> counts;
+  std::unordered_map<char32_t, std::vector<Count>> counts, toneCounts;
+  auto count = [](std::vector<Count>& list, const Syllable& syllable, int place) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const Count& c) { return c.syllable == syllable; });
+    if (it == list.end()) it = list.insert(list.end(), Count{syllable, {}});
+    ++it->at[place];
+  };
   for (const PhraseMap& shard : phrases_) {
     for (const auto& [text, phrase] : shard) {
       for (size_t k = 0; k < text.size() && k < phrase.toneless.size(); ++k) {
         const int place = k == 0 ? kFirst : k + 1 == text.size() ? kLast : kInside;
-        std::vector<Count>& list = counts[text[k]];
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&](const Count& c) { return c.syllable == phrase.toneless[k]; });
-        if (it == list.end()) it = list.insert(list.end(), Count{phrase.toneless[k], {}});
-        ++it->at[place];
+        count(counts[text[k]], phrase.toneless[k], place);
+        if (k < phrase.toned.size() && IsStandardReading(text[k], phrase.toned[k].view()))
+          count(toneCounts[text[k]], phrase.toned[k], place);
       }
     }
+  }
+  // A tone needs many words behind it, and most of them: Taiwan's word
+  // data give the tones, and where they are near one mind they are as
+  // often Taiwan's as the mainland's (菌 jun4), while the mainland's
+  // dictionaries' first reading holds for the few (为 wei4, 以为 wei2).
+  constexpr uint32_t kMinToneWords = 20;
+  placeTones_.clear();
+  for (const auto& [c, list] : toneCounts) {
+    std::vector<PlaceTone> best;
+    for (int place = kFirst; place <= kLast; ++place) {
+      for (const Count& one : list) {
+        if (!one.at[place]) continue;
+        const std::string toneless = SyllableOf(one.syllable.view());
+        uint32_t most = 0, all = 0;
+        const Syllable* winner = nullptr;
+        for (const Count& other : list) {
+          if (SyllableOf(other.syllable.view()) != toneless) continue;
+          all += other.at[place];
+          if (other.at[place] > most) {
+            most = other.at[place];
+            winner = &other.syllable;
+          }
+        }
+        if (winner != &one.syllable || most < kMinToneWords || 2 * most <= all) continue;
+        PlaceTone tone{static_cast<WordPlace>(place), {}, one.syllable};
+        if (toneless.size() >= tone.toneless.text.size()) continue;
+        std::copy(toneless.begin(), toneless.end(), tone.toneless.text.begin());
+        best.push_back(tone);
+      }
+    }
+    if (!best.empty()) placeTones_.emplace(c, std::move(best));
   }
   placeSyllables_.clear();
   // A syllable one word gives a character at a place is no pattern yet.
@@ -309,6 +344,16 @@ void PinyinTable::CountWordPlaces() {
     }
     placeSyllables_.emplace(c, best);
   }
+}
+
+const PinyinTable::Syllable* PinyinTable::PlaceToneOf(char32_t c, WordPlace place,
+                                                      std::string_view toneless) const {
+  auto it = placeTones_.find(c);
+  if (it == placeTones_.end()) return nullptr;
+  for (const PlaceTone& t : it->second) {
+    if (t.place == place && t.toneless.view() == toneless) return &t.toned;
+  }
+  return nullptr;
 }
 
 void PinyinTable::GrowPhraseSlots(size_t k, size_t count) {
@@ -521,6 +566,19 @@ std::string PinyinTable::Reading(std::u32string_view text,
           if (it != placeSyllables_.end()) {
             const WordPlace place = k == 0 ? kFirst : k + 1 == run.size() ? kLast : kInside;
             toneless = it->second[place].view();
+          }
+        }
+        // Where no word with tones covers the character, the tone the words
+        // with tones give its syllable at the same place in a word is the
+        // likelier (不足为怪 wei2 as in 认为, 以为).
+        const size_t from = b.phrase ? b.from : 0, length = b.phrase ? to - b.from : run.size();
+        if (!toneless.empty() && length >= 2) {
+          const WordPlace place = k == from ? kFirst : k + 1 == from + length ? kLast : kInside;
+          const Syllable* tone = PlaceToneOf(key[k], place, toneless);
+          if (tone && (neutralAllowed || tone->view().back() != '5') &&
+              IsStandardReading(run[k], tone->view())) {
+            runTokens.emplace_back(tone->view());
+            continue;
           }
         }
         runTokens.push_back(CharacterReading(run[k], toneless, neutralAllowed, fallback));

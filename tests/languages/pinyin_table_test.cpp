@@ -210,6 +210,51 @@ TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.after) << c.after;
 }
 
+// Where no word with tones covers a character, its syllable takes the tone
+// that many words with tones, and most of them, give it at the same place.
+TEST(PinyinTableWordPlaceTest, ToneOfTheSyllableAtItsPlaceInWordsWithTones) {
+  PinyinTable t;
+  const std::pair<char32_t, const char*> readings[] = {
+      {U'为', "wei4"}, {U'为', "wei2"}, {U'当', "dang1"}, {U'当', "dang4"}, {U'菌', "jun1"},
+      {U'菌', "jun4"}, {U'足', "zu2"},  {U'人', "ren2"},  {U'不', "bu4"},   {U'霉', "mei2"}};
+  for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddCharacterReading(U'识', "shi2");
+  t.AddCharacterReading(U'识', "shi4", /*standard=*/false);
+  // count words with tones that end in c read reading, each after a
+  // character of its own.
+  char32_t next = U'一';
+  auto endings = [&](char32_t c, const char* reading, int count) {
+    for (int n = 0; n < count; ++n, ++next) {
+      t.AddCharacterReading(next, "a1");
+      t.AddTonedPhrase(std::u32string{next, c}, 10, {"a1", reading});
+    }
+  };
+  endings(U'为', "wei2", 20);
+  endings(U'菌', "jun4", 19);   // too few to go by
+  endings(U'当', "dang4", 20);  // as many as
+  endings(U'当', "dang1", 20);  // the other tone: no majority
+  endings(U'识', "shi4", 30);   // not a mainland reading
+  t.AddPhrase(U"足为", 10, {"zu", "wei"});
+  t.AddPhrase(U"为人", 10, {"wei", "ren"});
+  t.AddPhrase(U"霉菌", 10, {"mei", "jun"});
+  t.AddPhrase(U"不当", 10, {"bu", "dang"});
+  t.AddPhrase(U"足识", 10, {"zu", "shi"});
+  struct Case {
+    std::u32string text;
+    std::string before, after;
+  } cases[] = {
+      {U"足为", "zu2 wei4", "zu2 wei2"},
+      {U"为人", "wei4 ren2", "wei4 ren2"},  // at the start the words say nothing
+      {U"为", "wei4", "wei4"},
+      {U"霉菌", "mei2 jun1", "mei2 jun1"},
+      {U"不当", "bu4 dang1", "bu4 dang1"},
+      {U"足识", "zu2 shi2", "zu2 shi2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.before) << c.before;
+  t.CountWordPlaces();
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.after) << c.after;
+}
+
 TEST_F(PinyinTableTest, TraditionalTextFindsTheSimplifiedPhrases) {
   table_.AddCharacterReading(U'銀', "yin2");
   EXPECT_EQ(Read(U"銀行"), "yin2 xing2");  // no phrase 銀行
