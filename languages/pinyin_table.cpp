@@ -48,6 +48,13 @@ constexpr std::u32string_view kToneless2ndOfPair =
 
 constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊啦吗嗎嘛嘞么麼们們哒噠咯喽嘍";
 
+// The words of place before which 头 is toneless.
+constexpr std::u32string_view kPlacesBeforeTonelessHead = U"上下前后後里裡外";
+
+void MakeToneless(std::string& numbered) {
+  if (!numbered.empty() && numbered.back() >= '1' && numbered.back() <= '4') numbered.back() = '5';
+}
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // The toneless syllable of a numbered one; the r of erhua is the syllable er.
@@ -589,8 +596,19 @@ std::string PinyinTable::Reading(std::u32string_view text,
     const size_t n = run.size();
     if (n >= 2 && run[n - 1] == run[n - 2] && !(n >= 4 && run[n - 3] == run[n - 4]) &&
         kToneless2ndOfPair.find(run.back()) != std::u32string_view::npos) {
-      std::string& last = runTokens.front();
-      if (!last.empty() && last.back() >= '1' && last.back() <= '4') last.back() = '5';
+      MakeToneless(runTokens.front());
+    }
+    // 头 after a word of place is a suffix (上头, 外头儿 wai4 tou5 r5).
+    const size_t head = n >= 3 && runTokens.front() == "r5" ? n - 2 : n - 1;
+    if (head >= 1 && (run[head] == U'头' || run[head] == U'頭') &&
+        kPlacesBeforeTonelessHead.find(run[head - 1]) != std::u32string_view::npos) {
+      MakeToneless(runTokens[n - 1 - head]);
+    }
+    // A verb with 不得 after it, "must not" or "cannot help", says both
+    // toneless (舍不得 she3 bu5 de5); 不得 on its own is bu4 de2.
+    if (n == 3 && run[1] == U'不' && run[2] == U'得' && run[0] != U'不') {
+      MakeToneless(runTokens[1]);
+      MakeToneless(runTokens[0]);
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
     i = end;

@@ -135,7 +135,8 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   const std::pair<char32_t, const char*> more[] = {
       {U'妈', "ma1"},   {U'爷', "ye2"}, {U'老', "lao3"}, {U'常', "chang2"}, {U'零', "ling2"},
       {U'星', "xing1"}, {U'地', "de5"}, {U'地', "di4"},  {U'的', "de5"},    {U'的', "di4"},
-      {U'我', "wo3"},   {U'吗', "ma5"}, {U'吗', "ma2"},  {U'堑', "qian4"}};
+      {U'我', "wo3"},   {U'吗', "ma5"}, {U'吗', "ma2"},  {U'堑', "qian4"},  {U'头', "tou2"},
+      {U'外', "wai4"},  {U'码', "ma3"}, {U'舍', "she3"}, {U'不', "bu4"},    {U'得', "de2"}};
   for (auto [c, r] : more) t.AddCharacterReading(c, r);
   t.AddPhrase(U"女儿", 10, {"nv", "er"});
   t.AddPhrase(U"婴儿", 10, {"ying", "er"});
@@ -166,6 +167,13 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
       {U"吗", "ma5"},
       {U"桌子", "zhuo1 zi5"},
       {U"子弹", "zi3 dan4"},
+      // 头 after a word of place; 不得 after a verb.
+      {U"外头", "wai4 tou5"},
+      {U"外头儿", "wai4 tou5 r5"},
+      {U"码头", "ma3 tou2"},
+      {U"头", "tou2"},
+      {U"舍不得", "she3 bu5 de5"},
+      {U"不得", "bu4 de2"},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
 }
