@@ -278,78 +278,120 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   known.written = word.written;
 }
 
-void PinyinTable::CountWordPlaces() {
+void PinyinTable::CountWordPlaces(unsigned threads) {
   // Phrases are counted, not weighted by their use: the words this decides
   // are those the phrases (or the words with tones) lack, rarer than most.
   struct Count {
     Syllable syllable;
     std::array<uint32_t, 3> at{};
   };
-  std::unordered_map<char32_t, std::vector<Count>> counts, toneCounts;
-  auto count = [](std::vector<Count>& list, const Syllable& syllable, int place) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Count& c) { return c.syllable == syllable; });
-    if (it == list.end()) it = list.insert(list.end(), Count{syllable, {}});
-    ++it->at[place];
-  };
-  for (const PhraseMap& shard : phrases_) {
-    for (const auto& [text, phrase] : shard) {
-      for (size_t k = 0; k < text.size() && k < phrase.toneless.size(); ++k) {
-        const int place = k == 0 ? kFirst : k + 1 == text.size() ? kLast : kInside;
-        count(counts[text[k]], phrase.toneless[k], place);
-        if (k < phrase.toned.size() && IsStandardReading(text[k], phrase.toned[k].view()))
-          count(toneCounts[text[k]], phrase.toned[k], place);
-      }
-    }
-  }
+  // A syllable one word gives a character at a place is no pattern yet.
+  constexpr uint32_t kMinWords = 2;
   // A tone needs many words behind it, and most of them: Taiwan's word
   // data give the tones, and where they are near one mind they are as
   // often Taiwan's as the mainland's (菌 jun4), while the mainland's
   // dictionaries' first reading holds for the few (为 wei4, 以为 wei2).
   constexpr uint32_t kMinToneWords = 20;
+  // The counts by character: the place of a character's counts in the
+  // lists by code point, then its counts of syllables and of tones.
+  struct Counts {
+    std::vector<uint32_t> at;
+    std::vector<char32_t> characters;
+    std::vector<std::vector<Count>> syllables, tones;
+    size_t Of(char32_t c) {
+      if (at.size() <= c) at.resize(c + 1, UINT32_MAX);
+      if (at[c] == UINT32_MAX) {
+        at[c] = static_cast<uint32_t>(characters.size());
+        characters.push_back(c);
+        syllables.emplace_back();
+        tones.emplace_back();
+      }
+      return at[c];
+    }
+    static void Add(std::vector<Count>& list, const Syllable& syllable,
+                    const std::array<uint32_t, 3>& by) {
+      auto it = std::find_if(list.begin(), list.end(),
+                             [&](const Count& c) { return c.syllable == syllable; });
+      if (it == list.end()) it = list.insert(list.end(), Count{syllable, {}});
+      for (size_t p = 0; p < 3; ++p) it->at[p] += by[p];
+    }
+  };
+  // Each thread counts the phrases of its own shards.
+  auto countShards = [&](size_t first, size_t step, Counts& counts) {
+    for (size_t k = first; k < kShards; k += step) {
+      for (const auto& [text, phrase] : phrases_[k]) {
+        for (size_t i = 0; i < text.size() && i < phrase.toneless.size(); ++i) {
+          std::array<uint32_t, 3> one{};
+          ++one[i == 0 ? kFirst : i + 1 == text.size() ? kLast : kInside];
+          const size_t slot = counts.Of(text[i]);
+          Counts::Add(counts.syllables[slot], phrase.toneless[i], one);
+          if (i < phrase.toned.size() && IsStandardReading(text[i], phrase.toned[i].view()))
+            Counts::Add(counts.tones[slot], phrase.toned[i], one);
+        }
+      }
+    }
+  };
+  const size_t n = std::clamp<size_t>(threads, 1, kShards);
+  std::vector<Counts> shares(n);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(countShards, t, n, std::ref(shares[t]));
+  countShards(0, n, shares[0]);
+  for (auto& t : pool) t.join();
+  Counts& all = shares[0];
+  for (size_t t = 1; t < n; ++t) {
+    for (size_t k = 0; k < shares[t].characters.size(); ++k) {
+      const size_t slot = all.Of(shares[t].characters[k]);
+      for (const Count& c : shares[t].syllables[k])
+        Counts::Add(all.syllables[slot], c.syllable, c.at);
+      for (const Count& c : shares[t].tones[k]) Counts::Add(all.tones[slot], c.syllable, c.at);
+    }
+  }
+  placeSyllables_.clear();
   placeTones_.clear();
-  for (const auto& [c, list] : toneCounts) {
-    std::vector<PlaceTone> best;
+  for (size_t k = 0; k < all.characters.size(); ++k) {
+    const char32_t c = all.characters[k];
+    std::array<Syllable, 3> best{};
     for (int place = kFirst; place <= kLast; ++place) {
-      for (const Count& one : list) {
+      // Two syllables as often as each other make no pattern either.
+      uint32_t most = 0;
+      bool tie = false;
+      Syllable syllable{};
+      for (const Count& count : all.syllables[k]) {
+        if (count.at[place] > most) {
+          most = count.at[place];
+          syllable = count.syllable;
+          tie = false;
+        } else if (count.at[place] == most) {
+          tie = true;
+        }
+      }
+      if (most >= kMinWords && !tie) best[place] = syllable;
+    }
+    placeSyllables_.emplace(c, best);
+    const std::vector<Count>& tones = all.tones[k];
+    std::vector<PlaceTone> bestTones;
+    for (int place = kFirst; place <= kLast; ++place) {
+      for (const Count& one : tones) {
         if (!one.at[place]) continue;
         const std::string toneless = SyllableOf(one.syllable.view());
-        uint32_t most = 0, all = 0;
+        uint32_t most = 0, sum = 0;
         const Syllable* winner = nullptr;
-        for (const Count& other : list) {
+        for (const Count& other : tones) {
           if (SyllableOf(other.syllable.view()) != toneless) continue;
-          all += other.at[place];
+          sum += other.at[place];
           if (other.at[place] > most) {
             most = other.at[place];
             winner = &other.syllable;
           }
         }
-        if (winner != &one.syllable || most < kMinToneWords || 2 * most <= all) continue;
+        if (winner != &one.syllable || most < kMinToneWords || 2 * most <= sum) continue;
         PlaceTone tone{static_cast<WordPlace>(place), {}, one.syllable};
         if (toneless.size() >= tone.toneless.text.size()) continue;
         std::copy(toneless.begin(), toneless.end(), tone.toneless.text.begin());
-        best.push_back(tone);
+        bestTones.push_back(tone);
       }
     }
-    if (!best.empty()) placeTones_.emplace(c, std::move(best));
-  }
-  placeSyllables_.clear();
-  // A syllable one word gives a character at a place is no pattern yet.
-  constexpr uint32_t kMinWords = 2;
-  for (const auto& [c, list] : counts) {
-    std::array<Syllable, 3> best{};
-    for (int place = kFirst; place <= kLast; ++place) {
-      uint32_t most = 0;
-      Syllable syllable{};
-      for (const Count& count : list) {
-        if (count.at[place] > most) {
-          most = count.at[place];
-          syllable = count.syllable;
-        }
-      }
-      if (most >= kMinWords) best[place] = syllable;
-    }
-    placeSyllables_.emplace(c, best);
+    if (!bestTones.empty()) placeTones_.emplace(c, std::move(bestTones));
   }
 }
 

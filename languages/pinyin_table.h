@@ -88,8 +88,9 @@ class PinyinTable {
   // character outside the phrases takes at that place (弹 tan in 弹窗, 都 du
   // at the end of 宜都), and the tone the words with tones give each of its
   // syllables at each place, for the characters no word with tones covers.
-  // Call once, after the phrases and words are in.
-  void CountWordPlaces();
+  // Call once, after the phrases and words are in; counts on up to threads
+  // threads, the same in any case.
+  void CountWordPlaces(unsigned threads = 1);
 
   void ReservePhrases(size_t count) {
     for (size_t k = 0; k < kShards; ++k) {

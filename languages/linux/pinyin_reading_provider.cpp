@@ -364,7 +364,7 @@ class PinyinProvider : public ReadingProvider {
       tones.join();
       table_.ReservePhrases(toneless.size() + toned.size());
       table_.AddPhrases(std::move(toneless), std::move(toned), platform::UsableCpuCount());
-      table_.CountWordPlaces();
+      table_.CountWordPlaces(platform::UsableCpuCount());
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();

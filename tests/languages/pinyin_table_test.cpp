@@ -199,6 +199,17 @@ TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
   t.AddPhrase(U"成都", 10, {"cheng", "du"});
   t.AddPhrase(U"都市", 10, {"du", "shi"});
   t.AddPhrase(U"行家", 10, {"hang", "jia"});  // one word is no pattern
+  // At the end as many words say hang as heng: no pattern either.
+  for (auto [c, r] : {std::pair{U'行', "heng2"},
+                      {U'银', "yin2"},
+                      {U'商', "shang1"},
+                      {U'道', "dao4"},
+                      {U'德', "de2"}})
+    t.AddCharacterReading(c, r);
+  t.AddPhrase(U"银行", 10, {"yin", "hang"});
+  t.AddPhrase(U"商行", 10, {"shang", "hang"});
+  t.AddPhrase(U"道行", 10, {"dao", "heng"});
+  t.AddPhrase(U"德行", 10, {"de", "heng"});
   t.AddTonedPhrase(U"行人", 10, {"xing2", "ren2"});
   struct Case {
     std::u32string text;
@@ -211,6 +222,7 @@ TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
       {U"弹", "dan4", "dan4"},
       {U"都", "dou1", "dou1"},
       {U"行帮", "xing2 bang1", "xing2 bang1"},
+      {U"人行", "ren2 xing2", "ren2 xing2"},
       {U"弹琴", "tan2 qin2", "tan2 qin2"},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.before) << c.before;
@@ -415,6 +427,7 @@ TEST(PinyinTableFillTest, SideBySideEqualsOneAfterTheOther) {
   for (PinyinTable* t : {&one, &many}) {
     for (size_t k = 0; k < alphabet.size(); ++k) {
       t->AddCharacterReading(alphabet[k], std::string(syllables[k]) + "4");
+      t->AddCharacterReading(alphabet[k], std::string(syllables[k]) + "1");
     }
   }
   for (const auto& p : phrases) one.AddPhrase(p.text, p.frequency, p.toneless);
@@ -422,6 +435,8 @@ TEST(PinyinTableFillTest, SideBySideEqualsOneAfterTheOther) {
   std::vector<PinyinTable::TonedWord> prepared;
   for (const auto& [t, f, n] : words) prepared.push_back(many.PrepareTonedWord(t, f, n));
   many.AddPhrases(phrases, std::move(prepared), 4);
+  one.CountWordPlaces(1);
+  many.CountWordPlaces(4);
   for (int i = 0; i < 2000; ++i) {
     std::u32string t = text(1 + random() % 8);
     ASSERT_EQ(one.Reading(t, nullptr), many.Reading(t, nullptr)) << i;
