@@ -93,6 +93,27 @@ TEST(ReadingProvidersTest, ChineseTonesOfWords) {
   for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
 }
 
+// Characters the phrase data leave alone in a word read as other words
+// read them at the same place; toneless suffixes of their kind.
+TEST(ReadingProvidersTest, ChineseCharactersAtTheirPlaceInWords) {
+  ReadingProvider* p = Installed(kImeChinese);
+  if (!p) GTEST_SKIP() << "no PinYin data installed";
+  auto s = p->OpenSession();
+  if (s->Reading(u"银行") == u"yin2 xing2") GTEST_SKIP() << "libpinyin phrase data not installed";
+  if (s->Reading(u"识别") != u"shi2 bie2") GTEST_SKIP() << "libchewing3-data not installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"弹窗", u"tan2 chuang1"},            // 弹 first in a word: tan, as in 弹琴
+      {u"弹", u"dan4"},                      // on its own its own reading
+      {u"宜都", u"yi2 du1"},                 // 都 last: du, as in 首都
+      {u"不足为怪", u"bu4 zu2 wei2 guai4"},  // 为 wei2, as most words with tones say it
+      {u"外头", u"wai4 tou5"},
+      {u"舍不得", u"she3 bu5 de5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
+}
+
 // Sessions of one provider on several threads read as one session alone.
 TEST(ReadingProvidersTest, SessionsOnThreadsAgreeWithOneSession) {
   const std::vector<std::u16string> texts = {u"漢字", u"東京都", u"三百本",   u"中国",
