@@ -287,10 +287,10 @@ void PinyinTable::CountWordPlaces(unsigned threads) {
   };
   // A syllable one word gives a character at a place is no pattern yet.
   constexpr uint32_t kMinWords = 2;
-  // A tone needs many words behind it, and most of them: Taiwan's word
-  // data give the tones, and where they are near one mind they are as
-  // often Taiwan's as the mainland's (菌 jun4), while the mainland's
-  // dictionaries' first reading holds for the few (为 wei4, 以为 wei2).
+  // A tone needs many words behind it, and most of them: the words with
+  // tones are Taiwan's, and where they are nearly all of one mind they are
+  // as often Taiwan's as the mainland's (菌 jun4, 迹 ji1); below that the
+  // character's first mainland reading is the safer guess.
   constexpr uint32_t kMinToneWords = 20;
   // The counts by character: the place of a character's counts in the
   // lists by code point, then its counts of syllables and of tones.
@@ -619,7 +619,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
         }
         // Where no word with tones covers the character, the tone the words
         // with tones give its syllable at the same place in a word is the
-        // likelier (不足为怪 wei2 as in 认为, 以为).
+        // likelier (为 wei2 in 不足为怪, 差 cha1 in 公差).
         const size_t from = b.phrase ? b.from : 0, length = b.phrase ? to - b.from : run.size();
         if (!toneless.empty() && length >= 2) {
           const WordPlace place = k == from ? kFirst : k + 1 == from + length ? kLast : kInside;
