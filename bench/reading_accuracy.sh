@@ -144,11 +144,14 @@ for package in @pinyin-pro/data cnchar-poly pinyin-pro; do
     echo "npm pack $package failed; its list is not measured" >&2
 done
 /usr/bin/python3 bench/zh_word_lists.py "$out" "$cedict" "$npmdir"
-row="word lists"
+row="word lists" baseline="word lists, baseline (ICU Han-Latin)"
 for set in vocabulary phrases polyphones surnames proper idioms; do
   [[ -s $out/zh-$set.pairs ]] || continue
   cut -f1 "$out/zh-$set.pairs" | "$tool" readings --word-lang zh >"$out/zh-$set.got"
   score=$("$helper" score zh "$out/zh-$set.pairs" "$out/zh-$set.got" "$out/zh-$set.misses" | percent)
   row+=" $set: $score"
+  cut -f1 "$out/zh-$set.pairs" | "$helper" han-latin >"$out/zh-$set.icu"
+  baseline+=" $set: $("$helper" score zh "$out/zh-$set.pairs" "$out/zh-$set.icu" | percent)"
 done
 echo "$row"
+echo "$baseline"
