@@ -89,6 +89,8 @@ TEST(ReadingProvidersTest, ChineseTonesOfWords) {
       {u"重庆", u"chong2 qing4"},
       {u"音乐", u"yin1 yue4"},
       {u"了解", u"liao3 jie3"},
+      {u"胜任", u"sheng4 ren4"},  // not the old sheng1 that Taiwan keeps
+      {u"品行", u"pin3 xing2"},   // .. nor the old xing4
   };
   for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
 }
