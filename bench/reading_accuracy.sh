@@ -133,11 +133,13 @@ printf 'traditional, baseline (ICU Han-Latin) '
 # vocabulary and its set phrases (@pinyin-pro/data, ISC), words of
 # characters with several readings (cnchar-poly, MIT), surnames (pinyin-pro,
 # MIT), and CC-CEDICT's proper nouns and idioms. The npm packages are
-# fetched once into bench/data/npm/; measures only, like CC-CEDICT.
+# fetched once into bench/data/npm/, at the versions measured in
+# docs/performance.md; measures only, like CC-CEDICT.
 npmdir=bench/data/npm
-for package in @pinyin-pro/data cnchar-poly pinyin-pro; do
-  folder=$npmdir/$(basename "$package")
-  [[ $package == @pinyin-pro/data ]] && folder=$npmdir/pinyin-pro-data
+for package in @pinyin-pro/data@1.3.1 cnchar-poly@3.2.6 pinyin-pro@3.29.5; do
+  folder=$(basename "${package%@*}")
+  [[ $folder == data ]] && folder=pinyin-pro-data
+  folder=$npmdir/$folder
   [[ -d $folder/package ]] && continue
   mkdir -p "$folder"
   (cd "$folder" && npm pack --silent "$package" >/dev/null && tar xzf ./*.tgz && rm -f ./*.tgz) ||
