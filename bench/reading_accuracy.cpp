@@ -261,15 +261,12 @@ int Score(const std::string& lang, const char* pairsPath, const char* gotPath,
     std::vector<std::string> f = Fields(pairs[i]);
     if (f.size() < 3) continue;
     bool ok = false;
-    if (lang == "ja") {
-      // Several readings, any of which counts, are separated by |.
-      std::istringstream alternatives(f[1]);
-      std::string one;
-      std::string reading = FoldJa(got[i]);
-      while (!ok && std::getline(alternatives, one, '|')) ok = FoldJa(one) == reading;
-    } else {
-      ok = FoldZh(f[1]) == FoldZh(got[i]);
-    }
+    // Several readings, any of which counts, are separated by |.
+    auto fold = lang == "ja" ? FoldJa : FoldZh;
+    std::istringstream alternatives(f[1]);
+    std::string one;
+    std::string reading = fold(got[i]);
+    while (!ok && std::getline(alternatives, one, '|')) ok = fold(one) == reading;
     ++all;
     allOk += ok;
     if (f[2] == "P") {

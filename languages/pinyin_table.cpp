@@ -48,6 +48,13 @@ constexpr std::u32string_view kToneless2ndOfPair =
 
 constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊啦吗嗎嘛嘞么麼们們哒噠咯喽嘍";
 
+// The words of place before which 头 is toneless.
+constexpr std::u32string_view kPlacesBeforeTonelessHead = U"上下前后後里裡外";
+
+void MakeToneless(std::string& numbered) {
+  if (!numbered.empty() && numbered.back() >= '1' && numbered.back() <= '4') numbered.back() = '5';
+}
+
 bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
 // The toneless syllable of a numbered one; the r of erhua is the syllable er.
@@ -271,6 +278,133 @@ void PinyinTable::FileTonedWord(std::u32string key, const TonedWord& word) {
   known.written = word.written;
 }
 
+void PinyinTable::CountWordPlaces(unsigned threads) {
+  // Phrases are counted, not weighted by their use: the words this decides
+  // are those the phrases (or the words with tones) lack, rarer than most.
+  struct Count {
+    Syllable syllable;
+    std::array<uint32_t, 3> at{};
+  };
+  // A syllable one word gives a character at a place is no pattern yet.
+  constexpr uint32_t kMinWords = 2;
+  // A tone needs many words behind it, and most of them: the words with
+  // tones are Taiwan's, and where they are nearly all of one mind they are
+  // as often Taiwan's as the mainland's (菌 jun4, 迹 ji1); below that the
+  // character's first mainland reading is the safer guess.
+  constexpr uint32_t kMinToneWords = 20;
+  // The counts by character: the place of a character's counts in the
+  // lists by code point, then its counts of syllables and of tones.
+  struct Counts {
+    std::vector<uint32_t> at;
+    std::vector<char32_t> characters;
+    std::vector<std::vector<Count>> syllables, tones;
+    size_t Of(char32_t c) {
+      if (at.size() <= c) at.resize(c + 1, UINT32_MAX);
+      if (at[c] == UINT32_MAX) {
+        at[c] = static_cast<uint32_t>(characters.size());
+        characters.push_back(c);
+        syllables.emplace_back();
+        tones.emplace_back();
+      }
+      return at[c];
+    }
+    static void Add(std::vector<Count>& list, const Syllable& syllable,
+                    const std::array<uint32_t, 3>& by) {
+      auto it = std::find_if(list.begin(), list.end(),
+                             [&](const Count& c) { return c.syllable == syllable; });
+      if (it == list.end()) it = list.insert(list.end(), Count{syllable, {}});
+      for (size_t p = 0; p < 3; ++p) it->at[p] += by[p];
+    }
+  };
+  // Each thread counts the phrases of its own shards.
+  auto countShards = [&](size_t first, size_t step, Counts& counts) {
+    for (size_t k = first; k < kShards; k += step) {
+      for (const auto& [text, phrase] : phrases_[k]) {
+        for (size_t i = 0; i < text.size() && i < phrase.toneless.size(); ++i) {
+          std::array<uint32_t, 3> one{};
+          ++one[i == 0 ? kFirst : i + 1 == text.size() ? kLast : kInside];
+          const size_t slot = counts.Of(text[i]);
+          Counts::Add(counts.syllables[slot], phrase.toneless[i], one);
+          if (i < phrase.toned.size() && IsStandardReading(text[i], phrase.toned[i].view()))
+            Counts::Add(counts.tones[slot], phrase.toned[i], one);
+        }
+      }
+    }
+  };
+  const size_t n = std::clamp<size_t>(threads, 1, kShards);
+  std::vector<Counts> shares(n);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < n; ++t) pool.emplace_back(countShards, t, n, std::ref(shares[t]));
+  countShards(0, n, shares[0]);
+  for (auto& t : pool) t.join();
+  Counts& all = shares[0];
+  for (size_t t = 1; t < n; ++t) {
+    for (size_t k = 0; k < shares[t].characters.size(); ++k) {
+      const size_t slot = all.Of(shares[t].characters[k]);
+      for (const Count& c : shares[t].syllables[k])
+        Counts::Add(all.syllables[slot], c.syllable, c.at);
+      for (const Count& c : shares[t].tones[k]) Counts::Add(all.tones[slot], c.syllable, c.at);
+    }
+  }
+  placeSyllables_.clear();
+  placeTones_.clear();
+  for (size_t k = 0; k < all.characters.size(); ++k) {
+    const char32_t c = all.characters[k];
+    std::array<Syllable, 3> best{};
+    for (int place = kFirst; place <= kLast; ++place) {
+      // Two syllables as often as each other make no pattern either.
+      uint32_t most = 0;
+      bool tie = false;
+      Syllable syllable{};
+      for (const Count& count : all.syllables[k]) {
+        if (count.at[place] > most) {
+          most = count.at[place];
+          syllable = count.syllable;
+          tie = false;
+        } else if (count.at[place] == most) {
+          tie = true;
+        }
+      }
+      if (most >= kMinWords && !tie) best[place] = syllable;
+    }
+    placeSyllables_.emplace(c, best);
+    const std::vector<Count>& tones = all.tones[k];
+    std::vector<PlaceTone> bestTones;
+    for (int place = kFirst; place <= kLast; ++place) {
+      for (const Count& one : tones) {
+        if (!one.at[place]) continue;
+        const std::string toneless = SyllableOf(one.syllable.view());
+        uint32_t most = 0, sum = 0;
+        const Syllable* winner = nullptr;
+        for (const Count& other : tones) {
+          if (SyllableOf(other.syllable.view()) != toneless) continue;
+          sum += other.at[place];
+          if (other.at[place] > most) {
+            most = other.at[place];
+            winner = &other.syllable;
+          }
+        }
+        if (winner != &one.syllable || most < kMinToneWords || 2 * most <= sum) continue;
+        PlaceTone tone{static_cast<WordPlace>(place), {}, one.syllable};
+        if (toneless.size() >= tone.toneless.text.size()) continue;
+        std::copy(toneless.begin(), toneless.end(), tone.toneless.text.begin());
+        bestTones.push_back(tone);
+      }
+    }
+    if (!bestTones.empty()) placeTones_.emplace(c, std::move(bestTones));
+  }
+}
+
+const PinyinTable::Syllable* PinyinTable::PlaceToneOf(char32_t c, WordPlace place,
+                                                      std::string_view toneless) const {
+  auto it = placeTones_.find(c);
+  if (it == placeTones_.end()) return nullptr;
+  for (const PlaceTone& t : it->second) {
+    if (t.place == place && t.toneless.view() == toneless) return &t.toned;
+  }
+  return nullptr;
+}
+
 void PinyinTable::GrowPhraseSlots(size_t k, size_t count) {
   std::vector<PhraseSlot>& slots = phraseSlots_[k];
   if (2 * count <= slots.size()) return;
@@ -473,6 +607,29 @@ std::string PinyinTable::Reading(std::u32string_view text,
         bool neutralAllowed = b.phrase ? k + 1 == to
                                        : (k > 0 && k + 1 == run.size()) ||
                                              kParticles.find(run[k]) != std::u32string_view::npos;
+        if (!b.phrase && run.size() > 1) {
+          // A character the phrases leave alone inside a word is still part
+          // of one: it takes the syllable words give it at its place (弹 tan
+          // in 弹窗, 都 du at the end of 宜都).
+          auto it = placeSyllables_.find(key[k]);
+          if (it != placeSyllables_.end()) {
+            const WordPlace place = k == 0 ? kFirst : k + 1 == run.size() ? kLast : kInside;
+            toneless = it->second[place].view();
+          }
+        }
+        // Where no word with tones covers the character, the tone the words
+        // with tones give its syllable at the same place in a word is the
+        // likelier (为 wei2 in 不足为怪, 差 cha1 in 公差).
+        const size_t from = b.phrase ? b.from : 0, length = b.phrase ? to - b.from : run.size();
+        if (!toneless.empty() && length >= 2) {
+          const WordPlace place = k == from ? kFirst : k + 1 == from + length ? kLast : kInside;
+          const Syllable* tone = PlaceToneOf(key[k], place, toneless);
+          if (tone && (neutralAllowed || tone->view().back() != '5') &&
+              IsStandardReading(run[k], tone->view())) {
+            runTokens.emplace_back(tone->view());
+            continue;
+          }
+        }
         runTokens.push_back(CharacterReading(run[k], toneless, neutralAllowed, fallback));
       }
     }
@@ -481,8 +638,19 @@ std::string PinyinTable::Reading(std::u32string_view text,
     const size_t n = run.size();
     if (n >= 2 && run[n - 1] == run[n - 2] && !(n >= 4 && run[n - 3] == run[n - 4]) &&
         kToneless2ndOfPair.find(run.back()) != std::u32string_view::npos) {
-      std::string& last = runTokens.front();
-      if (!last.empty() && last.back() >= '1' && last.back() <= '4') last.back() = '5';
+      MakeToneless(runTokens.front());
+    }
+    // 头 after a word of place is a suffix (上头, 外头儿 wai4 tou5 r5).
+    const size_t head = n >= 3 && runTokens.front() == "r5" ? n - 2 : n - 1;
+    if (head >= 1 && (run[head] == U'头' || run[head] == U'頭') &&
+        kPlacesBeforeTonelessHead.find(run[head - 1]) != std::u32string_view::npos) {
+      MakeToneless(runTokens[n - 1 - head]);
+    }
+    // A verb with 不得 after it, "must not" or "cannot help", says both
+    // toneless (舍不得 she3 bu5 de5); 不得 on its own is bu4 de2.
+    if (n == 3 && run[1] == U'不' && run[2] == U'得' && run[0] != U'不') {
+      MakeToneless(runTokens[1]);
+      MakeToneless(runTokens[0]);
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
     i = end;

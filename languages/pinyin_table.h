@@ -83,6 +83,15 @@ class PinyinTable {
   void AddPhrases(std::vector<TonelessPhrase> phrases, std::vector<TonedWord> words,
                   unsigned threads);
 
+  // Notes, for each character, the syllable the phrases and words give it
+  // most often at the start, inside and at the end of a word, which a
+  // character outside the phrases takes at that place (弹 tan in 弹窗, 都 du
+  // at the end of 宜都), and the tone the words with tones give each of its
+  // syllables at each place, for the characters no word with tones covers.
+  // Call once, after the phrases and words are in; counts on up to threads
+  // threads, the same in any case.
+  void CountWordPlaces(unsigned threads = 1);
+
   void ReservePhrases(size_t count) {
     for (size_t k = 0; k < kShards; ++k) {
       phrases_[k].max_load_factor(0.5);
@@ -167,6 +176,18 @@ class PinyinTable {
     if (characterAt_.size() <= c) characterAt_.resize(c + 1);
     return characterAt_[c];
   }
+  // By character, the likeliest syllable at each place in a word (first,
+  // inside, last); empty where the phrases do not have it there.
+  enum WordPlace { kFirst, kInside, kLast };
+  std::unordered_map<char32_t, std::array<Syllable, 3>> placeSyllables_;
+  // By character, the tone the words with tones give each of its syllables
+  // most often at each place.
+  struct PlaceTone {
+    WordPlace place;
+    Syllable toneless, toned;
+  };
+  std::unordered_map<char32_t, std::vector<PlaceTone>> placeTones_;
+  const Syllable* PlaceToneOf(char32_t c, WordPlace place, std::string_view toneless) const;
   // By code point; 0 where the character has no simplified form.
   std::vector<char32_t> simplified_;
   // The same for the words with tones, with the characters that have

@@ -149,17 +149,18 @@ bool LoadUnihan(PinyinTable& table) {
     // reading of the character on its own (罗 luo2 where kMandarin has
     // luo1); not for characters with a neutral reading, whose usual
     // reading kMandarin knows better (子 zi in most words).
-    std::vector<std::string>& standard = ranks[3];
+    const std::vector<std::string>& of2013 = ranks[3];
     bool neutral = false;
     for (auto& readings : ranks) {
       for (const std::string& r : readings) neutral = neutral || r.back() == '5';
     }
-    if (standard.size() == 1 && !neutral) table.AddCharacterReading(c, standard.front());
+    if (of2013.size() == 1 && !neutral) table.AddCharacterReading(c, of2013.front());
     for (int rank = 0; rank < 5; ++rank) {
       for (size_t k = 0; k < ranks[rank].size(); ++k) {
         // kMandarin's second reading is Taiwan's; kHanyuPinyin holds old and
-        // rare readings as well.
-        bool standard = rank == 0 ? k == 0 : rank != 4;
+        // rare readings as well, and so does the dictionary of 1983 where
+        // the standard of 2013 has dropped them (胜 sheng1, 行 xing4 in 品行).
+        bool standard = rank == 0 ? k == 0 : rank != 4 && !(rank == 2 && !of2013.empty());
         table.AddCharacterReading(c, std::move(ranks[rank][k]), standard);
       }
     }
@@ -364,6 +365,7 @@ class PinyinProvider : public ReadingProvider {
       tones.join();
       table_.ReservePhrases(toneless.size() + toned.size());
       table_.AddPhrases(std::move(toneless), std::move(toned), platform::UsableCpuCount());
+      table_.CountWordPlaces(platform::UsableCpuCount());
     });
     bool charactersLoaded = LoadUnihan(table_);
     phrases.join();

@@ -135,7 +135,8 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   const std::pair<char32_t, const char*> more[] = {
       {U'妈', "ma1"},   {U'爷', "ye2"}, {U'老', "lao3"}, {U'常', "chang2"}, {U'零', "ling2"},
       {U'星', "xing1"}, {U'地', "de5"}, {U'地', "di4"},  {U'的', "de5"},    {U'的', "di4"},
-      {U'我', "wo3"},   {U'吗', "ma5"}, {U'吗', "ma2"},  {U'堑', "qian4"}};
+      {U'我', "wo3"},   {U'吗', "ma5"}, {U'吗', "ma2"},  {U'堑', "qian4"},  {U'头', "tou2"},
+      {U'外', "wai4"},  {U'码', "ma3"}, {U'舍', "she3"}, {U'不', "bu4"},    {U'得', "de2"}};
   for (auto [c, r] : more) t.AddCharacterReading(c, r);
   t.AddPhrase(U"女儿", 10, {"nv", "er"});
   t.AddPhrase(U"婴儿", 10, {"ying", "er"});
@@ -166,8 +167,112 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
       {U"吗", "ma5"},
       {U"桌子", "zhuo1 zi5"},
       {U"子弹", "zi3 dan4"},
+      // 头 after a word of place; 不得 after a verb.
+      {U"外头", "wai4 tou5"},
+      {U"外头儿", "wai4 tou5 r5"},
+      {U"码头", "ma3 tou2"},
+      {U"头", "tou2"},
+      {U"舍不得", "she3 bu5 de5"},
+      {U"不得", "bu4 de2"},
   };
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
+// A character the phrases leave alone inside a word takes the syllable
+// other words give it at the same place; on its own it keeps its own.
+TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
+  PinyinTable t;
+  const std::pair<char32_t, const char*> readings[] = {
+      {U'弹', "dan4"},  {U'弹', "tan2"},    {U'琴', "qin2"},  {U'性', "xing4"}, {U'子', "zi3"},
+      {U'炮', "pao4"},  {U'窗', "chuang1"}, {U'飞', "fei1"},  {U'反', "fan3"},  {U'力', "li4"},
+      {U'回', "hui2"},  {U'高', "gao1"},    {U'丝', "si1"},   {U'都', "dou1"},  {U'都', "du1"},
+      {U'首', "shou3"}, {U'成', "cheng2"},  {U'市', "shi4"},  {U'宜', "yi2"},   {U'行', "xing2"},
+      {U'行', "hang2"}, {U'家', "jia1"},    {U'帮', "bang1"}, {U'人', "ren2"}};
+  for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddPhrase(U"弹琴", 10, {"tan", "qin"});
+  t.AddPhrase(U"弹性", 10, {"tan", "xing"});
+  t.AddPhrase(U"子弹", 10, {"zi", "dan"});
+  t.AddPhrase(U"炮弹", 10, {"pao", "dan"});
+  t.AddPhrase(U"反弹力", 10, {"fan", "tan", "li"});
+  t.AddPhrase(U"回弹性", 10, {"hui", "tan", "xing"});
+  t.AddPhrase(U"首都", 10, {"shou", "du"});
+  t.AddPhrase(U"成都", 10, {"cheng", "du"});
+  t.AddPhrase(U"都市", 10, {"du", "shi"});
+  t.AddPhrase(U"行家", 10, {"hang", "jia"});  // one word is no pattern
+  // At the end as many words say hang as heng: no pattern either.
+  for (auto [c, r] : {std::pair{U'行', "heng2"},
+                      {U'银', "yin2"},
+                      {U'商', "shang1"},
+                      {U'道', "dao4"},
+                      {U'德', "de2"}})
+    t.AddCharacterReading(c, r);
+  t.AddPhrase(U"银行", 10, {"yin", "hang"});
+  t.AddPhrase(U"商行", 10, {"shang", "hang"});
+  t.AddPhrase(U"道行", 10, {"dao", "heng"});
+  t.AddPhrase(U"德行", 10, {"de", "heng"});
+  t.AddTonedPhrase(U"行人", 10, {"xing2", "ren2"});
+  struct Case {
+    std::u32string text;
+    std::string before, after;
+  } cases[] = {
+      {U"弹窗", "dan4 chuang1", "tan2 chuang1"},
+      {U"飞弹", "fei1 dan4", "fei1 dan4"},
+      {U"高弹丝", "gao1 dan4 si1", "gao1 tan2 si1"},
+      {U"宜都", "yi2 dou1", "yi2 du1"},
+      {U"弹", "dan4", "dan4"},
+      {U"都", "dou1", "dou1"},
+      {U"行帮", "xing2 bang1", "xing2 bang1"},
+      {U"人行", "ren2 xing2", "ren2 xing2"},
+      {U"弹琴", "tan2 qin2", "tan2 qin2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.before) << c.before;
+  t.CountWordPlaces();
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.after) << c.after;
+}
+
+// Where no word with tones covers a character, its syllable takes the tone
+// that many words with tones, and most of them, give it at the same place.
+TEST(PinyinTableWordPlaceTest, ToneOfTheSyllableAtItsPlaceInWordsWithTones) {
+  PinyinTable t;
+  const std::pair<char32_t, const char*> readings[] = {
+      {U'为', "wei4"}, {U'为', "wei2"}, {U'当', "dang1"}, {U'当', "dang4"}, {U'菌', "jun1"},
+      {U'菌', "jun4"}, {U'足', "zu2"},  {U'人', "ren2"},  {U'不', "bu4"},   {U'霉', "mei2"}};
+  for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddCharacterReading(U'识', "shi2");
+  t.AddCharacterReading(U'识', "shi4", /*standard=*/false);
+  // count words with tones that end in c read reading, each after a
+  // character of its own.
+  char32_t next = U'一';
+  auto endings = [&](char32_t c, const char* reading, int count) {
+    for (int n = 0; n < count; ++n, ++next) {
+      t.AddCharacterReading(next, "a1");
+      t.AddTonedPhrase(std::u32string{next, c}, 10, {"a1", reading});
+    }
+  };
+  endings(U'为', "wei2", 20);
+  endings(U'菌', "jun4", 19);   // too few to go by
+  endings(U'当', "dang4", 20);  // as many as
+  endings(U'当', "dang1", 20);  // the other tone: no majority
+  endings(U'识', "shi4", 30);   // not a mainland reading
+  t.AddPhrase(U"足为", 10, {"zu", "wei"});
+  t.AddPhrase(U"为人", 10, {"wei", "ren"});
+  t.AddPhrase(U"霉菌", 10, {"mei", "jun"});
+  t.AddPhrase(U"不当", 10, {"bu", "dang"});
+  t.AddPhrase(U"足识", 10, {"zu", "shi"});
+  struct Case {
+    std::u32string text;
+    std::string before, after;
+  } cases[] = {
+      {U"足为", "zu2 wei4", "zu2 wei2"},
+      {U"为人", "wei4 ren2", "wei4 ren2"},  // at the start the words say nothing
+      {U"为", "wei4", "wei4"},
+      {U"霉菌", "mei2 jun1", "mei2 jun1"},
+      {U"不当", "bu4 dang1", "bu4 dang1"},
+      {U"足识", "zu2 shi2", "zu2 shi2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.before) << c.before;
+  t.CountWordPlaces();
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.after) << c.after;
 }
 
 TEST_F(PinyinTableTest, TraditionalTextFindsTheSimplifiedPhrases) {
@@ -322,6 +427,7 @@ TEST(PinyinTableFillTest, SideBySideEqualsOneAfterTheOther) {
   for (PinyinTable* t : {&one, &many}) {
     for (size_t k = 0; k < alphabet.size(); ++k) {
       t->AddCharacterReading(alphabet[k], std::string(syllables[k]) + "4");
+      t->AddCharacterReading(alphabet[k], std::string(syllables[k]) + "1");
     }
   }
   for (const auto& p : phrases) one.AddPhrase(p.text, p.frequency, p.toneless);
@@ -329,6 +435,8 @@ TEST(PinyinTableFillTest, SideBySideEqualsOneAfterTheOther) {
   std::vector<PinyinTable::TonedWord> prepared;
   for (const auto& [t, f, n] : words) prepared.push_back(many.PrepareTonedWord(t, f, n));
   many.AddPhrases(phrases, std::move(prepared), 4);
+  one.CountWordPlaces(1);
+  many.CountWordPlaces(4);
   for (int i = 0; i < 2000; ++i) {
     std::u32string t = text(1 + random() % 8);
     ASSERT_EQ(one.Reading(t, nullptr), many.Reading(t, nullptr)) << i;

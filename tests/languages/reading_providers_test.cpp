@@ -89,6 +89,29 @@ TEST(ReadingProvidersTest, ChineseTonesOfWords) {
       {u"重庆", u"chong2 qing4"},
       {u"音乐", u"yin1 yue4"},
       {u"了解", u"liao3 jie3"},
+      {u"胜任", u"sheng4 ren4"},  // not the old sheng1 that Taiwan keeps
+      {u"品行", u"pin3 xing2"},   // .. nor the old xing4
+  };
+  for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
+}
+
+// Characters the phrase data leave alone in a word read as other words
+// read them at the same place; toneless suffixes of their kind.
+TEST(ReadingProvidersTest, ChineseCharactersAtTheirPlaceInWords) {
+  ReadingProvider* p = Installed(kImeChinese);
+  if (!p) GTEST_SKIP() << "no PinYin data installed";
+  auto s = p->OpenSession();
+  if (s->Reading(u"银行") == u"yin2 xing2") GTEST_SKIP() << "libpinyin phrase data not installed";
+  if (s->Reading(u"识别") != u"shi2 bie2") GTEST_SKIP() << "libchewing3-data not installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"弹窗", u"tan2 chuang1"},            // 弹 first in a word: tan, as in 弹琴
+      {u"弹", u"dan4"},                      // on its own its own reading
+      {u"宜都", u"yi2 du1"},                 // 都 last: du, as in 首都
+      {u"不足为怪", u"bu4 zu2 wei2 guai4"},  // 为 wei2, as most words with tones say it
+      {u"外头", u"wai4 tou5"},
+      {u"舍不得", u"she3 bu5 de5"},
   };
   for (const Case& c : cases) EXPECT_EQ(s->Reading(c.text), c.reading);
 }
