@@ -106,6 +106,11 @@ bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface
 // True when one of the morphemes is a given or family name.
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 
+// True when the morphemes are numerals alone that JoinJapaneseReading reads
+// as one number: with its units (八百 はっぴゃく, 三万五千) or in digits
+// (1995); kanji digits one after the other (九九, 七五三) are not.
+bool IsWrittenNumber(const std::vector<Morpheme>& morphemes);
+
 // Two or more kanji in a row that the analyser read one by one as words of
 // their own, some in on and some in kun readings (罪 + 証 つみ しょう), are
 // mostly a compound it does not know, and such compounds are mostly read in
@@ -119,6 +124,15 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // joined so too where the first has its kanji's first on reading (欝 + 積
 // うっせき). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
+
+// A kanji repeated with 々 before one more kanji, a Sino-Japanese word
+// (先々月 せんせんげつ, 前々週 ぜんぜんしゅう, 北々東 ほくほくとう), is read in
+// on throughout where the analysis read the repeated kanji in kun (先々
+// さきざき + 月 つき): the repeated kanji and the one after it take their
+// kanji's first on reading, but where the last is read in on already (週
+// しゅう). Names (代々木, 佐々木) and repeats read in on (種々 しゅじゅ)
+// stay. Without kanji readings nothing changes.
+void ReadRepeatedKanjiInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // A year of the zodiac, one of its twelve signs or animals before 年
 // (子年 ねどし, 丑年 うしどし, ウサギ年 うさぎどし), is read in kun with 年 as
