@@ -630,6 +630,77 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
   }
 }
 
+TEST(JapaneseReadingTest, RepeatedKanjiBeforeAWordReadInOn) {
+  const KanjiReadings kanji = {
+      {U'先', {u"せん", {u"さき", u"ま.ず"}, {}}},
+      {U'月', {u"げつ", {u"つき"}, {}}},
+      {U'週', {u"しゅう", {}, {}}},
+      {U'北', {u"ほく", {u"きた"}, {}}},
+      {U'東', {u"とう", {u"ひがし"}, {}}},
+      {U'日', {u"にち", {u"ひ", u"-び", u"-か"}, {}}},
+      {U'種', {u"しゅ", {u"たね"}, {}}},
+      {U'相', {u"そう", {u"あい"}, {}}},
+      {U'佐', {u"さ", {}, {}}},
+      {U'木', {u"ぼく", {u"き", u"こ-"}, {}}},
+  };
+  const Morpheme repeat = Tagged(u"々", u"", WordClass::kOther);
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      // The repeat and the word after it in kun: both in on.
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ")}, u"せんせんげつ"},
+      // The word after it in on already keeps its reading.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"週", u"シュウ", WordClass::kNounSuffix)},
+       u"せんせんしゅう"},
+      // The kanji and its 々 as two morphemes.
+      {{Word(u"北", u"キタ"), repeat, Word(u"東", u"ヒガシ")}, u"ほくほくとう"},
+      // A kun reading of an on reading's shape (日 -び) is a kun reading.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"日", u"ビ", WordClass::kNounSuffix)}, u"せんせんにち"},
+      // A repeat in on stays, voiced as the dictionary has it.
+      {{Word(u"種々", u"シュジュ"), Word(u"相", u"ソウ")}, u"しゅじゅそう"},
+      // Names stay.
+      {{Tagged(u"佐々", u"ササ", WordClass::kProperNoun), Word(u"木", u"キ")}, u"ささき"},
+      // Not before kana, nor where more kanji follow, nor after a blank.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"に", u"ニ", WordClass::kParticle)}, u"さきざきに"},
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ"), Word(u"日", u"ヒ")}, u"さきざきづきひ"},
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ", u" ")}, u"さきざき つき"},
+  };
+  for (Case& c : cases) {
+    // Without kanji readings nothing changes.
+    std::vector<Morpheme> without = c.morphemes;
+    const std::u16string before = JoinJapaneseReading(without);
+    ReadRepeatedKanjiInOn(without, nullptr);
+    EXPECT_EQ(JoinJapaneseReading(without), before);
+    ReadRepeatedKanjiInOn(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
+}
+
+TEST(JapaneseReadingTest, WrittenNumbers) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    bool number;
+  } cases[] = {
+      {{Numeral(u"八", u"ハチ"), Numeral(u"百", u"ヒャク")}, true},
+      {{Numeral(u"三", u"サン"), Numeral(u"万", u"マン"), Numeral(u"五", u"ゴ"),
+        Numeral(u"千", u"セン")},
+       true},
+      {{Numeral(u"1", u"イチ"), Numeral(u"9", u"キュウ"), Numeral(u"9", u"キュウ"),
+        Numeral(u"5", u"ゴ")},
+       true},
+      // Kanji digits without a unit are words of their own.
+      {{Numeral(u"七", u"ナナ"), Numeral(u"五", u"ゴ"), Numeral(u"三", u"サン")}, false},
+      {{Numeral(u"九", u"キュウ"), Numeral(u"九", u"キュウ")}, false},
+      {{Numeral(u"三", u"サン")}, false},
+      // A word among them, or a blank between.
+      {{Numeral(u"八", u"ハチ"), Numeral(u"百", u"ヒャク"), Word(u"屋", u"ヤ")}, false},
+      {{Numeral(u"八", u"ハチ"), Morpheme{u" ", u"百", u"ヒャク", WordClass::kNumeral}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWrittenNumber(c.morphemes), c.number);
+}
+
 TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {
   KanjiReadings kanji = SomeKanji();
   struct Case {
