@@ -533,21 +533,34 @@ bool HasVoicedObstruent(std::u16string_view katakana) {
   return std::any_of(katakana.begin(), katakana.end(), IsVoicedKana);
 }
 
+// Kanji that end names of places in a native reading: marshes, lagoons,
+// plateaus, moats, ends, valleys, islands, rivers, slopes and capes.
+constexpr std::u16string_view kPlaceNameEnds = u"沢潟平堀尻谷島川坂崎";
+
 // The second noun of a compound of two native nouns the dictionary split
 // (山 + 寺 やま + てら; native: the reading is not one Sino-Japanese
 // syllable per kanji) is mostly voiced (やまでら) when it begins with k, s,
 // t or h and has no voiced obstruent yet; suffixes keep their sound (姉様
 // あねさま). After a Sino-Japanese noun it is
 // voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
+
 bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   if (i == 0) return false;
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
   if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
-  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
+  // The native ends of places' names after a name of two kanji or more
+  // the analysis has before them (佐久 + 平 さくだいら, 北見 + 沢, 明石 + 潟),
+  // whatever the name's reading; other words after a name keep their sound
+  // (広島 + 北, 池田 + 要 かなめ, a given name).
+  const bool place = before.wordClass == WordClass::kProperNoun && i + 1 == ms.size() &&
+                     m.surface.size() == 1 && before.surface.size() >= 2 &&
+                     kPlaceNameEnds.find(m.surface[0]) != std::u16string_view::npos;
+  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun ||
+        place) ||
       !AllKanji(before.surface))
     return false;
-  if (HasSinoShape(before.reading, before.surface.size())) return false;
+  if (!place && HasSinoShape(before.reading, before.surface.size())) return false;
   if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
   return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
 }

@@ -82,8 +82,9 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 //   word 一 is ひと, 大 おお, 小 こ, 御 お);
 // - okurigana the dictionary read twice dropped (押売 + り おしうり);
 // - the voicing of a native noun after another the dictionary split (山 + 寺
-//   やまでら), and of the words voiced at the end of any compound (車両 +
-//   会社 しゃりょうがいしゃ, 運動不足, 休憩所);
+//   やまでら), of the native end of a place's name after the name (佐久 + 平
+//   さくだいら, 北見 + 沢), and of the words voiced at the end of any
+//   compound (車両 + 会社 しゃりょうがいしゃ, 運動不足, 休憩所);
 // - words after another that its kind decides: in kun after native words
 //   (あずき色 いろ, 飲み薬 ぐすり), in on after Sino-Japanese ones (近視眼
 //   がん, 活用形 けい, 演算子 し), 物 and 者 after kana もの, 目 after a

@@ -457,6 +457,30 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+// The native end of a place's name after the name, whatever the name's
+// reading; not after a name of one kanji, not inside a longer text, and
+// not other words after a name (a direction, a given name).
+TEST(JapaneseReadingTest, PlaceNameEndsVoicedAfterTheName) {
+  auto name = [](std::u16string surface, std::u16string reading) {
+    return Tagged(std::move(surface), std::move(reading), WordClass::kProperNoun);
+  };
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{name(u"佐久", u"サク"), Word(u"平", u"タイラ")}, u"さくだいら"},
+      {{name(u"北見", u"キタミ"), Word(u"沢", u"サワ")}, u"きたみざわ"},
+      {{name(u"明石", u"アカシ"), Word(u"潟", u"カタ")}, u"あかしがた"},
+      {{name(u"五條", u"ゴジョウ"), Word(u"堀", u"ホリ")}, u"ごじょうぼり"},
+      {{name(u"堺", u"サカイ"), Word(u"沢", u"サワ")}, u"さかいさわ"},
+      {{name(u"佐久", u"サク"), Word(u"平", u"タイラ"), Word(u"駅", u"エキ")}, u"さくたいらえき"},
+      {{name(u"広島", u"ヒロシマ"), Word(u"北", u"キタ")}, u"ひろしまきた"},
+      {{name(u"池田", u"イケダ"), Word(u"要", u"カナメ")}, u"いけだかなめ"},
+      {{name(u"北見", u"キタミ"), Word(u"沢", u"サワ", u" ")}, u"きたみ さわ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
 TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
   const WordClass verbal = WordClass::kVerbalNoun;
   struct Case {

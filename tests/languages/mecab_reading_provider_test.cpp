@@ -233,6 +233,21 @@ TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
   ExpectReadingsUnderEach(installed, cases);
 }
 
+// The native end of a place's name after the name is voiced (佐久 + 平
+// ヒラタ, the stem of 平たい, is the plateau だいら); other words after a
+// name keep their sound.
+TEST(MecabReadingProviderTest, PlaceNameEndsAreVoiced) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"佐久平", u"さくだいら"}, {u"北見沢", u"きたみざわ"}, {u"明石潟", u"あかしがた"},
+      {u"小島", u"こじま"},       {u"小松川", u"こまつがわ"}, {u"広島北", u"ひろしまきた"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
 // A name of one kanji before a word of a kanji and the unit (周 + 南市
 // みなみいち) is cut before the unit: the name keeps its second kanji. Longer
 // words that end in a unit are names of their own (河原町, 五日市), and so
