@@ -248,6 +248,23 @@ TEST(MecabReadingProviderTest, PlaceNameEndsAreVoiced) {
   ExpectReadingsUnderEach(installed, cases);
 }
 
+// 町 after a place's name read in on is ちょう; after a name read in kun,
+// and a common noun the dictionary has (城下町), it stays as the dictionary
+// reads it, and so does 村.
+TEST(MecabReadingProviderTest, TownsAfterNamesReadInOn) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"阿寒町", u"あかんちょう"},   {u"祇園町", u"ぎおんちょう"},
+      {u"三番町", u"さんばんちょう"}, {u"訓子府町", u"くんねっぷちょう"},
+      {u"大和町", u"やまとまち"},     {u"城下町", u"じょうかまち"},
+      {u"大和村", u"やまとむら"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
 // A name of one kanji before a word of a kanji and the unit (周 + 南市
 // みなみいち) is cut before the unit: the name keeps its second kanji. Longer
 // words that end in a unit are names of their own (河原町, 五日市), and so
