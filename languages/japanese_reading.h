@@ -107,9 +107,10 @@ bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface
 // True when one of the morphemes is a given or family name.
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 
-// True when the morphemes are numerals alone that JoinJapaneseReading reads
-// as one number: with its units (八百 はっぴゃく, 三万五千) or in digits
-// (1995); kanji digits one after the other (九九, 七五三) are not.
+// True when the morphemes are numerals alone, with no blank between, that
+// JoinJapaneseReading reads as one number: with its units (八百 はっぴゃく,
+// 三万五千) or in digits (1995); kanji digits without a unit (三, 九九,
+// 七五三) are not, as they are mostly words.
 bool IsWrittenNumber(const std::vector<Morpheme>& morphemes);
 
 // Two or more kanji in a row that the analyser read one by one as words of

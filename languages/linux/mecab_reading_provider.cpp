@@ -281,7 +281,7 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ChooseAnalysis(morphemes);
     }
-    if (JoinsNameToUnit(morphemes)) CutBeforeUnit(sentence, morphemes);
+    if (JoinsNameToUnit(morphemes)) CutBeforeUnit(sentence, morphemes.back().surface, morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
     if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     UnvoiceNativeStart(morphemes, kanji);
@@ -453,19 +453,21 @@ class MecabSession : public ReadingSession {
     return last.surface.size() == 2 && last.space.empty() &&
            std::u16string_view(u"市区町村郡").find(last.surface.back()) !=
                std::u16string_view::npos &&
-           before.surface.size() == 1 && before.space.empty() && IsNounClass(before.wordClass) &&
+           before.surface.size() == 1 && IsNounClass(before.wordClass) &&
            (last.reading.empty() || (last.wordClass == WordClass::kProperNoun &&
                                      before.wordClass == WordClass::kProperNoun));
   }
 
   // The text analysed again with a cut before its unit, which the
-  // analysis then reads as a word of its own after the name.
-  void CutBeforeUnit(const std::string& sentence, std::vector<Morpheme>& chosen) {
-    // The unit is one kanji of three bytes at the end.
-    if (sentence.size() < 4) return;
+  // analysis then reads as a word of its own after the name; the next
+  // sentence set on the lattice drops the cut.
+  void CutBeforeUnit(const std::string& sentence, std::u16string_view word,
+                     std::vector<Morpheme>& chosen) {
+    const std::string unit = platform::Utf16ToUtf8(word.substr(word.size() - 1));
+    if (sentence.size() <= unit.size() || !sentence.ends_with(unit)) return;
     lattice_->set_request_type(MECAB_ONE_BEST);
     lattice_->set_sentence(sentence.c_str(), sentence.size());
-    lattice_->set_boundary_constraint(sentence.size() - 3, MECAB_TOKEN_BOUNDARY);
+    lattice_->set_boundary_constraint(sentence.size() - unit.size(), MECAB_TOKEN_BOUNDARY);
     if (!tagger_->parse(lattice_.get())) return;
     std::vector<Morpheme> cut = Morphemes();
     if (cut.size() >= 2 && cut.back().surface.size() == 1) chosen = std::move(cut);

@@ -275,9 +275,14 @@ TEST(MecabReadingProviderTest, ANameIsNotCutAcrossItsUnit) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
-      {u"周南市", u"しゅうなんし"},         {u"四条河原町", u"しじょうかわらまち"},
-      {u"武蔵五日市", u"むさしいつかいち"}, {u"岩田信市", u"いわたのぶいち"},
-      {u"経済特区", u"けいざいとっく"},     {u"国際見本市", u"こくさいみほんいち"},
+      {u"周南市", u"しゅうなんし"},
+      // The cut is not kept for the next text (大西 + 洋 at the same byte).
+      {u"大西洋", u"たいせいよう"},
+      {u"四条河原町", u"しじょうかわらまち"},
+      {u"武蔵五日市", u"むさしいつかいち"},
+      {u"岩田信市", u"いわたのぶいち"},
+      {u"経済特区", u"けいざいとっく"},
+      {u"国際見本市", u"こくさいみほんいち"},
   };
   ExpectReadingsUnderEach(installed, cases);
 }
