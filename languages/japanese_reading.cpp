@@ -543,7 +543,6 @@ constexpr std::u16string_view kPlaceNameEnds = u"沢潟平堀尻谷島川坂崎"
 // t or h and has no voiced obstruent yet; suffixes keep their sound (姉様
 // あねさま). After a Sino-Japanese noun it is
 // voiced about as often as not (事務机 じむづくえ, 外国為替 がいこくかわせ).
-
 bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   if (i == 0) return false;
   const Morpheme& m = ms[i];
@@ -721,9 +720,9 @@ bool OnCompoundClass(WordClass c) {
          c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
 }
 
-// True when a word of one kanji is read in an on reading's shape that is
-// no kun reading of the kanji unless its on reading (時 とき, 口 くち, 日 -び
-// are kun readings).
+// True when a word of one kanji is read as one Sino-Japanese syllable that
+// is the kanji's on reading or none of its kun readings: 時 とき, 口 くち and
+// 日 び (-び, after another word) only look like on readings.
 bool IsReadInOn(const Morpheme& m, const KanjiReadings& kanji) {
   if (!IsOneSinoSyllable(m.reading)) return false;
   auto it = kanji.find(m.surface[0]);
