@@ -1006,6 +1006,22 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes) {
 
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
+  // A kanji the dictionary does not know, as a word of its own, is a word
+  // of the compound around it, to be read in on with the others (西 + 予 +
+  // 市 せいよし, not にしよし); before kana it is a word with its okurigana
+  // (緊める), which FillUnreadKanji reads in kun.
+  for (size_t k = 0; k < morphemes.size(); ++k) {
+    Morpheme& m = morphemes[k];
+    if (!m.reading.empty() || m.surface.size() != 1 || !IsKanji(m.surface[0]) ||
+        m.surface[0] == u'々')
+      continue;
+    const bool kanaAfter = k + 1 < morphemes.size() && !morphemes[k + 1].surface.empty() &&
+                           (IsHiragana(morphemes[k + 1].surface[0]) ||
+                            japanese::IsKatakana(morphemes[k + 1].surface[0]));
+    if (kanaAfter) continue;
+    auto it = kanji->find(m.surface[0]);
+    if (it != kanji->end() && !it->second.on.empty()) m.reading = KatakanaOf(it->second.on);
+  }
   auto single = [](const Morpheme& m) {
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();

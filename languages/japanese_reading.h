@@ -124,7 +124,9 @@ bool IsWrittenNumber(const std::vector<Morpheme>& morphemes);
 // and not its first on reading, even in an on reading's shape (時 とき + 期
 // き じき). Two kanji read in on, neither next to another kanji word, are
 // joined so too where the first has its kanji's first on reading (欝 + 積
-// うっせき). Without kanji readings nothing changes.
+// うっせき). A kanji the analyser has no reading for, as a word of its own
+// and not before kana, takes its first on reading first and goes with the
+// others (西 + 予 + 市 せいよし). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // A kanji repeated with 々 before one more kanji, a Sino-Japanese word

@@ -581,6 +581,10 @@ KanjiReadings SomeKanji() {
       {U'達', {u"たつ", {u"たち"}, {}}},
       {U'温', {u"おん", {u"あたた.か"}, {}}},
       {U'風', {u"ふう", {u"かぜ"}, {}}},
+      {U'西', {u"せい", {u"にし"}, {}}},
+      {U'予', {u"よ", {u"あらかじ.め"}, {}}},
+      {U'市', {u"し", {u"いち"}, {}}},
+      {U'緊', {u"きん", {u"し.める"}, {}}},
   };
 }
 
@@ -647,6 +651,14 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       {{Word(u"研究", u"ケンキュウ"), Word(u"欝", u"ウツ"), Word(u"積", u"セキ")},
        u"けんきゅううつせき"},
       {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ"), Word(u"研", u"ケン")}, u"うつせきけん"},
+      // A kanji the analyser has no reading for goes with the others in its
+      // on reading; before kana it keeps its okurigana's kun reading, which
+      // is filled in later.
+      {{Word(u"西", u"ニシ"), Word(u"予", u""), Tagged(u"市", u"シ", WordClass::kNounSuffix)},
+       u"せいよし"},
+      {{Word(u"罪", u"ツミ"), Word(u"懴", u"")}, u"ざいざん"},
+      {{Word(u"緊", u""), Tagged(u"める", u"メル", WordClass::kOther)}, u"緊める"},
+      {{Word(u"緊", u""), Tagged(u"メル", u"メル", WordClass::kOther)}, u"緊める"},
   };
   for (Case& c : cases) {
     ReadSplitCompoundsInOn(c.morphemes, &kanji);

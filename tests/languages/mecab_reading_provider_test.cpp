@@ -159,6 +159,10 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       // Kanji the dictionary lacks, from kanjidic2.
       {u"懴", u"ざん"},
       {u"溶蝕", u"ようしょく"},
+      {u"上掲", u"じょうけい"},
+      {u"一攫", u"いっかく"},
+      {u"依怙", u"いこ"},
+      {u"緊める", u"しめる"},
       {u"圧壊", u"あっかい"},
       {u"羊肉", u"ようにく"},
       // No voicing at the start of a word.
@@ -276,6 +280,7 @@ TEST(MecabReadingProviderTest, ANameIsNotCutAcrossItsUnit) {
     std::u16string text, reading;
   } cases[] = {
       {u"周南市", u"しゅうなんし"},
+      {u"西予市", u"せいよし"},
       // The cut is not kept for the next text (大西 + 洋 at the same byte).
       {u"大西洋", u"たいせいよう"},
       {u"四条河原町", u"しじょうかわらまち"},
