@@ -533,6 +533,10 @@ bool HasVoicedObstruent(std::u16string_view katakana) {
   return std::any_of(katakana.begin(), katakana.end(), IsVoicedKana);
 }
 
+// Kanji that end names of places in a native reading: marshes, lagoons,
+// plateaus, moats, ends, valleys, islands, rivers, slopes and capes.
+constexpr std::u16string_view kPlaceNameEnds = u"沢潟平堀尻谷島川坂崎";
+
 // The second noun of a compound of two native nouns the dictionary split
 // (山 + 寺 やま + てら; native: the reading is not one Sino-Japanese
 // syllable per kanji) is mostly voiced (やまでら) when it begins with k, s,
@@ -544,10 +548,18 @@ bool TakesRendaku(const std::vector<Morpheme>& ms, size_t i) {
   const Morpheme& m = ms[i];
   const Morpheme& before = ms[i - 1];
   if (!m.space.empty() || m.wordClass != WordClass::kNoun || !AllKanji(m.surface)) return false;
-  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun) ||
+  // The native ends of places' names after a name of two kanji or more
+  // the analysis has before them (佐久 + 平 さくだいら, 北見 + 沢, 明石 + 潟),
+  // whatever the name's reading; other words after a name keep their sound
+  // (広島 + 北, 池田 + 要 かなめ, a given name).
+  const bool place = before.wordClass == WordClass::kProperNoun && i + 1 == ms.size() &&
+                     m.surface.size() == 1 && before.surface.size() >= 2 &&
+                     kPlaceNameEnds.find(m.surface[0]) != std::u16string_view::npos;
+  if (!(before.wordClass == WordClass::kNoun || before.wordClass == WordClass::kVerbalNoun ||
+        place) ||
       !AllKanji(before.surface))
     return false;
-  if (HasSinoShape(before.reading, before.surface.size())) return false;
+  if (!place && HasSinoShape(before.reading, before.surface.size())) return false;
   if (!UnvoicedRow(m.reading) || m.reading[0] == u'ヵ' || m.reading[0] == u'ヶ') return false;
   return !HasSinoShape(m.reading, m.surface.size()) && !HasVoicedObstruent(m.reading);
 }
@@ -706,6 +718,22 @@ size_t RepeatedOkurigana(const std::vector<Morpheme>& ms, size_t i) {
 bool OnCompoundClass(WordClass c) {
   return c != WordClass::kNumeral && c != WordClass::kCounter && c != WordClass::kParticle &&
          c != WordClass::kAuxiliary && c != WordClass::kOldAuxiliary;
+}
+
+// True when a word of one kanji is read as one Sino-Japanese syllable that
+// is the kanji's on reading or none of its kun readings: 時 とき, 口 くち and
+// 日 び (-び, after another word) only look like on readings.
+bool IsReadInOn(const Morpheme& m, const KanjiReadings& kanji) {
+  if (!IsOneSinoSyllable(m.reading)) return false;
+  auto it = kanji.find(m.surface[0]);
+  if (it == kanji.end()) return true;
+  std::u16string hiragana = KatakanaToHiragana(m.reading);
+  if (hiragana == it->second.on) return true;
+  for (const std::u16string& kun : it->second.kun) {
+    std::u16string_view stem = KunStem(kun);
+    if (stem == hiragana || (stem.starts_with(u'-') && stem.substr(1) == hiragana)) return false;
+  }
+  return true;
 }
 
 // True when a run of single kanji ending at to ends in the unit of a
@@ -956,6 +984,19 @@ std::u16string JoinDictionaryReadings(const std::vector<Morpheme>& morphemes) {
   return out;
 }
 
+bool IsWrittenNumber(const std::vector<Morpheme>& morphemes) {
+  std::u16string written;
+  for (const Morpheme& m : morphemes) {
+    if (!IsNumeral(m) || (!written.empty() && !m.space.empty())) return false;
+    written += m.surface;
+  }
+  // Kanji digits without a unit are mostly words of their own (七五三
+  // しちごさん, 三三五五), whatever their length.
+  const bool unit = written.find_first_of(u"十百千万億兆") != std::u16string::npos;
+  std::optional<WrittenNumber> n = ParseNumber(written);
+  return n && (unit || n->inDigits);
+}
+
 bool HasPersonName(const std::vector<Morpheme>& morphemes) {
   for (const Morpheme& m : morphemes) {
     if (m.wordClass == WordClass::kPersonName) return true;
@@ -965,6 +1006,22 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes) {
 
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
   if (!kanji) return;
+  // A kanji the dictionary does not know, as a word of its own, is a word
+  // of the compound around it, to be read in on with the others (西 + 予 +
+  // 市 せいよし, not にしよし); before kana it is a word with its okurigana
+  // (緊める), which FillUnreadKanji reads in kun.
+  for (size_t k = 0; k < morphemes.size(); ++k) {
+    Morpheme& m = morphemes[k];
+    if (!m.reading.empty() || m.surface.size() != 1 || !IsKanji(m.surface[0]) ||
+        m.surface[0] == u'々')
+      continue;
+    const bool kanaAfter = k + 1 < morphemes.size() && !morphemes[k + 1].surface.empty() &&
+                           (IsHiragana(morphemes[k + 1].surface[0]) ||
+                            japanese::IsKatakana(morphemes[k + 1].surface[0]));
+    if (kanaAfter) continue;
+    auto it = kanji->find(m.surface[0]);
+    if (it != kanji->end() && !it->second.on.empty()) m.reading = KatakanaOf(it->second.on);
+  }
   auto single = [](const Morpheme& m) {
     return m.surface.size() == 1 && IsKanji(m.surface[0]) && m.surface[0] != u'々' &&
            OnCompoundClass(m.wordClass) && !m.reading.empty();
@@ -993,17 +1050,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
   };
   // A reading of one Sino-Japanese syllable's shape that is a kun reading of
   // the kanji and not its on reading (時 とき, 口 くち) is no on reading.
-  auto readInOn = [&](const Morpheme& m) {
-    if (!IsOneSinoSyllable(m.reading)) return false;
-    auto it = kanji->find(m.surface[0]);
-    if (it == kanji->end()) return true;
-    std::u16string hiragana = KatakanaToHiragana(m.reading);
-    if (hiragana == it->second.on) return true;
-    for (const std::u16string& kun : it->second.kun) {
-      if (KunStem(kun) == hiragana) return false;
-    }
-    return true;
-  };
+  auto readInOn = [&](const Morpheme& m) { return IsReadInOn(m, *kanji); };
   // Runs of kanji all read in kun are native compounds where they are nouns
   // or pronouns standing alone (犬 + 萩 いぬはぎ, 私 + 達 わたしたち) or one
   // kanji repeated (粘 + 粘 ねばねば); where a verb's or a name's reading is in
@@ -1025,6 +1072,9 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     while (end < morphemes.size() && single(morphemes[end]) &&
            (end == i || morphemes[end].space.empty()))
       ++end;
+    // A name of single kanji before its unit (周 + 南 + 市) is a run of its
+    // own: the unit keeps its reading, the name's kanji go as any others.
+    if (end - i >= 3 && NamesAPlace(morphemes, end)) --end;
     onReading.clear();
     for (size_t k = i; k < end; ++k) onReading.push_back(readInOn(morphemes[k]));
     const size_t onShaped = std::count(onReading.begin(), onReading.end(), true);
@@ -1055,6 +1105,48 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
       }
     }
     i = end > i ? end : i + 1;
+  }
+}
+
+void ReadRepeatedKanjiInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji) {
+  if (!kanji) return;
+  // Most texts have no 々, and need not look up their kanji.
+  if (std::none_of(morphemes.begin(), morphemes.end(),
+                   [](const Morpheme& m) { return m.surface.find(u'々') != std::u16string::npos; }))
+    return;
+  auto onOf = [&](char16_t c) -> const std::u16string* {
+    auto it = kanji->find(c);
+    return it == kanji->end() || it->second.on.empty() ? nullptr : &it->second.on;
+  };
+  auto plain = [](const Morpheme& m) {
+    return m.space.empty() && !m.reading.empty() && m.wordClass != WordClass::kPersonName &&
+           m.wordClass != WordClass::kProperNoun && OnCompoundClass(m.wordClass);
+  };
+  for (size_t i = 0; i + 1 < morphemes.size(); ++i) {
+    // The kanji and its 々 as one word (先々) or as two (北 + 々).
+    Morpheme& first = morphemes[i];
+    const bool whole = first.surface.size() == 2 && first.surface[1] == u'々';
+    const bool apart = first.surface.size() == 1 && morphemes[i + 1].surface == u"々" &&
+                       morphemes[i + 1].space.empty();
+    const size_t last = whole ? i + 1 : i + 2;
+    if ((!whole && !apart) || last >= morphemes.size() || !IsKanji(first.surface[0]) ||
+        first.surface[0] == u'々')
+      continue;
+    Morpheme& unit = morphemes[last];
+    if (!plain(first) || !plain(unit) || unit.surface.size() != 1 || !IsKanji(unit.surface[0]) ||
+        unit.surface[0] == u'々' ||
+        (last + 1 < morphemes.size() && morphemes[last + 1].space.empty() &&
+         IsKanji(morphemes[last + 1].surface[0])))
+      continue;
+    const std::u16string* on = onOf(first.surface[0]);
+    const std::u16string* unitOn = onOf(unit.surface[0]);
+    if (!on || !unitOn) continue;
+    std::u16string repeated = KatakanaToHiragana(first.reading);
+    if (repeated.starts_with(*on)) continue;  // in on already (種々 しゅじゅ)
+    std::u16string left = *on, right = *on;
+    JoinOnReadings(left, right);
+    first.reading = KatakanaOf(whole ? left + right : left);
+    if (!IsReadInOn(unit, *kanji)) unit.reading = KatakanaOf(*unitOn);
   }
 }
 

@@ -82,8 +82,9 @@ bool SplitsOldSpelling(std::u16string_view text, const std::vector<Morpheme>& mo
 //   word 一 is ひと, 大 おお, 小 こ, 御 お);
 // - okurigana the dictionary read twice dropped (押売 + り おしうり);
 // - the voicing of a native noun after another the dictionary split (山 + 寺
-//   やまでら), and of the words voiced at the end of any compound (車両 +
-//   会社 しゃりょうがいしゃ, 運動不足, 休憩所);
+//   やまでら), of the native end of a place's name after the name (佐久 + 平
+//   さくだいら, 北見 + 沢), and of the words voiced at the end of any
+//   compound (車両 + 会社 しゃりょうがいしゃ, 運動不足, 休憩所);
 // - words after another that its kind decides: in kun after native words
 //   (あずき色 いろ, 飲み薬 ぐすり), in on after Sino-Japanese ones (近視眼
 //   がん, 活用形 けい, 演算子 し), 物 and 者 after kana もの, 目 after a
@@ -106,6 +107,12 @@ bool HasOnReadingShape(std::u16string_view katakana, std::u16string_view surface
 // True when one of the morphemes is a given or family name.
 bool HasPersonName(const std::vector<Morpheme>& morphemes);
 
+// True when the morphemes are numerals alone, with no blank between, that
+// JoinJapaneseReading reads as one number: with its units (八百 はっぴゃく,
+// 三万五千) or in digits (1995); kanji digits without a unit (三, 九九,
+// 七五三) are not, as they are mostly words.
+bool IsWrittenNumber(const std::vector<Morpheme>& morphemes);
+
 // Two or more kanji in a row that the analyser read one by one as words of
 // their own, some in on and some in kun readings (罪 + 証 つみ しょう), are
 // mostly a compound it does not know, and such compounds are mostly read in
@@ -117,8 +124,19 @@ bool HasPersonName(const std::vector<Morpheme>& morphemes);
 // and not its first on reading, even in an on reading's shape (時 とき + 期
 // き じき). Two kanji read in on, neither next to another kanji word, are
 // joined so too where the first has its kanji's first on reading (欝 + 積
-// うっせき). Without kanji readings nothing changes.
+// うっせき). A kanji the analyser has no reading for, as a word of its own
+// and not before kana, takes its first on reading first and goes with the
+// others (西 + 予 + 市 せいよし). Without kanji readings nothing changes.
 void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
+
+// A kanji repeated with 々 before one more kanji, a Sino-Japanese word
+// (先々月 せんせんげつ, 前々週 ぜんぜんしゅう, 北々東 ほくほくとう), is read in
+// on throughout where the analysis read the repeated kanji in kun (先々
+// さきざき + 月 つき): the repeated kanji and the one after it take their
+// kanji's first on reading, but where the last is read in on already (週
+// しゅう). Names (代々木, 佐々木) and repeats read in on (種々 しゅじゅ)
+// stay. Without kanji readings nothing changes.
+void ReadRepeatedKanjiInOn(std::vector<Morpheme>& morphemes, const KanjiReadings* kanji);
 
 // A year of the zodiac, one of its twelve signs or animals before 年
 // (子年 ねどし, 丑年 うしどし, ウサギ年 うさぎどし), is read in kun with 年 as

@@ -159,6 +159,8 @@ bool Holds(RuleContext context, const Subject& s) {
     }
     case RuleContext::kAfterOnReadKanji:
       return b && b->wordClass != WordClass::kPersonName && IsOnReadKanji(*b);
+    case RuleContext::kAfterOnReadName:
+      return b && b->wordClass == WordClass::kProperNoun && IsOnReadKanji(*b);
     case RuleContext::kAfterKanaWord:
       return b && IsKanaWord(b->surface);
     case RuleContext::kAfterHiraganaEnding:

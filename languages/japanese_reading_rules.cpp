@@ -143,6 +143,10 @@ constexpr ReadingRule kRules[] = {
     {u"葉", u"バ", C::kAfterSinoWord, u"よう", {u"托葉", u"たくよう"}},
     {u"星", u"ボシ", C::kAfterSinoWord, u"せい", {u"三等星", u"さんとうせい"}},
     {u"基", u"モト", C::kAfterSinoWord, u"き", {u"官能基", u"かんのうき"}},
+    // 町 after a place's name read in on is mostly ちょう (阿寒町, 祇園町,
+    // 三番町), after one read in kun as often まち as ちょう; 村 is mostly むら
+    // after either.
+    {u"町", u"マチ", C::kAfterOnReadName, u"ちょう", {u"阿寒町", u"あかんちょう"}},
     // 形 after a Sino-Japanese word is けい (楕円形).
     {u"形", u"ガタ", C::kAfterSinoWordOrName, u"けい", {u"活用形", u"かつようけい"}},
 

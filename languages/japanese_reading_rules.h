@@ -87,6 +87,9 @@ enum class RuleContext : uint8_t {
   // After kanji read as a Sino-Japanese word, numerals and place names too
   // but not a person's name (核子).
   kAfterOnReadKanji,
+  // After a name of a place or an organisation, not a person's, read as
+  // a Sino-Japanese word (阿寒町).
+  kAfterOnReadName,
   // After a word of kana alone (カ行).
   kAfterKanaWord,
   // After a word that ends in hiragana, not a particle nor an auxiliary

@@ -270,6 +270,9 @@ class MecabSession : public ReadingSession {
     if (morphemes.size() == 1 && IsStemAlone()) {
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ReadWordForStem(morphemes);
+    } else if (morphemes.size() > 1 && EndsInStem()) {
+      if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
+      ReadLastWordForStem(morphemes);
     } else if (morphemes.size() == 1 && IsInflectedAlone()) {
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ReadBaseForm(morphemes);
@@ -278,10 +281,12 @@ class MecabSession : public ReadingSession {
       if (!Parse(sentence, MECAB_NBEST)) return std::u16string();
       ChooseAnalysis(morphemes);
     }
+    if (JoinsNameToUnit(morphemes)) CutBeforeUnit(sentence, morphemes.back().surface, morphemes);
     const KanjiReadings* kanji = InstalledKanjiReadings();
     if (StartsVoiced(morphemes)) PreferUnvoicedStart(sentence, morphemes);
     UnvoiceNativeStart(morphemes, kanji);
     ReadSplitCompoundsInOn(morphemes, kanji);
+    ReadRepeatedKanjiInOn(morphemes, kanji);
     ReadZodiacYears(morphemes);
     ModernizeKanaSpelling(morphemes, kanji);
     words_ = morphemes.size();
@@ -306,6 +311,11 @@ class MecabSession : public ReadingSession {
   // + わ), or the name is one word whose other analyses are names too (相田
   // as a surname or a place).
   void ChooseAnalysis(std::vector<Morpheme>& chosen) {
+    // A text the best analysis reads as a number is that number (八百
+    // はっぴゃく, 六百); the dictionary's words written with the same
+    // numerals are longer texts (八百屋, 八百長) or other analyses of
+    // this one (八百 やお) that a headword seldom means.
+    if (IsWrittenNumber(chosen)) return;
     bool nameSettled = !HasPersonName(chosen);
     // Digits are read as a number (十一 じゅういち), and a number of days as
     // a count or a date (一日 いちにち, 二日目 ふつかめ, 三日間), not as a
@@ -362,6 +372,32 @@ class MecabSession : public ReadingSession {
   }
   bool IsAdjectiveStem(const MeCab::Node* node) const { return Facts(node).adjectiveStem; }
 
+  // True when the best analysis ends in such a stem with no がる after it
+  // (佐久 + 平 ヒラタ): the end of a name or a compound, mostly a noun
+  // written with the same kanji (平 たいら).
+  bool EndsInStem() const {
+    const MeCab::Node* last = lattice_->eos_node()->prev;
+    return last && last->stat == MECAB_NOR_NODE && IsAdjectiveStem(last);
+  }
+
+  // The next analysis with the same cut whose last word is neither such a
+  // stem nor a form of the classical language, among the next seven.
+  void ReadLastWordForStem(std::vector<Morpheme>& chosen) {
+    if (!lattice_->next()) return;
+    for (int n = 0; n < kAlternatives && lattice_->next(); ++n) {
+      if (CurrentShape().size != chosen.size()) continue;
+      const MeCab::Node* last = lattice_->eos_node()->prev;
+      if (IsAdjectiveStem(last) || IsClassicalForm(last)) continue;
+      std::vector<Morpheme> other = Morphemes();
+      bool sameCut = true;
+      for (size_t i = 0; i < other.size() && sameCut; ++i)
+        sameCut = other[i].surface == chosen[i].surface;
+      if (!sameCut) continue;
+      chosen = std::move(other);
+      return;
+    }
+  }
+
   // True when the best analysis is one word in an inflected form other than
   // the one dictionaries list (空く as 空しい's 空く むなしく, not the verb
   // 空く あく): a headword is mostly in its listed form.
@@ -401,6 +437,40 @@ class MecabSession : public ReadingSession {
       chosen = Morphemes();
       return;
     }
+  }
+
+  // True when the text ends in the unit of a municipality, a ward or a
+  // district (市 区 町 村 郡) and the analysis has made the unit the end of
+  // a word of two kanji that begins inside the name before it: a name of
+  // one kanji before it (周 + 南市 みなみいち for 周南 + 市), or a word the
+  // dictionary lacks (西 + 予市): the name loses its last kanji to the
+  // word. After a common noun such words are mostly names of their own (曙
+  // + 川村), and longer ones too (四条 + 河原町, 武蔵 + 五日市).
+  static bool JoinsNameToUnit(const std::vector<Morpheme>& ms) {
+    if (ms.size() < 2) return false;
+    const Morpheme& last = ms.back();
+    const Morpheme& before = ms[ms.size() - 2];
+    return last.surface.size() == 2 && last.space.empty() &&
+           std::u16string_view(u"市区町村郡").find(last.surface.back()) !=
+               std::u16string_view::npos &&
+           before.surface.size() == 1 && IsNounClass(before.wordClass) &&
+           (last.reading.empty() || (last.wordClass == WordClass::kProperNoun &&
+                                     before.wordClass == WordClass::kProperNoun));
+  }
+
+  // The text analysed again with a cut before its unit, which the
+  // analysis then reads as a word of its own after the name; the next
+  // sentence set on the lattice drops the cut.
+  void CutBeforeUnit(const std::string& sentence, std::u16string_view word,
+                     std::vector<Morpheme>& chosen) {
+    const std::string unit = platform::Utf16ToUtf8(word.substr(word.size() - 1));
+    if (sentence.size() <= unit.size() || !sentence.ends_with(unit)) return;
+    lattice_->set_request_type(MECAB_ONE_BEST);
+    lattice_->set_sentence(sentence.c_str(), sentence.size());
+    lattice_->set_boundary_constraint(sentence.size() - unit.size(), MECAB_TOKEN_BOUNDARY);
+    if (!tagger_->parse(lattice_.get())) return;
+    std::vector<Morpheme> cut = Morphemes();
+    if (cut.size() >= 2 && cut.back().surface.size() == 1) chosen = std::move(cut);
   }
 
   // True when the first morpheme is kanji read with a voiced first sound, in

@@ -457,6 +457,30 @@ TEST(JapaneseReadingTest, VoicingInCompoundsOfNativeNouns) {
   for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
 }
 
+// The native end of a place's name after the name, whatever the name's
+// reading; not after a name of one kanji, not inside a longer text, and
+// not other words after a name (a direction, a given name).
+TEST(JapaneseReadingTest, PlaceNameEndsVoicedAfterTheName) {
+  auto name = [](std::u16string surface, std::u16string reading) {
+    return Tagged(std::move(surface), std::move(reading), WordClass::kProperNoun);
+  };
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      {{name(u"佐久", u"サク"), Word(u"平", u"タイラ")}, u"さくだいら"},
+      {{name(u"北見", u"キタミ"), Word(u"沢", u"サワ")}, u"きたみざわ"},
+      {{name(u"明石", u"アカシ"), Word(u"潟", u"カタ")}, u"あかしがた"},
+      {{name(u"五條", u"ゴジョウ"), Word(u"堀", u"ホリ")}, u"ごじょうぼり"},
+      {{name(u"堺", u"サカイ"), Word(u"沢", u"サワ")}, u"さかいさわ"},
+      {{name(u"佐久", u"サク"), Word(u"平", u"タイラ"), Word(u"駅", u"エキ")}, u"さくたいらえき"},
+      {{name(u"広島", u"ヒロシマ"), Word(u"北", u"キタ")}, u"ひろしまきた"},
+      {{name(u"池田", u"イケダ"), Word(u"要", u"カナメ")}, u"いけだかなめ"},
+      {{name(u"北見", u"キタミ"), Word(u"沢", u"サワ", u" ")}, u"きたみ さわ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+}
+
 TEST(JapaneseReadingTest, WordsVoicedAtTheEndOfAnyCompound) {
   const WordClass verbal = WordClass::kVerbalNoun;
   struct Case {
@@ -557,6 +581,10 @@ KanjiReadings SomeKanji() {
       {U'達', {u"たつ", {u"たち"}, {}}},
       {U'温', {u"おん", {u"あたた.か"}, {}}},
       {U'風', {u"ふう", {u"かぜ"}, {}}},
+      {U'西', {u"せい", {u"にし"}, {}}},
+      {U'予', {u"よ", {u"あらかじ.め"}, {}}},
+      {U'市', {u"し", {u"いち"}, {}}},
+      {U'緊', {u"きん", {u"し.める"}, {}}},
   };
 }
 
@@ -623,11 +651,90 @@ TEST(JapaneseReadingTest, SplitCompoundsReadInOnReadings) {
       {{Word(u"研究", u"ケンキュウ"), Word(u"欝", u"ウツ"), Word(u"積", u"セキ")},
        u"けんきゅううつせき"},
       {{Word(u"欝", u"ウツ"), Word(u"積", u"セキ"), Word(u"研", u"ケン")}, u"うつせきけん"},
+      // A kanji the analyser has no reading for goes with the others in its
+      // on reading; before kana it keeps its okurigana's kun reading, which
+      // is filled in later.
+      {{Word(u"西", u"ニシ"), Word(u"予", u""), Tagged(u"市", u"シ", WordClass::kNounSuffix)},
+       u"せいよし"},
+      {{Word(u"罪", u"ツミ"), Word(u"懴", u"")}, u"ざいざん"},
+      {{Word(u"緊", u""), Tagged(u"める", u"メル", WordClass::kOther)}, u"緊める"},
+      {{Word(u"緊", u""), Tagged(u"メル", u"メル", WordClass::kOther)}, u"緊める"},
   };
   for (Case& c : cases) {
     ReadSplitCompoundsInOn(c.morphemes, &kanji);
     EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
   }
+}
+
+TEST(JapaneseReadingTest, RepeatedKanjiBeforeAWordReadInOn) {
+  const KanjiReadings kanji = {
+      {U'先', {u"せん", {u"さき", u"ま.ず"}, {}}},
+      {U'月', {u"げつ", {u"つき"}, {}}},
+      {U'週', {u"しゅう", {}, {}}},
+      {U'北', {u"ほく", {u"きた"}, {}}},
+      {U'東', {u"とう", {u"ひがし"}, {}}},
+      {U'日', {u"にち", {u"ひ", u"-び", u"-か"}, {}}},
+      {U'種', {u"しゅ", {u"たね"}, {}}},
+      {U'相', {u"そう", {u"あい"}, {}}},
+      {U'佐', {u"さ", {}, {}}},
+      {U'木', {u"ぼく", {u"き", u"こ-"}, {}}},
+  };
+  const Morpheme repeat = Tagged(u"々", u"", WordClass::kOther);
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    std::u16string reading;
+  } cases[] = {
+      // The repeat and the word after it in kun: both in on.
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ")}, u"せんせんげつ"},
+      // The word after it in on already keeps its reading.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"週", u"シュウ", WordClass::kNounSuffix)},
+       u"せんせんしゅう"},
+      // The kanji and its 々 as two morphemes.
+      {{Word(u"北", u"キタ"), repeat, Word(u"東", u"ヒガシ")}, u"ほくほくとう"},
+      // A kun reading of an on reading's shape (日 -び) is a kun reading.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"日", u"ビ", WordClass::kNounSuffix)}, u"せんせんにち"},
+      // A repeat in on stays, voiced as the dictionary has it.
+      {{Word(u"種々", u"シュジュ"), Word(u"相", u"ソウ")}, u"しゅじゅそう"},
+      // Names stay.
+      {{Tagged(u"佐々", u"ササ", WordClass::kProperNoun), Word(u"木", u"キ")}, u"ささき"},
+      // Not before kana, nor where more kanji follow, nor after a blank.
+      {{Word(u"先々", u"サキザキ"), Tagged(u"に", u"ニ", WordClass::kParticle)}, u"さきざきに"},
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ"), Word(u"日", u"ヒ")}, u"さきざきづきひ"},
+      {{Word(u"先々", u"サキザキ"), Word(u"月", u"ツキ", u" ")}, u"さきざき つき"},
+  };
+  for (Case& c : cases) {
+    // Without kanji readings nothing changes.
+    std::vector<Morpheme> without = c.morphemes;
+    const std::u16string before = JoinJapaneseReading(without);
+    ReadRepeatedKanjiInOn(without, nullptr);
+    EXPECT_EQ(JoinJapaneseReading(without), before);
+    ReadRepeatedKanjiInOn(c.morphemes, &kanji);
+    EXPECT_EQ(JoinJapaneseReading(c.morphemes), c.reading);
+  }
+}
+
+TEST(JapaneseReadingTest, WrittenNumbers) {
+  struct Case {
+    std::vector<Morpheme> morphemes;
+    bool number;
+  } cases[] = {
+      {{Numeral(u"八", u"ハチ"), Numeral(u"百", u"ヒャク")}, true},
+      {{Numeral(u"三", u"サン"), Numeral(u"万", u"マン"), Numeral(u"五", u"ゴ"),
+        Numeral(u"千", u"セン")},
+       true},
+      {{Numeral(u"1", u"イチ"), Numeral(u"9", u"キュウ"), Numeral(u"9", u"キュウ"),
+        Numeral(u"5", u"ゴ")},
+       true},
+      // Kanji digits without a unit are words of their own.
+      {{Numeral(u"七", u"ナナ"), Numeral(u"五", u"ゴ"), Numeral(u"三", u"サン")}, false},
+      {{Numeral(u"九", u"キュウ"), Numeral(u"九", u"キュウ")}, false},
+      {{Numeral(u"三", u"サン")}, false},
+      // A word among them, or a blank between.
+      {{Numeral(u"八", u"ハチ"), Numeral(u"百", u"ヒャク"), Word(u"屋", u"ヤ")}, false},
+      {{Numeral(u"八", u"ハチ"), Morpheme{u" ", u"百", u"ヒャク", WordClass::kNumeral}}, false},
+      {{}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsWrittenNumber(c.morphemes), c.number);
 }
 
 TEST(JapaneseReadingTest, NativeWordsAtTheStartAreUnvoiced) {

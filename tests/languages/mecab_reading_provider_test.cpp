@@ -159,6 +159,10 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
       // Kanji the dictionary lacks, from kanjidic2.
       {u"懴", u"ざん"},
       {u"溶蝕", u"ようしょく"},
+      {u"上掲", u"じょうけい"},
+      {u"一攫", u"いっかく"},
+      {u"依怙", u"いこ"},
+      {u"緊める", u"しめる"},
       {u"圧壊", u"あっかい"},
       {u"羊肉", u"ようにく"},
       // No voicing at the start of a word.
@@ -229,6 +233,114 @@ TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
       {u"堺市", u"さかいし"},     {u"柏市", u"かしわし"},     {u"北区", u"きたく"},
       {u"港区", u"みなとく"},     {u"旭区", u"あさひく"},     {u"泉区", u"いずみく"},
       {u"吉野郡", u"よしのぐん"}, {u"大和村", u"やまとむら"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// The native end of a place's name after the name is voiced (佐久 + 平
+// ヒラタ, the stem of 平たい, is the plateau だいら); other words after a
+// name keep their sound.
+TEST(MecabReadingProviderTest, PlaceNameEndsAreVoiced) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"佐久平", u"さくだいら"}, {u"北見沢", u"きたみざわ"}, {u"明石潟", u"あかしがた"},
+      {u"小島", u"こじま"},       {u"小松川", u"こまつがわ"}, {u"広島北", u"ひろしまきた"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// 町 after a place's name read in on is ちょう; after a name read in kun,
+// and a common noun the dictionary has (城下町), it stays as the dictionary
+// reads it, and so does 村.
+TEST(MecabReadingProviderTest, TownsAfterNamesReadInOn) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"阿寒町", u"あかんちょう"},   {u"祇園町", u"ぎおんちょう"},
+      {u"三番町", u"さんばんちょう"}, {u"訓子府町", u"くんねっぷちょう"},
+      {u"大和町", u"やまとまち"},     {u"城下町", u"じょうかまち"},
+      {u"大和村", u"やまとむら"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// A name of one kanji before a word of a kanji and the unit (周 + 南市
+// みなみいち) is cut before the unit: the name keeps its second kanji. Longer
+// words that end in a unit are names of their own (河原町, 五日市), and so
+// are people's names (信市) and common nouns (特区).
+TEST(MecabReadingProviderTest, ANameIsNotCutAcrossItsUnit) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"周南市", u"しゅうなんし"},
+      {u"西予市", u"せいよし"},
+      // The cut is not kept for the next text (大西 + 洋 at the same byte).
+      {u"大西洋", u"たいせいよう"},
+      {u"四条河原町", u"しじょうかわらまち"},
+      {u"武蔵五日市", u"むさしいつかいち"},
+      {u"岩田信市", u"いわたのぶいち"},
+      {u"経済特区", u"けいざいとっく"},
+      {u"国際見本市", u"こくさいみほんいち"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// A text the analysis reads as numerals with their units is a number, not a
+// word the dictionary writes with them (八百 やお); the words are longer
+// texts, and kanji digits without a unit stay words.
+TEST(MecabReadingProviderTest, NumbersAreReadAsNumbers) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"八百", u"はっぴゃく"},     {u"六百", u"ろっぴゃく"},       {u"三百", u"さんびゃく"},
+      {u"八千", u"はっせん"},       {u"三千", u"さんぜん"},         {u"六百万", u"ろっぴゃくまん"},
+      {u"一千万", u"いっせんまん"}, {u"八百屋", u"やおや"},         {u"八百長", u"やおちょう"},
+      {u"七五三", u"しちごさん"},   {u"三三五五", u"さんさんごご"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// A kanji repeated with 々 before a Sino-Japanese word is read in on
+// throughout (先々 さきざき + 月 つき is せんせんげつ); names, repeats read in
+// on already and repeats before kana stay.
+TEST(MecabReadingProviderTest, RepeatedKanjiBeforeASinoJapaneseWord) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"先々月", u"せんせんげつ"}, {u"先々週", u"せんせんしゅう"},
+      {u"先々代", u"せんせんだい"}, {u"前々週", u"ぜんぜんしゅう"},
+      {u"北々東", u"ほくほくとう"}, {u"南々西", u"なんなんせい"},
+      {u"次々回", u"じじかい"},     {u"日々草", u"にちにちそう"},
+      {u"佐々木", u"ささき"},       {u"代々木", u"よよぎ"},
+      {u"日々", u"ひび"},           {u"時々", u"ときどき"},
+      {u"人々", u"ひとびと"},       {u"次々に", u"つぎつぎに"},
+      {u"種々相", u"しゅじゅそう"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
+// A text whose analysis ends in an adjective's stem with no がる after it
+// (花 + 丸 マル of 丸い, 一家の + 長 ナガ) is read with the noun of the same
+// kanji where another analysis of the same cut has it.
+TEST(MecabReadingProviderTest, AStemAtTheEndIsReadAsTheNoun) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"花丸", u"はなまる"},   {u"影丸", u"かげまる"}, {u"一家の長", u"いっかのちょう"},
+      {u"我楽多", u"がらくた"}, {u"猿若", u"さるわか"}, {u"寒がる", u"さむがる"},
   };
   ExpectReadingsUnderEach(installed, cases);
 }
