@@ -79,6 +79,10 @@ class MecabWordTable {
   // True, with *reading and *bits set, when the facts of feature are kept.
   bool Find(const char* feature, std::u16string* reading, uint16_t* bits) const;
   void Add(const char* feature, std::u16string_view reading, uint16_t bits);
+  // Brings the slot of feature towards the processor, for a Find soon.
+  void Prefetch(const char* feature) const {
+    __builtin_prefetch(&slots_[Home(reinterpret_cast<uintptr_t>(feature))]);
+  }
 
   static constexpr int kSlotBits = 17;
   static constexpr size_t kSlots = size_t{1} << kSlotBits;

@@ -210,6 +210,7 @@ class DictionaryWords {
     }
   }
 
+  void Prefetch(const char* feature) const { table_.Prefetch(feature); }
   WordFacts Of(const char* feature, MecabFeatureFile::Blocks& blocks) {
     WordFacts facts;
     uint16_t bits = 0;
@@ -561,6 +562,12 @@ class MecabSession : public ReadingSession {
     std::vector<Morpheme> morphemes;
     morphemes.reserve(8);
     std::vector<std::pair<size_t, std::string>> stems;  // verbs without okurigana
+    // The words this session has not met are looked up in the dictionary's
+    // table, whose slots miss the caches: all are asked for at once.
+    for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->next;
+         node = node->next) {
+      if (SlotOf(node).feature != node->feature) dictionary_.Prefetch(node->feature);
+    }
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       Morpheme& m = morphemes.emplace_back();
@@ -588,10 +595,13 @@ class MecabSession : public ReadingSession {
   // dictionary the provider's model keeps, one slot an address; and the
   // dictionary's words keep them for all sessions.
   const WordFacts& Facts(const MeCab::Node* node) const {
-    const auto address = reinterpret_cast<uintptr_t>(node->feature);
-    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
+    WordFacts& slot = SlotOf(node);
     if (slot.feature != node->feature) slot = dictionary_.Of(node->feature, blocks_);
     return slot;
+  }
+  WordFacts& SlotOf(const MeCab::Node* node) const {
+    const auto address = reinterpret_cast<uintptr_t>(node->feature);
+    return facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
   }
 
   std::unique_ptr<MeCab::Tagger> tagger_;
