@@ -20,8 +20,10 @@
 # off, on both processor counts, so that both meet the same load of the
 # shared machine; the medians and ratios of each are printed. With
 # --instructions, valgrind's callgrind counts the instructions of one
-# conversion with and one without readings (of each build): figures that
-# do not move with the load.
+# conversion with and one without readings (of each build), pinned to two
+# processors: figures that do not move with the load (on more processors
+# they do, by up to a tenth: how many readings the threads make while
+# Step 1 runs depends on how valgrind runs its threads one after the other).
 #
 # usage: bench/readings_cost.sh [--runs N] [--edict FILE] [--mrvtool PATH]
 #                               [--dictionary unidic|naist-jdic|ipadic] [--keep]
@@ -193,14 +195,14 @@ fi
 # instructions BUILD FLAG: the instructions of one conversion, in millions.
 instructions_of() {
   rm -f "$out"
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+  taskset -c 0,1 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
     "$1" ${convert#"$mrvtool"} "$2" "$source" "$out" >/dev/null 2>"$work/callgrind.err"
   sed -n 's/.*Collected : *//p' "$work/callgrind.err" | awk '{ printf "%.0f", $1 / 1e6 }'
 }
 
 if ((instructions)); then
   echo
-  echo "instructions of one conversion (callgrind, millions):"
+  echo "instructions of one conversion on two processors (callgrind, millions):"
   printf '%-10s %10s %10s %8s  %s\n' "" "on" "off" ratio build
   for b in "$mrvtool" ${against:+"$against"}; do
     i_on=$(instructions_of "$b" --readings)
