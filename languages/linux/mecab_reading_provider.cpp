@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -155,14 +156,14 @@ struct WordFacts {
   const char* feature = nullptr;  // the features they were taken from
   std::u16string reading;         // katakana; empty where the dictionary has none
   WordClass wordClass = WordClass::kOther;
-  bool conjugates = false;     // a conjugation type is given
-  bool inflected = false;      // in another form than the one listed
-  bool classical = false;      // of the classical language
-  bool adjectiveStem = false;  // an adjective's stem before がる
-  bool okuriganaLeft = false;  // IPADIC's verb without okurigana (体言接続特殊２)
-  bool proper = false;         // a name of any kind (名詞,固有名詞,)
-  bool named = false;          // a person's name (名詞,固有名詞,人名)
-  std::string conjugation;     // its conjugation type, for okuriganaLeft
+  bool conjugates = false;       // a conjugation type is given
+  bool inflected = false;        // in another form than the one listed
+  bool classical = false;        // of the classical language
+  bool adjectiveStem = false;    // an adjective's stem before がる
+  bool okuriganaLeft = false;    // IPADIC's verb without okurigana (体言接続特殊２)
+  bool proper = false;           // a name of any kind (名詞,固有名詞,)
+  bool named = false;            // a person's name (名詞,固有名詞,人名)
+  std::string_view conjugation;  // its conjugation type, where okuriganaLeft
 };
 
 WordFacts FactsOf(const char* feature, const Layout& layout) {
@@ -178,7 +179,7 @@ WordFacts FactsOf(const char* feature, const Layout& layout) {
   facts.classical = f[4].starts_with("文語") || f[5].starts_with("文語");
   facts.adjectiveStem = f[0] == "形容詞" && f[5] == (layout.unidic ? "語幹-一般" : "ガル接続");
   facts.okuriganaLeft = !layout.unidic && f[5] == "体言接続特殊２";
-  if (facts.okuriganaLeft) facts.conjugation = f[4];
+  facts.conjugation = f[4];
   // Prefixes compared without measuring the whole features first.
   constexpr std::string_view kProper = "名詞,固有名詞,";
   constexpr std::string_view kPerson = "人名";
@@ -221,7 +222,10 @@ class DictionaryWords {
       for (int i = 0; i < 6; ++i) *flags[i] = bits >> (4 + i) & 1;
     } else {
       facts = FactsOf(file_.Text(feature, blocks), layout_);
-      // The conjugation type is not kept: those words are read each time.
+      // The features were read into blocks that the next word reuses.
+      facts.conjugation = facts.okuriganaLeft ? Kept(facts.conjugation) : std::string_view();
+      // The conjugation type is not in the table: those words are read
+      // each time a session meets them first.
       if (!facts.okuriganaLeft) {
         bits = static_cast<uint16_t>(facts.wordClass);
         const bool flags[] = {facts.conjugates,    facts.inflected, facts.classical,
@@ -236,9 +240,17 @@ class DictionaryWords {
 
  private:
   static_assert(static_cast<int>(WordClass::kOldAuxiliary) < 16);
+  // The conjugation types met (a few dozen), for as long as the words.
+  std::string_view Kept(std::string_view conjugation) {
+    std::lock_guard<std::mutex> lock(conjugationsMutex_);
+    return *conjugations_.emplace(conjugation).first;
+  }
+
   const Layout& layout_;
   MecabFeatureFile file_;
   MecabWordTable table_;
+  std::mutex conjugationsMutex_;
+  std::set<std::string, std::less<>> conjugations_;
 };
 
 // The tables of facts of a provider's sessions (MecabSession::Facts): the
@@ -561,7 +573,7 @@ class MecabSession : public ReadingSession {
   std::vector<Morpheme> Morphemes() const {
     std::vector<Morpheme> morphemes;
     morphemes.reserve(8);
-    std::vector<std::pair<size_t, std::string>> stems;  // verbs without okurigana
+    std::vector<std::pair<size_t, std::string_view>> stems;  // verbs without okurigana
     // The words this session has not met are looked up in the dictionary's
     // table, whose slots miss the caches: all are asked for at once.
     for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->next;
@@ -580,7 +592,7 @@ class MecabSession : public ReadingSession {
       m.wordClass = facts.wordClass;
       if (facts.okuriganaLeft) stems.emplace_back(morphemes.size() - 1, facts.conjugation);
     }
-    for (const auto& [i, conjugation] : stems) {
+    for (auto [i, conjugation] : stems) {
       bool kanaFollows = i + 1 < morphemes.size() && !morphemes[i + 1].surface.empty() &&
                          morphemes[i + 1].surface[0] >= 0x3041 &&
                          morphemes[i + 1].surface[0] <= 0x3096;
