@@ -15,9 +15,21 @@
 # dictionary's pages read from its memory-mapped file count too (about
 # 90 MB of NAIST-jdic's over a whole EDICT, far more of UniDic's 4.9 GB).
 #
+# With --against, another build (the one before a change) is timed beside
+# this one: their runs alternate, one run of each in turn, readings on and
+# off, on both processor counts, so that both meet the same load of the
+# shared machine; the medians and ratios of each are printed. With
+# --instructions, valgrind's callgrind counts the instructions of one
+# conversion with and one without readings (of each build), pinned to two
+# processors: figures that do not move with the load (on more processors
+# they do, by up to a tenth: how many readings the threads make while
+# Step 1 runs depends on how valgrind runs its threads one after the other).
+#
 # usage: bench/readings_cost.sh [--runs N] [--edict FILE] [--mrvtool PATH]
 #                               [--dictionary unidic|naist-jdic|ipadic] [--keep]
-#   --runs N        timed runs per command (default 10; hyperfine's median)
+#                               [--against PATH] [--instructions]
+#   --runs N        timed runs per command (default 10; hyperfine's median),
+#                   or rounds of the builds in turn with --against
 #   --dictionary D  the MeCab dictionary to read with (default: the one the
 #                   provider chooses among those installed); the better ones
 #                   are hidden from the runs in a mount namespace of their own
@@ -25,6 +37,8 @@
 #   --edict FILE    the EDICT file (default /usr/share/edict/edict)
 #   --mrvtool PATH  the program to time (default build/mrvtool, built first)
 #   --keep          keep the work folder
+#   --against PATH  another build of mrvtool, timed in turn with this one
+#   --instructions  count the instructions of a conversion (valgrind)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +48,8 @@ runs=10
 keep=0
 mrvtool=""
 dictionary=""
+against=""
+instructions=0
 
 all_args=("$@")
 while (($#)); do
@@ -43,6 +59,8 @@ while (($#)); do
     --mrvtool) mrvtool=$2; shift ;;
     --dictionary) dictionary=$2; shift ;;
     --keep) keep=1 ;;
+    --against) against=$2; shift ;;
+    --instructions) instructions=1 ;;
     -h | --help) sed -n '2,/^set -e/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "readings_cost: unknown option $1" >&2; exit 2 ;;
   esac
@@ -69,7 +87,9 @@ if [[ -n $dictionary && -z ${READINGS_COST_HIDDEN:-} ]]; then
      exec "$@"' _ "${#folders[@]}" "${folders[@]}" "$0" "${all_args[@]}"
 fi
 
-for tool in hyperfine taskset /usr/bin/time python3; do
+tools=(hyperfine taskset /usr/bin/time python3)
+if ((instructions)); then tools+=(valgrind); fi
+for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null; then
     echo "readings_cost: $tool is missing (scripts/setup.sh installs the bench packages)" >&2
     exit 1
@@ -133,6 +153,63 @@ for config in "0-7 1.5" "0,1 2.5"; do
     r = a / b
     printf "%-12s %10.3f %10.3f %8.2f %6s %12s %12s  %s\n", c, a, b, r, g, pa, pb, (r <= g) ? "met" : "MISSED" }'
 done
+
+# alternate CPUS: $runs rounds, each a run of every build readings on and
+# off; the median wall time of each build's runs, and its ratio.
+alternate() {
+  local cpus=$1 round b mode flag start end
+  local log=$work/alternate.log
+  : >"$log"
+  for ((round = 0; round < runs; round++)); do
+    for b in "$mrvtool" "$against"; do
+      for mode in on off; do
+        if [[ $mode == on ]]; then flag=--readings; else flag=--no-readings; fi
+        rm -f "$out"
+        start=$(date +%s%N)
+        taskset -c "$cpus" $b ${convert#"$mrvtool"} $flag "$source" "$out" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo "$b $mode $(((end - start) / 1000))" >>"$log"
+      done
+    done
+  done
+  for b in "$mrvtool" "$against"; do
+    awk -v b="$b" -v c="$cpus" '
+      function median(a, n,   i, j, t) {
+        for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+      }
+      $1 == b && $2 == "on" { on[++n] = $3 / 1e6 }
+      $1 == b && $2 == "off" { off[++m] = $3 / 1e6 }
+      END { a = median(on, n); o = median(off, m)
+            printf "%-12s %10.3f %10.3f %8.2f  %s\n", c, a, o, a / o, b }' "$log"
+  done
+}
+
+if [[ -n $against ]]; then
+  echo
+  echo "this build and $against in turn, $runs rounds (median wall times):"
+  printf '%-12s %10s %10s %8s  %s\n' processors "on (s)" "off (s)" ratio build
+  for cpus in 0-7 0,1; do alternate "$cpus"; done
+fi
+
+# instructions BUILD FLAG: the instructions of one conversion, in millions.
+instructions_of() {
+  rm -f "$out"
+  taskset -c 0,1 valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+    "$1" ${convert#"$mrvtool"} "$2" "$source" "$out" >/dev/null 2>"$work/callgrind.err"
+  sed -n 's/.*Collected : *//p' "$work/callgrind.err" | awk '{ printf "%.0f", $1 / 1e6 }'
+}
+
+if ((instructions)); then
+  echo
+  echo "instructions of one conversion on two processors (callgrind, millions):"
+  printf '%-10s %10s %10s %8s  %s\n' "" "on" "off" ratio build
+  for b in "$mrvtool" ${against:+"$against"}; do
+    i_on=$(instructions_of "$b" --readings)
+    i_off=$(instructions_of "$b" --no-readings)
+    awk -v a="$i_on" -v o="$i_off" -v b="$b" 'BEGIN { printf "%-10s %10s %10s %8.2f  %s\n", "", a, o, a / o, b }'
+  done
+fi
 
 # Sources for the memory bound, made from the EDICT file.
 python3 - "$source" "$work" <<'PY'

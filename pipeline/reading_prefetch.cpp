@@ -21,23 +21,58 @@ bool WorthReadingAhead(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x3400; });
 }
 
-PrefetchedReadings::PrefetchedReadings() : slots_(2 * kMaxEntries, 0) {
-  entries_.reserve(kMaxEntries);
+namespace {
+constexpr size_t kFirstSlots = 4096;
 }
 
-size_t PrefetchedReadings::SlotOf(std::u16string_view text) const {
+PrefetchedReadings::PrefetchedReadings() : slots_(kFirstSlots, 0) {
+  // Address space only: the pages are taken as the texts come.
+  entries_.reserve(kMaxEntries);
+  units_.reserve(kMaxUnits);
+}
+
+uint32_t PrefetchedReadings::HashOf(std::u16string_view text) {
+  return static_cast<uint32_t>(std::hash<std::u16string_view>()(text));
+}
+
+size_t PrefetchedReadings::SlotOf(std::u16string_view text, uint32_t hash) const {
   // Never more than half the slots are taken, so the walk ends soon.
   const size_t mask = slots_.size() - 1;
-  size_t s = std::hash<std::u16string_view>()(text) & mask;
-  while (slots_[s] != 0 && Text(entries_[slots_[s] - 1]) != text) s = (s + 1) & mask;
+  size_t s = hash & mask;
+  for (;; s = (s + 1) & mask) {
+    if (slots_[s] == 0) break;
+    const Entry& e = entries_[slots_[s] - 1];
+    if (e.hash == hash && Text(e) == text) break;
+  }
   return s;
+}
+
+void PrefetchedReadings::Grow() {
+  std::vector<uint32_t> slots(2 * slots_.size(), 0);
+  const size_t mask = slots.size() - 1;
+  for (size_t e = 0; e < entries_.size(); ++e) {
+    size_t s = entries_[e].hash & mask;
+    while (slots[s] != 0) s = (s + 1) & mask;
+    slots[s] = static_cast<uint32_t>(e + 1);
+  }
+  slots_.swap(slots);
 }
 
 bool PrefetchedReadings::Find(std::u16string_view text, std::u16string* reading) const {
   // Every headword of Step 2 is looked up, and most are not kept.
   if (entries_.empty() || !WorthReadingAhead(text)) return false;
-  const uint32_t e = slots_[SlotOf(text)];
-  if (e == 0) return false;
+  // The texts are asked in about the order they were added (a file's
+  // order, a batch of them at a time): the entry after the one this thread
+  // found last is tried before the hash, which misses the caches.
+  thread_local size_t next = 0;
+  uint32_t e = 0;
+  if (next < entries_.size() && Text(entries_[next]) == text) {
+    e = static_cast<uint32_t>(next + 1);
+  } else {
+    e = slots_[SlotOf(text, HashOf(text))];
+    if (e == 0) return false;
+  }
+  next = e;
   const Entry& entry = entries_[e - 1];
   reading->assign(
       std::u16string_view(units_).substr(entry.at + entry.textUnits, entry.readingUnits));
@@ -46,12 +81,17 @@ bool PrefetchedReadings::Find(std::u16string_view text, std::u16string* reading)
 
 bool PrefetchedReadings::Add(std::u16string_view text, std::u16string_view reading) {
   if (text.size() > UINT16_MAX || reading.size() > UINT16_MAX) return false;
-  const size_t s = SlotOf(text);
+  const uint32_t hash = HashOf(text);
+  size_t s = SlotOf(text, hash);
   if (slots_[s] != 0) return true;
   if (entries_.size() >= kMaxEntries || units_.size() + text.size() + reading.size() > kMaxUnits)
     return false;
-  entries_.push_back({static_cast<uint32_t>(units_.size()), static_cast<uint16_t>(text.size()),
-                      static_cast<uint16_t>(reading.size())});
+  if (2 * (entries_.size() + 1) > slots_.size()) {
+    Grow();
+    s = SlotOf(text, hash);
+  }
+  entries_.push_back({static_cast<uint32_t>(units_.size()), hash,
+                      static_cast<uint16_t>(text.size()), static_cast<uint16_t>(reading.size())});
   units_.append(text).append(reading);
   slots_[s] = static_cast<uint32_t>(entries_.size());
   return true;

@@ -22,8 +22,9 @@ bool WorthReadingAhead(std::u16string_view text);
 
 // Readings by their text, added on one thread and then found on any. The
 // room is fixed: at most kMaxEntries texts and kMaxUnits UTF-16 units of
-// texts and readings together (about 3 MB in all). Only texts worth reading
-// ahead are found.
+// texts and readings together (about 13 MB in all; the table takes what its
+// texts need, so that a few thousand texts are looked up in a small one).
+// Only texts worth reading ahead are found.
 class PrefetchedReadings {
  public:
   PrefetchedReadings();
@@ -35,16 +36,20 @@ class PrefetchedReadings {
   bool Add(std::u16string_view text, std::u16string_view reading);
   size_t size() const { return entries_.size(); }
 
-  static constexpr size_t kMaxEntries = 65536;
-  static constexpr size_t kMaxUnits = 1 << 20;
+  static constexpr size_t kMaxEntries = size_t{1} << 18;
+  static constexpr size_t kMaxUnits = size_t{1} << 22;
 
  private:
   struct Entry {
     uint32_t at;  // in units_: the text, then the reading
+    uint32_t hash;
     uint16_t textUnits, readingUnits;
   };
+  static uint32_t HashOf(std::u16string_view text);
   // The slot of text, or of the first empty slot on its way.
-  size_t SlotOf(std::u16string_view text) const;
+  size_t SlotOf(std::u16string_view text, uint32_t hash) const;
+  // Twice the slots, once half of them are taken.
+  void Grow();
   std::u16string_view Text(const Entry& e) const {
     return std::u16string_view(units_).substr(e.at, e.textUnits);
   }

@@ -13,11 +13,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "languages/japanese_reading.h"
 #include "languages/kanji_readings.h"
+#include "languages/linux/mecab_feature_file.h"
 #include "languages/mecab_dictionaries.h"
 #include "languages/reading_provider.h"
 #include "platform/ascii.h"
@@ -159,7 +161,9 @@ struct WordFacts {
   bool classical = false;        // of the classical language
   bool adjectiveStem = false;    // an adjective's stem before がる
   bool okuriganaLeft = false;    // IPADIC's verb without okurigana (体言接続特殊２)
-  std::string_view conjugation;  // its conjugation type, in the features
+  bool proper = false;           // a name of any kind (名詞,固有名詞,)
+  bool named = false;            // a person's name (名詞,固有名詞,人名)
+  std::string_view conjugation;  // its conjugation type, where okuriganaLeft
 };
 
 WordFacts FactsOf(const char* feature, const Layout& layout) {
@@ -176,8 +180,78 @@ WordFacts FactsOf(const char* feature, const Layout& layout) {
   facts.adjectiveStem = f[0] == "形容詞" && f[5] == (layout.unidic ? "語幹-一般" : "ガル接続");
   facts.okuriganaLeft = !layout.unidic && f[5] == "体言接続特殊２";
   facts.conjugation = f[4];
+  // Prefixes compared without measuring the whole features first.
+  constexpr std::string_view kProper = "名詞,固有名詞,";
+  constexpr std::string_view kPerson = "人名";
+  facts.proper = std::strncmp(feature, kProper.data(), kProper.size()) == 0;
+  facts.named =
+      facts.proper && std::strncmp(feature + kProper.size(), kPerson.data(), kPerson.size()) == 0;
   return facts;
 }
+
+// The facts of the words of one dictionary for all its sessions: kept by
+// the address of the features, else taken from the features, which are
+// read from the dictionary file (MecabFeatureFile).
+class DictionaryWords {
+ public:
+  explicit DictionaryWords(const Layout& layout) : layout_(layout) {}
+
+  // Finds the file by the features of a word the model analyses.
+  void Open(MeCab::Model& model) {
+    std::unique_ptr<MeCab::Tagger> tagger(model.createTagger());
+    std::unique_ptr<MeCab::Lattice> lattice(model.createLattice());
+    if (!tagger || !lattice) return;
+    lattice->set_sentence("日本");
+    if (!tagger->parse(lattice.get())) return;
+    for (const MeCab::Node* node = lattice->bos_node(); node; node = node->next) {
+      if (node->stat == MECAB_NOR_NODE) {
+        file_.Open(node->feature);
+        return;
+      }
+    }
+  }
+
+  void Prefetch(const char* feature) const { table_.Prefetch(feature); }
+  WordFacts Of(const char* feature, MecabFeatureFile::Blocks& blocks) {
+    WordFacts facts;
+    uint16_t bits = 0;
+    if (table_.Find(feature, &facts.reading, &bits)) {
+      facts.wordClass = static_cast<WordClass>(bits & 15);
+      bool* flags[] = {&facts.conjugates,    &facts.inflected, &facts.classical,
+                       &facts.adjectiveStem, &facts.proper,    &facts.named};
+      for (int i = 0; i < 6; ++i) *flags[i] = bits >> (4 + i) & 1;
+    } else {
+      facts = FactsOf(file_.Text(feature, blocks), layout_);
+      // The features were read into blocks that the next word reuses.
+      facts.conjugation = facts.okuriganaLeft ? Kept(facts.conjugation) : std::string_view();
+      // The conjugation type is not in the table: those words are read
+      // each time a session meets them first.
+      if (!facts.okuriganaLeft) {
+        bits = static_cast<uint16_t>(facts.wordClass);
+        const bool flags[] = {facts.conjugates,    facts.inflected, facts.classical,
+                              facts.adjectiveStem, facts.proper,    facts.named};
+        for (int i = 0; i < 6; ++i) bits |= static_cast<uint16_t>(flags[i]) << (4 + i);
+        table_.Add(feature, facts.reading, bits);
+      }
+    }
+    facts.feature = feature;
+    return facts;
+  }
+
+ private:
+  static_assert(static_cast<int>(WordClass::kOldAuxiliary) < 16);
+  // The conjugation types met (a few dozen), for as long as the words.
+  std::string_view Kept(std::string_view conjugation) {
+    std::lock_guard<std::mutex> lock(conjugationsMutex_);
+    return *conjugations_.emplace(conjugation).first;
+  }
+
+  const Layout& layout_;
+  MecabFeatureFile file_;
+  MecabWordTable table_;
+  std::mutex conjugationsMutex_;
+  std::set<std::string, std::less<>> conjugations_;
+};
 
 // The tables of facts of a provider's sessions (MecabSession::Facts): the
 // table of a closed session serves the next one, as the addresses it holds
@@ -229,11 +303,12 @@ void AddContinuativeEnding(std::string_view conjugation, Morpheme& m) {
 class MecabSession : public ReadingSession {
  public:
   MecabSession(MeCab::Tagger* tagger, MeCab::Lattice* lattice, const Layout& layout,
-               JapaneseReadingOptions options, FactTables& tables)
+               JapaneseReadingOptions options, FactTables& tables, DictionaryWords& dictionary)
       : tagger_(tagger),
         lattice_(lattice),
         tables_(tables),
         facts_(tables.Take()),
+        dictionary_(dictionary),
         layout_(layout),
         options_(options) {}
   ~MecabSession() override { tables_.Give(std::move(facts_)); }
@@ -547,19 +622,13 @@ class MecabSession : public ReadingSession {
     bool proper = false;   // one of them is a name of any kind
   };
   Shape CurrentShape() const {
-    constexpr std::string_view kProper = "名詞,固有名詞,";
-    constexpr std::string_view kPerson = "人名";
     Shape shape;
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       ++shape.size;
-      // Prefixes compared without measuring the whole features first.
-      const char* f = node->feature;
-      if (std::strncmp(f, kProper.data(), kProper.size()) == 0) {
-        shape.proper = true;
-        shape.named =
-            shape.named || std::strncmp(f + kProper.size(), kPerson.data(), kPerson.size()) == 0;
-      }
+      const WordFacts& facts = Facts(node);
+      shape.proper = shape.proper || facts.proper;
+      shape.named = shape.named || facts.named;
       shape.unknown = shape.unknown || node->stat == MECAB_UNK_NODE;
     }
     return shape;
@@ -575,6 +644,12 @@ class MecabSession : public ReadingSession {
     std::vector<Morpheme> morphemes;
     morphemes.reserve(8);
     std::vector<std::pair<size_t, std::string_view>> stems;  // verbs without okurigana
+    // The words this session has not met are looked up in the dictionary's
+    // table, whose slots miss the caches: all are asked for at once.
+    for (const MeCab::Node* node = lattice_->bos_node()->next; node && node->next;
+         node = node->next) {
+      if (SlotOf(node).feature != node->feature) dictionary_.Prefetch(node->feature);
+    }
     for (const MeCab::Node* node = lattice_->bos_node(); node; node = node->next) {
       if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
       Morpheme& m = morphemes.emplace_back();
@@ -599,19 +674,25 @@ class MecabSession : public ReadingSession {
   // The facts of a node's word. Every node's features would be split and
   // its reading converted, and the dictionary's words come again and again:
   // they are kept by the address of their features, which lie in the
-  // dictionary the provider's model keeps, one slot an address.
+  // dictionary the provider's model keeps, one slot an address; and the
+  // dictionary's words keep them for all sessions.
   const WordFacts& Facts(const MeCab::Node* node) const {
-    const auto address = reinterpret_cast<uintptr_t>(node->feature);
-    WordFacts& slot = facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
-    if (slot.feature != node->feature) slot = FactsOf(node->feature, layout_);
+    WordFacts& slot = SlotOf(node);
+    if (slot.feature != node->feature) slot = dictionary_.Of(node->feature, blocks_);
     return slot;
+  }
+  WordFacts& SlotOf(const MeCab::Node* node) const {
+    const auto address = reinterpret_cast<uintptr_t>(node->feature);
+    return facts_[(address * 0x9E3779B97F4A7C15u) >> (64 - FactTables::kSlotBits)];
   }
 
   std::unique_ptr<MeCab::Tagger> tagger_;
   std::unique_ptr<MeCab::Lattice> lattice_;
   FactTables& tables_;
   FactTables::Table facts_;
-  std::vector<size_t> fewest_;  // FewestKnownWords' words up to each byte
+  DictionaryWords& dictionary_;
+  mutable MecabFeatureFile::Blocks blocks_;  // of the dictionary file, read last
+  std::vector<size_t> fewest_;               // FewestKnownWords' words up to each byte
   size_t words_ = 0;
   const Layout& layout_;
   JapaneseReadingOptions options_;
@@ -621,7 +702,9 @@ class MecabProvider : public ReadingProvider {
  public:
   MecabProvider(std::unique_ptr<MeCab::Model> model, const Layout& layout,
                 JapaneseReadingOptions options)
-      : model_(std::move(model)), layout_(layout), options_(options) {}
+      : model_(std::move(model)), words_(layout), layout_(layout), options_(options) {
+    words_.Open(*model_);
+  }
 
   bool SessionsRunConcurrently() const override { return true; }
   void Prepare() override {
@@ -635,12 +718,13 @@ class MecabProvider : public ReadingProvider {
     std::unique_ptr<MeCab::Lattice> lattice(model_->createLattice());
     if (!tagger || !lattice) return nullptr;
     return std::make_unique<MecabSession>(tagger.release(), lattice.release(), layout_, options_,
-                                          factTables_);
+                                          factTables_, words_);
   }
 
  private:
   std::unique_ptr<MeCab::Model> model_;
   FactTables factTables_;
+  DictionaryWords words_;
   const Layout& layout_;
   JapaneseReadingOptions options_;
 };

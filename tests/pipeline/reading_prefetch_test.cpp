@@ -101,6 +101,31 @@ TEST(PrefetchedReadingsTest, TakesNoMoreThanItsRoom) {
   EXPECT_GT(unitsAdded + 2 * longReading.size(), PrefetchedReadings::kMaxUnits);
 }
 
+TEST(PrefetchedReadingsTest, FindsEachTextWithItsReadingAsTheTableGrowsAndInAnyOrder) {
+  // Texts are found by the entry after the last one found, else by their
+  // hash: asked in the order they were added, backwards, and with repeats
+  // and texts never added in between, each gets its own reading.
+  PrefetchedReadings table;
+  constexpr int kTexts = 20000;  // past several doublings of the first slots
+  auto text = [](int i) { return u"字" + platform::Utf8ToUtf16(std::to_string(i)); };
+  auto reading = [](int i) { return u"よ" + platform::Utf8ToUtf16(std::to_string(3 * i)); };
+  for (int i = 0; i < kTexts; ++i) ASSERT_TRUE(table.Add(text(i), reading(i)));
+  std::u16string found;
+  for (int i = 0; i < kTexts; ++i) {
+    ASSERT_TRUE(table.Find(text(i), &found));
+    ASSERT_EQ(found, reading(i));
+    if (i % 7 == 0) {
+      EXPECT_FALSE(table.Find(text(kTexts + i), &found));
+      ASSERT_TRUE(table.Find(text(i), &found));  // the same again
+      ASSERT_EQ(found, reading(i));
+    }
+  }
+  for (int i = kTexts - 1; i >= 0; --i) {
+    ASSERT_TRUE(table.Find(text(i), &found));
+    ASSERT_EQ(found, reading(i));
+  }
+}
+
 class ReadingPrefetchTest : public ::testing::Test {
  protected:
   void TearDown() override { OverrideReadingProviderForTesting(kImeJapanese, nullptr); }
