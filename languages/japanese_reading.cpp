@@ -1133,7 +1133,11 @@ void ReadRepeatedKanjiInOn(std::vector<Morpheme>& morphemes, const KanjiReadings
         first.surface[0] == u'々')
       continue;
     Morpheme& unit = morphemes[last];
-    if (!plain(first) || !plain(unit) || unit.surface.size() != 1 || !IsKanji(unit.surface[0]) ||
+    // Some dictionaries file the unit as a counter (月, 回); it is still
+    // the Sino-Japanese word the repeat stands before.
+    const bool unitPlain = plain(unit) || (unit.space.empty() && !unit.reading.empty() &&
+                                           unit.wordClass == WordClass::kCounter);
+    if (!plain(first) || !unitPlain || unit.surface.size() != 1 || !IsKanji(unit.surface[0]) ||
         unit.surface[0] == u'々' ||
         (last + 1 < morphemes.size() && morphemes[last + 1].space.empty() &&
          IsKanji(morphemes[last + 1].surface[0])))
@@ -1142,7 +1146,14 @@ void ReadRepeatedKanjiInOn(std::vector<Morpheme>& morphemes, const KanjiReadings
     const std::u16string* unitOn = onOf(unit.surface[0]);
     if (!on || !unitOn) continue;
     std::u16string repeated = KatakanaToHiragana(first.reading);
-    if (repeated.starts_with(*on)) continue;  // in on already (種々 しゅじゅ)
+    if (repeated.starts_with(*on)) {
+      // The repeat is in on already (種々 しゅじゅ, 先々 せんせん); the unit
+      // after it is the word's own kanji, in its first on reading where the
+      // analysis gave it another one (月 がつ of the months, 相 しょう).
+      if (IsReadInOn(unit, *kanji) && KatakanaToHiragana(unit.reading) != *unitOn)
+        unit.reading = KatakanaOf(*unitOn);
+      continue;
+    }
     std::u16string left = *on, right = *on;
     JoinOnReadings(left, right);
     first.reading = KatakanaOf(whole ? left + right : left);
