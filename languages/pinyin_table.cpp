@@ -51,6 +51,16 @@ constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊�
 // The words of place before which 头 is toneless.
 constexpr std::u32string_view kPlacesBeforeTonelessHead = U"上下前后後里裡外";
 
+// V一V, V了V, V不V and V来V去 (also in traditional characters).
+bool IsRepeatedVerbPattern(std::u32string_view run) {
+  if (run.size() == 3) {
+    return run[0] == run[2] && (run[1] == U'一' || run[1] == U'了' || run[1] == U'不') &&
+           run[0] != run[1];
+  }
+  return run.size() == 4 && run[0] == run[2] && (run[1] == U'来' || run[1] == U'來') &&
+         run[3] == U'去' && run[0] != U'来' && run[0] != U'來';
+}
+
 void MakeToneless(std::string& numbered) {
   if (!numbered.empty() && numbered.back() >= '1' && numbered.back() <= '4') numbered.back() = '5';
 }
@@ -651,6 +661,23 @@ std::string PinyinTable::Reading(std::u32string_view text,
     if (n == 3 && run[1] == U'不' && run[2] == U'得' && run[0] != U'不') {
       MakeToneless(runTokens[1]);
       MakeToneless(runTokens[0]);
+    }
+    // A verb said twice around 一, 了 or 不 (数一数, 看了看, 是不是) or
+    // before 来 and 去 (走来走去) is one verb read alike in both places. Its
+    // first place inside 了 is the one where the phrases read it as a verb
+    // (数了数 shu3; after 一 the phrases read 数 as the number, 数一 shu4):
+    // both take the reading the verb has there.
+    if (IsRepeatedVerbPattern(run)) {
+      std::string verb;
+      if (run[1] == U'了') {
+        verb = runTokens.back();
+      } else {
+        const std::u32string perfective{run[0], U'了', run[0]};
+        verb = Reading(perfective, fallback);
+        verb.resize(verb.find(' '));
+      }
+      runTokens.back() = verb;
+      runTokens[n - 3] = verb;
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
     i = end;

@@ -178,6 +178,42 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
   for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
 }
 
+// A verb said twice around 一, 了 or 不, or before 来 and 去, reads alike in
+// both places, as the verb it is where 了 follows it; 数 alone and after
+// 一 is the number shu4.
+TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
+  PinyinTable t;
+  const std::pair<char32_t, const char*> readings[] = {
+      {U'数', "shu4"}, {U'数', "shu3"}, {U'一', "yi1"}, {U'了', "le5"},  {U'不', "bu4"},
+      {U'来', "lai2"}, {U'來', "lai2"}, {U'去', "qu4"}, {U'看', "kan4"}, {U'二', "er4"}};
+  for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddPhrase(U"数一", 10, {"shu", "yi"});
+  t.AddPhrase(U"数了", 10, {"shu", "le"});
+  t.AddTonedPhrase(U"数了", 5, {"shu3", "le5"});
+  struct Case {
+    std::u32string text;
+    std::string reading;
+  } cases[] = {
+      {U"数一数", "shu3 yi1 shu3"},  // alike already, but as the number
+      {U"数了数", "shu3 le5 shu3"},  // the second alone would be shu4
+      {U"数不数", "shu3 bu4 shu3"},
+      {U"数来数去", "shu3 lai2 shu3 qu4"},
+      {U"数來数去", "shu3 lai2 shu3 qu4"},
+      {U"看一看", "kan4 yi1 kan4"},
+      // Not the pattern: as the phrases and characters read them.
+      {U"数一", "shu4 yi1"},
+      {U"数", "shu4"},
+      {U"数了", "shu3 le5"},
+      {U"数来数", "shu4 lai2 shu4"},
+      {U"数来看去", "shu4 lai2 kan4 qu4"},
+      {U"数一数二", "shu4 yi1 shu4 er4"},
+      {U"一一", "yi1 yi1"},
+      {U"不不不", "bu4 bu4 bu4"},
+      {U"来来去", "lai2 lai2 qu4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(t.Reading(c.text, nullptr), c.reading) << c.reading;
+}
+
 // A character the phrases leave alone inside a word takes the syllable
 // other words give it at the same place; on its own it keeps its own.
 TEST(PinyinTableWordPlaceTest, SyllableOfTheCharacterAtItsPlaceInWords) {
