@@ -187,6 +187,9 @@ TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
       {U'数', "shu4"}, {U'数', "shu3"}, {U'一', "yi1"}, {U'了', "le5"},  {U'不', "bu4"},
       {U'来', "lai2"}, {U'來', "lai2"}, {U'去', "qu4"}, {U'看', "kan4"}, {U'二', "er4"}};
   for (auto [c, r] : readings) t.AddCharacterReading(c, r);
+  t.AddCharacterReading(U'數', "shu4");
+  t.AddCharacterReading(U'數', "shu3");
+  t.AddSimplifiedForm(U'數', U'数');
   t.AddPhrase(U"数一", 10, {"shu", "yi"});
   t.AddPhrase(U"数了", 10, {"shu", "le"});
   t.AddTonedPhrase(U"数了", 5, {"shu3", "le5"});
@@ -198,7 +201,8 @@ TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
       {U"数了数", "shu3 le5 shu3"},  // the second alone would be shu4
       {U"数不数", "shu3 bu4 shu3"},
       {U"数来数去", "shu3 lai2 shu3 qu4"},
-      {U"数來数去", "shu3 lai2 shu3 qu4"},
+      {U"數一數", "shu3 yi1 shu3"},
+      {U"數來數去", "shu3 lai2 shu3 qu4"},
       {U"看一看", "kan4 yi1 kan4"},
       // Not the pattern: as the phrases and characters read them.
       {U"数一", "shu4 yi1"},
