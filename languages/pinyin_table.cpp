@@ -51,10 +51,12 @@ constexpr std::u32string_view kParticles = U"的了着著吧呀呢哇呗唄啊�
 // The words of place before which 头 is toneless.
 constexpr std::u32string_view kPlacesBeforeTonelessHead = U"上下前后後里裡外";
 
-// V一V, V了V, V不V and V来V去 (also in traditional characters).
+bool IsNot(char32_t c) { return c == U'不' || c == U'没' || c == U'沒'; }
+
+// V一V, V了V, V不V, V没V and V来V去 (also in traditional characters).
 bool IsRepeatedVerbPattern(std::u32string_view run) {
   if (run.size() == 3) {
-    return run[0] == run[2] && (run[1] == U'一' || run[1] == U'了' || run[1] == U'不') &&
+    return run[0] == run[2] && (run[1] == U'一' || run[1] == U'了' || IsNot(run[1])) &&
            run[0] != run[1];
   }
   return run.size() == 4 && run[0] == run[2] && (run[1] == U'来' || run[1] == U'來') &&
@@ -662,7 +664,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
       MakeToneless(runTokens[1]);
       MakeToneless(runTokens[0]);
     }
-    // A verb said twice around 一, 了 or 不 (数一数, 看了看, 是不是) or
+    // A verb said twice around 一, 了, 不 or 没 (数一数, 看了看, 是不是) or
     // before 来 and 去 (走来走去) is one verb read alike in both places. Its
     // first place inside 了 is the one where the phrases read it as a verb
     // (数了数 shu3; after 一 the phrases read 数 as the number, 数一 shu4):
@@ -678,6 +680,18 @@ std::string PinyinTable::Reading(std::u32string_view text,
       }
       runTokens.back() = verb;
       runTokens[n - 3] = verb;
+    } else if (n == 4 && run[0] == run[2] && IsNot(run[1]) && run[0] != run[1] &&
+               FindPhrase(std::u32string_view(key).substr(2))) {
+      // The question of a word of two said with its first syllable and 不
+      // before it (应不应该, 知不知道) reads that syllable as the word does
+      // (应该 ying1, not 应 ying4 on its own).
+      const std::string word = Reading(run.substr(2), fallback);
+      const size_t blank = word.find(' ');
+      if (blank != std::string::npos && word.find(' ', blank + 1) == std::string::npos) {
+        runTokens[3] = word.substr(0, blank);
+        runTokens[1] = word.substr(0, blank);
+        runTokens[0] = word.substr(blank + 1);
+      }
     }
     tokens.insert(tokens.end(), runTokens.rbegin(), runTokens.rend());
     i = end;

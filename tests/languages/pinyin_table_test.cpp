@@ -184,8 +184,9 @@ TEST(PinyinTableErhuaTest, ErAfterAWordAndNeutralTonesAtItsEnd) {
 TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
   PinyinTable t;
   const std::pair<char32_t, const char*> readings[] = {
-      {U'数', "shu4"}, {U'数', "shu3"}, {U'一', "yi1"}, {U'了', "le5"},  {U'不', "bu4"},
-      {U'来', "lai2"}, {U'來', "lai2"}, {U'去', "qu4"}, {U'看', "kan4"}, {U'二', "er4"}};
+      {U'数', "shu4"}, {U'数', "shu3"},  {U'一', "yi1"},   {U'了', "le5"},  {U'不', "bu4"},
+      {U'来', "lai2"}, {U'來', "lai2"},  {U'去', "qu4"},   {U'看', "kan4"}, {U'二', "er4"},
+      {U'没', "mei2"}, {U'应', "ying4"}, {U'应', "ying1"}, {U'该', "gai1"}, {U'声', "sheng1"}};
   for (auto [c, r] : readings) t.AddCharacterReading(c, r);
   t.AddCharacterReading(U'數', "shu4");
   t.AddCharacterReading(U'數', "shu3");
@@ -193,6 +194,8 @@ TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
   t.AddPhrase(U"数一", 10, {"shu", "yi"});
   t.AddPhrase(U"数了", 10, {"shu", "le"});
   t.AddTonedPhrase(U"数了", 5, {"shu3", "le5"});
+  t.AddPhrase(U"应该", 10, {"ying", "gai"});
+  t.AddTonedPhrase(U"应该", 5, {"ying1", "gai1"});
   struct Case {
     std::u32string text;
     std::string reading;
@@ -203,7 +206,11 @@ TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
       {U"数来数去", "shu3 lai2 shu3 qu4"},
       {U"數一數", "shu3 yi1 shu3"},
       {U"數來數去", "shu3 lai2 shu3 qu4"},
+      {U"数没数", "shu3 mei2 shu3"},
       {U"看一看", "kan4 yi1 kan4"},
+      // A word of two asked with its first syllable: as the word reads it.
+      {U"应不应该", "ying1 bu4 ying1 gai1"},
+      {U"应没应该", "ying1 mei2 ying1 gai1"},
       // Not the pattern: as the phrases and characters read them.
       {U"数一", "shu4 yi1"},
       {U"数", "shu4"},
@@ -211,6 +218,8 @@ TEST(PinyinTableRepeatedVerbTest, BothPlacesTakeTheVerbsReading) {
       {U"数来数", "shu4 lai2 shu4"},
       {U"数来看去", "shu4 lai2 kan4 qu4"},
       {U"数一数二", "shu4 yi1 shu4 er4"},
+      {U"应不应声", "ying4 bu4 ying4 sheng1"},  // 应声 is no word here
+      {U"应不该", "ying4 bu4 gai1"},
       {U"一一", "yi1 yi1"},
       {U"不不不", "bu4 bu4 bu4"},
       {U"来来去", "lai2 lai2 qu4"},
