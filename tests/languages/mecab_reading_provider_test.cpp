@@ -182,6 +182,34 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
   ExpectReadingsUnderEach(installed, cases);
 }
 
+// A family name and a given name of two characters or more each, the whole
+// text, read as that person's name, not as the words written with the same
+// kanji (天地真理 is not てんちしんり, 中村陽子 not なかむらようし); a name
+// of one kanji on either side is mostly part of a word and goes to the
+// other analyses (松本大 だい, 音楽堂 おんがくどう).
+TEST(MecabReadingProviderTest, AFullNameIsReadAsTheName) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"天地真理", u"あまちまり"},
+      {u"新井白石", u"あらいはくせき"},
+      {u"中村陽子", u"なかむらようこ"},
+      {u"内藤純一", u"ないとうじゅんいち"},
+      {u"奥田民生", u"おくだたみお"},
+      {u"神林長平", u"かんばやしちょうへい"},
+      {u"伊藤英明", u"いとうひであき"},
+      // A given name of one kanji, a family name of one kanji.
+      {u"松本大", u"まつもとだい"},
+      {u"谷川岳", u"たにがわだけ"},
+      {u"音楽堂", u"おんがくどう"},
+      {u"金満家", u"きんまんか"},
+      {u"白クマ", u"しろくま"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
 // A number of days is a count or a date, whatever names of places the
 // dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
 // native day counts, also counted as a time (三日間) or in order (二日目).
