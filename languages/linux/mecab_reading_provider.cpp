@@ -444,20 +444,46 @@ class MecabSession : public ReadingSession {
     }
   }
 
-  // True when the best analysis is a family name and a given name, each of
-  // two characters or more, and nothing else (天地 + 真理 あまちまり, 新井 +
-  // 白石 あらいはくせき): such a text is mostly that person's name. A name of
-  // one kanji on either side is as often part of a word (松本 + 大 だい, 谷川
-  // + 岳 だけ, 音 + 楽堂 for 音楽堂), and is left to the choice.
+  // True when the best analysis is a family name of two characters or more
+  // and a given name, and nothing else (天地 + 真理 あまちまり, 新井 + 白石
+  // あらいはくせき, 宮本 + 茂 みやもとしげる): such a text is mostly that
+  // person's name. A family name of one kanji is as often a word's first
+  // part (音 + 楽堂 for 音楽堂); so is a given name of one kanji that the
+  // dictionary also has as a common noun or a suffix (松本 + 大 だい, 天満 +
+  // 宮 ぐう), or after a family name it also has as a common noun (入場 +
+  // 税 ぜい). Those are left to the choice.
   bool IsFullName() const {
     const MeCab::Node* family = lattice_->bos_node()->next;
     if (!family || family->stat != MECAB_NOR_NODE || !Facts(family).familyName ||
         CharactersOf(family) < 2)
       return false;
     const MeCab::Node* given = family->next;
-    return given && given->stat == MECAB_NOR_NODE && given->next &&
-           given->next->stat == MECAB_EOS_NODE && given->rlength == given->length &&
-           Facts(given).givenName && CharactersOf(given) >= 2;
+    if (!given || given->stat != MECAB_NOR_NODE || !given->next ||
+        given->next->stat != MECAB_EOS_NODE || given->rlength != given->length ||
+        !Facts(given).givenName)
+      return false;
+    if (CharactersOf(given) >= 2) return true;
+    auto suffix = [](WordClass c) {
+      return c == WordClass::kNounSuffix || c == WordClass::kCounter;
+    };
+    auto common = [](WordClass c) {
+      return IsNounClass(c) && c != WordClass::kPersonName && c != WordClass::kProperNoun;
+    };
+    return !SpanHasWord(given, suffix) && !SpanHasWord(given, common) &&
+           !SpanHasWord(family, common);
+  }
+
+  // True when the lattice has a word of the dictionary over the same text as
+  // node whose class is one of those asked for.
+  template <typename Pred>
+  bool SpanHasWord(const MeCab::Node* node, Pred classAsked) const {
+    const size_t pos = node->surface - node->rlength + node->length - lattice_->sentence();
+    for (const MeCab::Node* other = lattice_->begin_nodes(pos); other; other = other->bnext) {
+      if (other->stat == MECAB_NOR_NODE && other->length == node->length &&
+          classAsked(Facts(other).wordClass))
+        return true;
+    }
+    return false;
   }
   static size_t CharactersOf(const MeCab::Node* node) {
     return platform::Utf8ToUtf16(std::string_view(node->surface, node->length)).size();
