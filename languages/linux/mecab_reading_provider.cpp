@@ -163,6 +163,8 @@ struct WordFacts {
   bool okuriganaLeft = false;    // IPADIC's verb without okurigana (体言接続特殊２)
   bool proper = false;           // a name of any kind (名詞,固有名詞,)
   bool named = false;            // a person's name (名詞,固有名詞,人名)
+  bool familyName = false;       // of them, a family name (人名,姓)
+  bool givenName = false;        // of them, a given name (人名,名)
   std::string_view conjugation;  // its conjugation type, where okuriganaLeft
 };
 
@@ -186,6 +188,8 @@ WordFacts FactsOf(const char* feature, const Layout& layout) {
   facts.proper = std::strncmp(feature, kProper.data(), kProper.size()) == 0;
   facts.named =
       facts.proper && std::strncmp(feature + kProper.size(), kPerson.data(), kPerson.size()) == 0;
+  facts.familyName = facts.named && f[3] == "姓";
+  facts.givenName = facts.named && f[3] == "名";
   return facts;
 }
 
@@ -217,9 +221,9 @@ class DictionaryWords {
     uint16_t bits = 0;
     if (table_.Find(feature, &facts.reading, &bits)) {
       facts.wordClass = static_cast<WordClass>(bits & 15);
-      bool* flags[] = {&facts.conjugates,    &facts.inflected, &facts.classical,
-                       &facts.adjectiveStem, &facts.proper,    &facts.named};
-      for (int i = 0; i < 6; ++i) *flags[i] = bits >> (4 + i) & 1;
+      bool* flags[] = {&facts.conjugates, &facts.inflected, &facts.classical,  &facts.adjectiveStem,
+                       &facts.proper,     &facts.named,     &facts.familyName, &facts.givenName};
+      for (int i = 0; i < 8; ++i) *flags[i] = bits >> (4 + i) & 1;
     } else {
       facts = FactsOf(file_.Text(feature, blocks), layout_);
       // The features were read into blocks that the next word reuses.
@@ -229,8 +233,9 @@ class DictionaryWords {
       if (!facts.okuriganaLeft) {
         bits = static_cast<uint16_t>(facts.wordClass);
         const bool flags[] = {facts.conjugates,    facts.inflected, facts.classical,
-                              facts.adjectiveStem, facts.proper,    facts.named};
-        for (int i = 0; i < 6; ++i) bits |= static_cast<uint16_t>(flags[i]) << (4 + i);
+                              facts.adjectiveStem, facts.proper,    facts.named,
+                              facts.familyName,    facts.givenName};
+        for (int i = 0; i < 8; ++i) bits |= static_cast<uint16_t>(flags[i]) << (4 + i);
         table_.Add(feature, facts.reading, bits);
       }
     }
@@ -391,6 +396,7 @@ class MecabSession : public ReadingSession {
     // numerals are longer texts (八百屋, 八百長) or other analyses of
     // this one (八百 やお) that a headword seldom means.
     if (IsWrittenNumber(chosen)) return;
+    if (IsFullName()) return;
     bool nameSettled = !HasPersonName(chosen);
     // Digits are read as a number (十一 じゅういち), and a number of days as
     // a count or a date (一日 いちにち, 二日目 ふつかめ, 三日間), not as a
@@ -436,6 +442,51 @@ class MecabSession : public ReadingSession {
       }
       if (nameSettled && n + 1 >= kFewerLookahead) break;
     }
+  }
+
+  // True when the best analysis is a family name of two characters or more
+  // and a given name, and nothing else (天地 + 真理 あまちまり, 新井 + 白石
+  // あらいはくせき, 宮本 + 茂 みやもとしげる): such a text is mostly that
+  // person's name. A family name of one kanji is as often a word's first
+  // part (音 + 楽堂 for 音楽堂); so is a given name of one kanji that the
+  // dictionary also has as a common noun or a suffix (松本 + 大 だい, 天満 +
+  // 宮 ぐう), or after a family name it also has as a common noun (入場 +
+  // 税 ぜい). Those are left to the choice.
+  bool IsFullName() const {
+    const MeCab::Node* family = lattice_->bos_node()->next;
+    if (!family || family->stat != MECAB_NOR_NODE || !Facts(family).familyName ||
+        CharactersOf(family) < 2)
+      return false;
+    const MeCab::Node* given = family->next;
+    if (!given || given->stat != MECAB_NOR_NODE || !given->next ||
+        given->next->stat != MECAB_EOS_NODE || given->rlength != given->length ||
+        !Facts(given).givenName)
+      return false;
+    if (CharactersOf(given) >= 2) return true;
+    auto suffix = [](WordClass c) {
+      return c == WordClass::kNounSuffix || c == WordClass::kCounter;
+    };
+    auto common = [](WordClass c) {
+      return IsNounClass(c) && c != WordClass::kPersonName && c != WordClass::kProperNoun;
+    };
+    return !SpanHasWord(given, suffix) && !SpanHasWord(given, common) &&
+           !SpanHasWord(family, common);
+  }
+
+  // True when the lattice has a word of the dictionary over the same text as
+  // node whose class is one of those asked for.
+  template <typename Pred>
+  bool SpanHasWord(const MeCab::Node* node, Pred classAsked) const {
+    const size_t pos = node->surface - node->rlength + node->length - lattice_->sentence();
+    for (const MeCab::Node* other = lattice_->begin_nodes(pos); other; other = other->bnext) {
+      if (other->stat == MECAB_NOR_NODE && other->length == node->length &&
+          classAsked(Facts(other).wordClass))
+        return true;
+    }
+    return false;
+  }
+  static size_t CharactersOf(const MeCab::Node* node) {
+    return platform::Utf8ToUtf16(std::string_view(node->surface, node->length)).size();
   }
 
   // True when the best analysis is one word in the form of an adjective's

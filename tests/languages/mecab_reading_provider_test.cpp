@@ -182,6 +182,44 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
   ExpectReadingsUnderEach(installed, cases);
 }
 
+// A family name of two characters or more and a given name, the whole text,
+// read as that person's name, not as the words written with the same kanji
+// (天地真理 is not てんちしんり, 宮本茂 not みやもとも). A family name of one
+// kanji, or a given name of one kanji that is also a common noun or a suffix
+// or follows a family name that is also a common noun, is mostly part of a
+// word and goes to the other analyses (音楽堂 おんがくどう, 松本大 だい).
+TEST(MecabReadingProviderTest, AFullNameIsReadAsTheName) {
+  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  struct Case {
+    std::u16string text, reading;
+  } cases[] = {
+      {u"天地真理", u"あまちまり"},
+      {u"新井白石", u"あらいはくせき"},
+      {u"中村陽子", u"なかむらようこ"},
+      {u"内藤純一", u"ないとうじゅんいち"},
+      {u"奥田民生", u"おくだたみお"},
+      {u"神林長平", u"かんばやしちょうへい"},
+      {u"伊藤英明", u"いとうひであき"},
+      {u"丸山薫", u"まるやまかおる"},
+      {u"宮本茂", u"みやもとしげる"},
+      {u"安藤潔", u"あんどうきよし"},
+      {u"伊藤清", u"いとうきよし"},
+      // A family name of one kanji.
+      {u"音楽堂", u"おんがくどう"},
+      {u"金満家", u"きんまんか"},
+      {u"白クマ", u"しろくま"},
+      // A given name of one kanji that is also a suffix or a common noun.
+      {u"松本大", u"まつもとだい"},
+      {u"谷川岳", u"たにがわだけ"},
+      {u"天満宮", u"てんまんぐう"},
+      // A family name that is also a common noun.
+      {u"入場税", u"にゅうじょうぜい"},
+      {u"五大陸", u"ごたいりく"},
+  };
+  ExpectReadingsUnderEach(installed, cases);
+}
+
 // A number of days is a count or a date, whatever names of places the
 // dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
 // native day counts, also counted as a time (三日間) or in order (二日目).
