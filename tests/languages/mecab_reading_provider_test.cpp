@@ -108,11 +108,20 @@ TEST(MecabReadingProviderTest, UnidicPairedWithNaistJdic) {
   EXPECT_EQ(chosen->OpenSession()->Reading(u"四月"), u"よんがつ");
 }
 
+// The tables of readings below, under every installed dictionary; skipped
+// where none is installed.
+class MecabReadingTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installed = InstalledMecabDictionaries(KnownMecabDictionaries());
+    if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+  }
+  std::vector<MecabDictionary> installed;
+};
+
 // Readings a dictionary of the language gives these words; each case is one
 // of the faults the rules are there for, and holds under every dictionary.
-TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, ReadingsUnderEveryDictionary) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -188,9 +197,7 @@ TEST(MecabReadingProviderTest, ReadingsUnderEveryDictionary) {
 // kanji, or a given name of one kanji that is also a common noun or a suffix
 // or follows a family name that is also a common noun, is mostly part of a
 // word and goes to the other analyses (音楽堂 おんがくどう, 松本大 だい).
-TEST(MecabReadingProviderTest, AFullNameIsReadAsTheName) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, AFullNameIsReadAsTheName) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -224,9 +231,7 @@ TEST(MecabReadingProviderTest, AFullNameIsReadAsTheName) {
 // dictionary has written so (一日 ひといち, 二日 にの, 十四日 とよひ); the
 // native day counts, also counted as a time (三日間) or in order (二日目).
 // A name of a place after the days stays a name.
-TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, DaysAndCountsAreNotNames) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -268,9 +273,7 @@ TEST(MecabReadingProviderTest, DaysAndCountsAreNotNames) {
 // A place's name before the unit of a municipality or a ward keeps the
 // name's own reading: the kanji are not a compound read in on (堺 + 市 is
 // さかいし, never かいし).
-TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -284,9 +287,7 @@ TEST(MecabReadingProviderTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
 // The native end of a place's name after the name is voiced (佐久 + 平
 // ヒラタ, the stem of 平たい, is the plateau だいら); other words after a
 // name keep their sound.
-TEST(MecabReadingProviderTest, PlaceNameEndsAreVoiced) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, PlaceNameEndsAreVoiced) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -299,9 +300,7 @@ TEST(MecabReadingProviderTest, PlaceNameEndsAreVoiced) {
 // 町 after a place's name read in on is ちょう; after a name read in kun,
 // and a common noun the dictionary has (城下町), it stays as the dictionary
 // reads it, and so does 村.
-TEST(MecabReadingProviderTest, TownsAfterNamesReadInOn) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, TownsAfterNamesReadInOn) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -317,9 +316,7 @@ TEST(MecabReadingProviderTest, TownsAfterNamesReadInOn) {
 // みなみいち) is cut before the unit: the name keeps its second kanji. Longer
 // words that end in a unit are names of their own (河原町, 五日市), and so
 // are people's names (信市) and common nouns (特区).
-TEST(MecabReadingProviderTest, ANameIsNotCutAcrossItsUnit) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, ANameIsNotCutAcrossItsUnit) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -339,9 +336,7 @@ TEST(MecabReadingProviderTest, ANameIsNotCutAcrossItsUnit) {
 // A text the analysis reads as numerals with their units is a number, not a
 // word the dictionary writes with them (八百 やお); the words are longer
 // texts, and kanji digits without a unit stay words.
-TEST(MecabReadingProviderTest, NumbersAreReadAsNumbers) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, NumbersAreReadAsNumbers) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -356,9 +351,7 @@ TEST(MecabReadingProviderTest, NumbersAreReadAsNumbers) {
 // A kanji repeated with 々 before a Sino-Japanese word is read in on
 // throughout (先々 さきざき + 月 つき is せんせんげつ); names, repeats read in
 // on already and repeats before kana stay.
-TEST(MecabReadingProviderTest, RepeatedKanjiBeforeASinoJapaneseWord) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, RepeatedKanjiBeforeASinoJapaneseWord) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -377,9 +370,7 @@ TEST(MecabReadingProviderTest, RepeatedKanjiBeforeASinoJapaneseWord) {
 // A text whose analysis ends in an adjective's stem with no がる after it
 // (花 + 丸 マル of 丸い, 一家の + 長 ナガ) is read with the noun of the same
 // kanji where another analysis of the same cut has it.
-TEST(MecabReadingProviderTest, AStemAtTheEndIsReadAsTheNoun) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, AStemAtTheEndIsReadAsTheNoun) {
   struct Case {
     std::u16string text, reading;
   } cases[] = {
@@ -392,9 +383,7 @@ TEST(MecabReadingProviderTest, AStemAtTheEndIsReadAsTheNoun) {
 // A headword of one word is read in the form dictionaries list it in, not
 // as another word's inflected form its okurigana also spell (空く is the
 // verb あく or すく, not 空しい's 空く むなしく; 臭う におう, not くさう).
-TEST(MecabReadingProviderTest, OneWordIsReadInItsListedForm) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, OneWordIsReadInItsListedForm) {
   struct Case {
     std::u16string text;
     std::vector<std::u16string> readings;  // any of them
@@ -415,9 +404,7 @@ TEST(MecabReadingProviderTest, OneWordIsReadInItsListedForm) {
   }
 }
 
-TEST(MecabReadingProviderTest, NoReadingWithKanjiLeftInIt) {
-  std::vector<MecabDictionary> installed = InstalledMecabDictionaries(KnownMecabDictionaries());
-  if (installed.empty()) GTEST_SKIP() << "no MeCab dictionary installed";
+TEST_F(MecabReadingTablesTest, NoReadingWithKanjiLeftInIt) {
   for (const MecabDictionary& d : installed) {
     std::unique_ptr<ReadingProvider> p = MakeMecabReadingProvider(d);
     auto s = p->OpenSession();
