@@ -108,6 +108,11 @@ TEST(MecabReadingProviderTest, UnidicPairedWithNaistJdic) {
   EXPECT_EQ(chosen->OpenSession()->Reading(u"四月"), u"よんがつ");
 }
 
+// A text and the reading it must get.
+struct ReadingCase {
+  std::u16string text, reading;
+};
+
 // The tables of readings below, under every installed dictionary; skipped
 // where none is installed.
 class MecabReadingTablesTest : public ::testing::Test {
@@ -122,9 +127,7 @@ class MecabReadingTablesTest : public ::testing::Test {
 // Readings a dictionary of the language gives these words; each case is one
 // of the faults the rules are there for, and holds under every dictionary.
 TEST_F(MecabReadingTablesTest, ReadingsUnderEveryDictionary) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"漢字", u"かんじ"},
       {u"漢字 テスト", u"かんじ てすと"},
       {u"ひらがな", u"ひらがな"},
@@ -198,9 +201,7 @@ TEST_F(MecabReadingTablesTest, ReadingsUnderEveryDictionary) {
 // or follows a family name that is also a common noun, is mostly part of a
 // word and goes to the other analyses (音楽堂 おんがくどう, 松本大 だい).
 TEST_F(MecabReadingTablesTest, AFullNameIsReadAsTheName) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"天地真理", u"あまちまり"},
       {u"新井白石", u"あらいはくせき"},
       {u"中村陽子", u"なかむらようこ"},
@@ -232,9 +233,7 @@ TEST_F(MecabReadingTablesTest, AFullNameIsReadAsTheName) {
 // native day counts, also counted as a time (三日間) or in order (二日目).
 // A name of a place after the days stays a name.
 TEST_F(MecabReadingTablesTest, DaysAndCountsAreNotNames) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"一日", u"いちにち"},
       {u"二日", u"ふつか"},
       {u"三日", u"みっか"},
@@ -274,9 +273,7 @@ TEST_F(MecabReadingTablesTest, DaysAndCountsAreNotNames) {
 // name's own reading: the kanji are not a compound read in on (堺 + 市 is
 // さかいし, never かいし).
 TEST_F(MecabReadingTablesTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"堺市", u"さかいし"},     {u"柏市", u"かしわし"},     {u"北区", u"きたく"},
       {u"港区", u"みなとく"},     {u"旭区", u"あさひく"},     {u"泉区", u"いずみく"},
       {u"吉野郡", u"よしのぐん"}, {u"大和村", u"やまとむら"},
@@ -288,9 +285,7 @@ TEST_F(MecabReadingTablesTest, PlaceNamesBeforeTheirUnitKeepTheirReadings) {
 // ヒラタ, the stem of 平たい, is the plateau だいら); other words after a
 // name keep their sound.
 TEST_F(MecabReadingTablesTest, PlaceNameEndsAreVoiced) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"佐久平", u"さくだいら"}, {u"北見沢", u"きたみざわ"}, {u"明石潟", u"あかしがた"},
       {u"小島", u"こじま"},       {u"小松川", u"こまつがわ"}, {u"広島北", u"ひろしまきた"},
   };
@@ -301,9 +296,7 @@ TEST_F(MecabReadingTablesTest, PlaceNameEndsAreVoiced) {
 // and a common noun the dictionary has (城下町), it stays as the dictionary
 // reads it, and so does 村.
 TEST_F(MecabReadingTablesTest, TownsAfterNamesReadInOn) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"阿寒町", u"あかんちょう"},   {u"祇園町", u"ぎおんちょう"},
       {u"三番町", u"さんばんちょう"}, {u"訓子府町", u"くんねっぷちょう"},
       {u"桜町", u"さくらまち"},       {u"城下町", u"じょうかまち"},
@@ -317,9 +310,7 @@ TEST_F(MecabReadingTablesTest, TownsAfterNamesReadInOn) {
 // words that end in a unit are names of their own (河原町, 五日市), and so
 // are people's names (信市) and common nouns (特区).
 TEST_F(MecabReadingTablesTest, ANameIsNotCutAcrossItsUnit) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"周南市", u"しゅうなんし"},
       {u"西予市", u"せいよし"},
       // The cut is not kept for the next text (大西 + 洋 at the same byte).
@@ -337,9 +328,7 @@ TEST_F(MecabReadingTablesTest, ANameIsNotCutAcrossItsUnit) {
 // word the dictionary writes with them (八百 やお); the words are longer
 // texts, and kanji digits without a unit stay words.
 TEST_F(MecabReadingTablesTest, NumbersAreReadAsNumbers) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"八百", u"はっぴゃく"},     {u"六百", u"ろっぴゃく"},       {u"三百", u"さんびゃく"},
       {u"八千", u"はっせん"},       {u"三千", u"さんぜん"},         {u"六百万", u"ろっぴゃくまん"},
       {u"一千万", u"いっせんまん"}, {u"八百屋", u"やおや"},         {u"八百長", u"やおちょう"},
@@ -352,9 +341,7 @@ TEST_F(MecabReadingTablesTest, NumbersAreReadAsNumbers) {
 // throughout (先々 さきざき + 月 つき is せんせんげつ); names, repeats read in
 // on already and repeats before kana stay.
 TEST_F(MecabReadingTablesTest, RepeatedKanjiBeforeASinoJapaneseWord) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"先々月", u"せんせんげつ"}, {u"先々週", u"せんせんしゅう"},
       {u"先々代", u"せんせんだい"}, {u"前々週", u"ぜんぜんしゅう"},
       {u"北々東", u"ほくほくとう"}, {u"南々西", u"なんなんせい"},
@@ -371,9 +358,7 @@ TEST_F(MecabReadingTablesTest, RepeatedKanjiBeforeASinoJapaneseWord) {
 // (花 + 丸 マル of 丸い, 一家の + 長 ナガ) is read with the noun of the same
 // kanji where another analysis of the same cut has it.
 TEST_F(MecabReadingTablesTest, AStemAtTheEndIsReadAsTheNoun) {
-  struct Case {
-    std::u16string text, reading;
-  } cases[] = {
+  const ReadingCase cases[] = {
       {u"花丸", u"はなまる"},   {u"影丸", u"かげまる"}, {u"一家の長", u"いっかのちょう"},
       {u"我楽多", u"がらくた"}, {u"猿若", u"さるわか"}, {u"寒がる", u"さむがる"},
   };
