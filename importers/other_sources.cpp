@@ -403,8 +403,12 @@ Status WriteIndexed(Step1Context& ctx, IndexedSource& src, CsvWriter& csv,
   return failure;
 }
 
-Status WriteText(Step1Context& ctx, const std::string& path, OtherFormat format, CsvWriter& csv,
-                 OtherImportCounts* counts) {
+// Reads a tab-separated or CSV source in full and gives onEntry each entry
+// and the length of the source's UTF-8 text (what the entries' offsets are
+// in).
+Status ReadTableFile(const std::string& path, OtherFormat format,
+                     const std::function<bool(TextTableEntry&, int64_t)>& onEntry,
+                     TextTableCounts* counts) {
   platform::FileBytes bytes;
   Status s = platform::ReadWholeFile(path, &bytes);
   if (!s.ok()) return s;
@@ -413,12 +417,19 @@ Status WriteText(Step1Context& ctx, const std::string& path, OtherFormat format,
   s = TextTableUtf8(bytes, path, &converted, &text);
   if (!s.ok()) return s;
   const int64_t total = static_cast<int64_t>(text.size());
+  return ReadTextTable(
+      text, format == OtherFormat::kCsv ? TextTable::kCsv : TextTable::kTab, path,
+      [&](TextTableEntry& e) { return onEntry(e, total); }, counts);
+}
+
+Status WriteText(Step1Context& ctx, const std::string& path, OtherFormat format, CsvWriter& csv,
+                 OtherImportCounts* counts) {
   TextTableCounts tableCounts;
   std::u16string word, meaning;
   int64_t n = 0;
-  s = ReadTextTable(
-      text, format == OtherFormat::kCsv ? TextTable::kCsv : TextTable::kTab, path,
-      [&](TextTableEntry& e) {
+  Status s = ReadTableFile(
+      path, format,
+      [&](TextTableEntry& e, int64_t total) {
         if ((++n & 4095) == 0) {
           if (ctx.cancel.IsSet()) return false;
           UpdateProgressBar(ctx.bar, e.offset, total);
@@ -479,6 +490,15 @@ void GuessLanguages(const std::vector<std::string>& words, const std::vector<std
   }
 }
 
+// kUnknown made the format the content shows; a failure where it shows none.
+Status ResolveFormat(const std::string& path, OtherFormat* format) {
+  if (*format == OtherFormat::kUnknown) *format = SniffOtherFormat(path);
+  if (*format != OtherFormat::kUnknown) return Status::Ok();
+  return Status::Error(
+      StatusCode::kUnsupported,
+      Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
+}
+
 }  // namespace
 
 std::optional<OtherFormat> OtherFormatFromName(std::string_view name) {
@@ -492,26 +512,15 @@ const char* OtherFormatName(OtherFormat format) { return kFormatNames[static_cas
 Status SummarizeOtherSource(const std::string& path, OtherFormat format,
                             OtherSourceSummary* summary) {
   *summary = OtherSourceSummary();
-  if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
-  if (format == OtherFormat::kUnknown)
-    return Status::Error(
-        StatusCode::kUnsupported,
-        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
+  if (Status s = ResolveFormat(path, &format); !s.ok()) return s;
   summary->format = format;
   std::vector<std::string> words, meanings;
   if (format == OtherFormat::kTab || format == OtherFormat::kCsv) {
-    platform::FileBytes bytes;
-    Status s = platform::ReadWholeFile(path, &bytes);
-    if (!s.ok()) return s;
-    std::string converted;
-    std::string_view text;
-    s = TextTableUtf8(bytes, path, &converted, &text);
-    if (!s.ok()) return s;
     summary->files = path;
     TextTableCounts counts;
-    s = ReadTextTable(
-        text, format == OtherFormat::kCsv ? TextTable::kCsv : TextTable::kTab, path,
-        [&](TextTableEntry& e) {
+    Status s = ReadTableFile(
+        path, format,
+        [&](TextTableEntry& e, int64_t) {
           if (words.size() < kSampleWords) words.push_back(e.word);
           if (meanings.size() < kSampleArticles) meanings.push_back(e.meaning);
           return true;
@@ -539,17 +548,14 @@ Status SummarizeOtherSource(const std::string& path, OtherFormat format,
   std::vector<Headword> sample;
   const size_t articleStep = std::max<size_t>(1, n / kSampleArticles);
   for (size_t i = 0; i < n; i += articleStep) sample.push_back(src.words[i]);
+  std::sort(sample.begin(), sample.end(),
+            [](const Headword& a, const Headword& b) { return a.offset < b.offset; });
   if (src.dict.form() == DictData::Form::kGzip) {
-    std::sort(sample.begin(), sample.end(),
-              [](const Headword& a, const Headword& b) { return a.offset < b.offset; });
     // A stream reaches far articles only through all before them.
     const uint64_t reach = 4u << 20;
     sample.erase(std::remove_if(sample.begin(), sample.end(),
                                 [&](const Headword& w) { return w.offset > reach; }),
                  sample.end());
-  } else {
-    std::sort(sample.begin(), sample.end(),
-              [](const Headword& a, const Headword& b) { return a.offset < b.offset; });
   }
   std::string bytes;
   StarDictArticleText text;
@@ -567,11 +573,7 @@ Status ImportOtherSource(Step1Context& ctx, const std::string& path, OtherFormat
   OtherImportCounts local;
   OtherImportCounts& c = counts ? *counts : local;
   c = OtherImportCounts();
-  if (format == OtherFormat::kUnknown) format = SniffOtherFormat(path);
-  if (format == OtherFormat::kUnknown)
-    return Status::Error(
-        StatusCode::kUnsupported,
-        Format(Tr("{1}: StarDict・dictd・タブ区切り・CSVのどの形式でもありません"), path));
+  if (Status s = ResolveFormat(path, &format); !s.ok()) return s;
   // The source is read in full before the CSV file is touched for an
   // indexed dictionary: a broken index stops the run with nothing written.
   IndexedSource src;
