@@ -88,26 +88,25 @@ const char* MecabFeatureFile::Text(const char* feature, Blocks& blocks) const {
   int slot = Block(n, blocks);
   const char* data = blocks.data_.get() + slot * Blocks::kSize;
   size_t length = blocks.length_[slot];
-  if (from < length && std::memchr(data + from, '\0', length - from)) return data + from;
+  if (from >= length) return feature;
+  if (std::memchr(data + from, '\0', length - from)) return data + from;
   // A text over the end of its block is joined from the blocks it spans.
   // The file cut short ends it where the map does, and the map's text is
   // the one to read then.
   constexpr size_t kLongest = 1 << 16;
   std::string& joined = blocks.joined_;
-  joined.clear();
+  joined.assign(data + from, length - from);
   for (;;) {
-    if (from >= length || joined.size() > kLongest) return feature;
-    const char* start = data + from;
-    const void* nul = std::memchr(start, '\0', length - from);
-    if (nul) {
-      joined.append(start, static_cast<const char*>(nul) - start);
-      return joined.c_str();
-    }
-    joined.append(start, length - from);
     slot = Block(++n, blocks);
     data = blocks.data_.get() + slot * Blocks::kSize;
     length = blocks.length_[slot];
-    from = 0;
+    if (length == 0 || joined.size() > kLongest) return feature;
+    const void* nul = std::memchr(data, '\0', length);
+    if (nul) {
+      joined.append(data, static_cast<const char*>(nul) - data);
+      return joined.c_str();
+    }
+    joined.append(data, length);
   }
 }
 

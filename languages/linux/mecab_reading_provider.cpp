@@ -221,9 +221,7 @@ class DictionaryWords {
     uint16_t bits = 0;
     if (table_.Find(feature, &facts.reading, &bits)) {
       facts.wordClass = static_cast<WordClass>(bits & 15);
-      bool* flags[] = {&facts.conjugates, &facts.inflected, &facts.classical,  &facts.adjectiveStem,
-                       &facts.proper,     &facts.named,     &facts.familyName, &facts.givenName};
-      for (int i = 0; i < 8; ++i) *flags[i] = bits >> (4 + i) & 1;
+      for (size_t i = 0; i < std::size(kFlags); ++i) facts.*kFlags[i] = bits >> (4 + i) & 1;
     } else {
       facts = FactsOf(file_.Text(feature, blocks), layout_);
       // The features were read into blocks that the next word reuses.
@@ -232,10 +230,8 @@ class DictionaryWords {
       // each time a session meets them first.
       if (!facts.okuriganaLeft) {
         bits = static_cast<uint16_t>(facts.wordClass);
-        const bool flags[] = {facts.conjugates,    facts.inflected, facts.classical,
-                              facts.adjectiveStem, facts.proper,    facts.named,
-                              facts.familyName,    facts.givenName};
-        for (int i = 0; i < 8; ++i) bits |= static_cast<uint16_t>(flags[i]) << (4 + i);
+        for (size_t i = 0; i < std::size(kFlags); ++i)
+          bits |= static_cast<uint16_t>(facts.*kFlags[i]) << (4 + i);
         table_.Add(feature, facts.reading, bits);
       }
     }
@@ -244,7 +240,13 @@ class DictionaryWords {
   }
 
  private:
+  // The facts kept in the table: the word class in 4 bits, then these.
+  static constexpr bool WordFacts::*kFlags[] = {&WordFacts::conjugates, &WordFacts::inflected,
+                                                &WordFacts::classical,  &WordFacts::adjectiveStem,
+                                                &WordFacts::proper,     &WordFacts::named,
+                                                &WordFacts::familyName, &WordFacts::givenName};
   static_assert(static_cast<int>(WordClass::kOldAuxiliary) < 16);
+  static_assert(4 + std::size(kFlags) <= 16);
   // The conjugation types met (a few dozen), for as long as the words.
   std::string_view Kept(std::string_view conjugation) {
     std::lock_guard<std::mutex> lock(conjugationsMutex_);
@@ -485,8 +487,10 @@ class MecabSession : public ReadingSession {
     }
     return false;
   }
+  // The characters of a node's text: its bytes that begin one.
   static size_t CharactersOf(const MeCab::Node* node) {
-    return platform::Utf8ToUtf16(std::string_view(node->surface, node->length)).size();
+    return static_cast<size_t>(std::count_if(node->surface, node->surface + node->length,
+                                             [](char c) { return (c & 0xC0) != 0x80; }));
   }
 
   // True when the best analysis is one word in the form of an adjective's
