@@ -334,7 +334,7 @@ void PinyinTable::CountWordPlaces(unsigned threads) {
       for (const auto& [text, phrase] : phrases_[k]) {
         for (size_t i = 0; i < text.size() && i < phrase.toneless.size(); ++i) {
           std::array<uint32_t, 3> one{};
-          ++one[i == 0 ? kFirst : i + 1 == text.size() ? kLast : kInside];
+          ++one[PlaceInWord(i, 0, text.size())];
           const size_t slot = counts.Of(text[i]);
           Counts::Add(counts.syllables[slot], phrase.toneless[i], one);
           if (i < phrase.toned.size() && IsStandardReading(text[i], phrase.toned[i].view()))
@@ -381,15 +381,19 @@ void PinyinTable::CountWordPlaces(unsigned threads) {
     }
     placeSyllables_.emplace(c, best);
     const std::vector<Count>& tones = all.tones[k];
+    std::vector<std::string> tonelessOf(tones.size());
+    for (size_t t = 0; t < tones.size(); ++t) tonelessOf[t] = SyllableOf(tones[t].syllable.view());
     std::vector<PlaceTone> bestTones;
     for (int place = kFirst; place <= kLast; ++place) {
-      for (const Count& one : tones) {
+      for (size_t t = 0; t < tones.size(); ++t) {
+        const Count& one = tones[t];
         if (!one.at[place]) continue;
-        const std::string toneless = SyllableOf(one.syllable.view());
+        const std::string& toneless = tonelessOf[t];
         uint32_t most = 0, sum = 0;
         const Syllable* winner = nullptr;
-        for (const Count& other : tones) {
-          if (SyllableOf(other.syllable.view()) != toneless) continue;
+        for (size_t u = 0; u < tones.size(); ++u) {
+          const Count& other = tones[u];
+          if (tonelessOf[u] != toneless) continue;
           sum += other.at[place];
           if (other.at[place] > most) {
             most = other.at[place];
@@ -625,8 +629,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
           // in 弹窗, 都 du at the end of 宜都).
           auto it = placeSyllables_.find(key[k]);
           if (it != placeSyllables_.end()) {
-            const WordPlace place = k == 0 ? kFirst : k + 1 == run.size() ? kLast : kInside;
-            toneless = it->second[place].view();
+            toneless = it->second[PlaceInWord(k, 0, run.size())].view();
           }
         }
         // Where no word with tones covers the character, the tone the words
@@ -634,8 +637,7 @@ std::string PinyinTable::Reading(std::u32string_view text,
         // likelier (为 wei2 in 不足为怪, 差 cha1 in 公差).
         const size_t from = b.phrase ? b.from : 0, length = b.phrase ? to - b.from : run.size();
         if (!toneless.empty() && length >= 2) {
-          const WordPlace place = k == from ? kFirst : k + 1 == from + length ? kLast : kInside;
-          const Syllable* tone = PlaceToneOf(key[k], place, toneless);
+          const Syllable* tone = PlaceToneOf(key[k], PlaceInWord(k, from, length), toneless);
           if (tone && (neutralAllowed || tone->view().back() != '5') &&
               IsStandardReading(run[k], tone->view())) {
             runTokens.emplace_back(tone->view());

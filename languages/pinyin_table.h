@@ -179,6 +179,11 @@ class PinyinTable {
   // By character, the likeliest syllable at each place in a word (first,
   // inside, last); empty where the phrases do not have it there.
   enum WordPlace { kFirst, kInside, kLast };
+  // The place of the character at k in the word of length characters that
+  // starts at from.
+  static WordPlace PlaceInWord(size_t k, size_t from, size_t length) {
+    return k == from ? kFirst : k + 1 == from + length ? kLast : kInside;
+  }
   std::unordered_map<char32_t, std::array<Syllable, 3>> placeSyllables_;
   // By character, the tone the words with tones give each of its syllables
   // most often at each place.
