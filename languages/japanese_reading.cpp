@@ -1048,9 +1048,6 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     morphemes[k].reading = KatakanaOf(left);
     morphemes[k + 1].reading = KatakanaOf(right);
   };
-  // A reading of one Sino-Japanese syllable's shape that is a kun reading of
-  // the kanji and not its on reading (時 とき, 口 くち) is no on reading.
-  auto readInOn = [&](const Morpheme& m) { return IsReadInOn(m, *kanji); };
   // Runs of kanji all read in kun are native compounds where they are nouns
   // or pronouns standing alone (犬 + 萩 いぬはぎ, 私 + 達 わたしたち) or one
   // kanji repeated (粘 + 粘 ねばねば); where a verb's or a name's reading is in
@@ -1076,7 +1073,7 @@ void ReadSplitCompoundsInOn(std::vector<Morpheme>& morphemes, const KanjiReading
     // own: the unit keeps its reading, the name's kanji go as any others.
     if (end - i >= 3 && NamesAPlace(morphemes, end)) --end;
     onReading.clear();
-    for (size_t k = i; k < end; ++k) onReading.push_back(readInOn(morphemes[k]));
+    for (size_t k = i; k < end; ++k) onReading.push_back(IsReadInOn(morphemes[k], *kanji));
     const size_t onShaped = std::count(onReading.begin(), onReading.end(), true);
     const bool alone =
         (i == 0 || !kanjiAt(i - 1, true)) && (end == morphemes.size() || !kanjiAt(end, false));
