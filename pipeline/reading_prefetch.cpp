@@ -139,6 +139,8 @@ struct ReadingPrefetch::Shared {
   bool scanning = false;  // a worker reads the file
   std::chrono::steady_clock::time_point nextScan;
   std::deque<std::u16string> words;
+  uint64_t bytesTaken = 0;  // of the file, their headwords queued
+  int reading = 0;          // workers making readings of a batch
   std::unique_ptr<PrefetchedReadings> readings = std::make_unique<PrefetchedReadings>();
   std::vector<std::thread> workers;
 
@@ -148,6 +150,7 @@ struct ReadingPrefetch::Shared {
   int oddByte = -1;        // a byte read without the other of its unit
   bool started = false;    // the byte-order mark is behind
   std::u16string previous;
+  uint64_t bytesRead = 0;
 
   // Reads what the file has grown by and takes the headwords of its
   // complete records into found. False when nothing could be read.
@@ -165,6 +168,7 @@ bool ReadingPrefetch::Shared::Scan(std::vector<std::u16string>& found) {
   size_t have = 0;
   if (oddByte >= 0) into[have++] = static_cast<char>(oddByte);
   const size_t got = std::fread(into + have, 1, kReadBytes, file);
+  bytesRead += got;
   // The end of what is written so far, not of the file: it grows on.
   if (got < kReadBytes) std::clearerr(file);
   have += got;
@@ -261,10 +265,27 @@ std::unique_ptr<PrefetchedReadings> ReadingPrefetch::Finish() {
   return std::move(s.readings);
 }
 
+bool ReadingPrefetch::WaitUntilRead(uint64_t bytes, std::chrono::milliseconds timeout) {
+  Shared& s = *shared_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (s.ended || (s.bytesTaken >= bytes && s.words.empty() && s.reading == 0)) return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLookAgain);
+  }
+}
+
 void ReadingPrefetch::Work() {
   Shared& s = *shared_;
   // Other IMEs' readings may depend on the instance or on what it read.
-  if (!ImeInstancesRunConcurrently(s.progId)) return;
+  if (!ImeInstancesRunConcurrently(s.progId)) {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.ended = true;
+    return;
+  }
   ImeInstance instance;
   int served = 0;
   std::vector<std::u16string> batch;
@@ -284,6 +305,7 @@ void ReadingPrefetch::Work() {
       const bool tooLong = s.pending.size() > kMaxPendingUnits;
       lock.lock();
       s.scanning = false;
+      s.bytesTaken = s.bytesRead;
       if (tooLong) s.ended = true;
       if (!read) s.nextScan = now + kLookAgain;
       for (std::u16string& w : found) s.words.push_back(std::move(w));
@@ -295,6 +317,7 @@ void ReadingPrefetch::Work() {
       batch.assign(std::make_move_iterator(s.words.begin()),
                    std::make_move_iterator(s.words.begin() + static_cast<ptrdiff_t>(n)));
       s.words.erase(s.words.begin(), s.words.begin() + static_cast<ptrdiff_t>(n));
+      ++s.reading;
       lock.unlock();
       made.clear();
       for (const std::u16string& word : batch) {
@@ -309,6 +332,7 @@ void ReadingPrefetch::Work() {
         ++served;
       }
       lock.lock();
+      --s.reading;
       for (size_t k = 0; k < made.size() && !s.ended; ++k) {
         if (!s.readings->Add(batch[k], made[k])) s.ended = true;  // no room left
       }

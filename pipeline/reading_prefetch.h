@@ -7,6 +7,7 @@
 // from its start on, or cut short, costs time and nothing else.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,6 +76,12 @@ class ReadingPrefetch {
   // Stops taking headwords, waits for the readings being made, and hands
   // over those made; null after the first call.
   std::unique_ptr<PrefetchedReadings> Finish();
+
+  // Waits, at most timeout, until the headwords of the first bytes of the
+  // file have their readings made, or the taking has ended (the file
+  // failed, no room). A run does not wait: Step 2 reads what was not made
+  // ahead. False when the time ran out.
+  bool WaitUntilRead(uint64_t bytes, std::chrono::milliseconds timeout);
 
  private:
   struct Shared;

@@ -143,8 +143,8 @@ class ReadingPrefetchTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     std::fclose(f);
-    // Time to read what was written last.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // What was written last is read before the readings are taken.
+    EXPECT_TRUE(prefetch.WaitUntilRead(bytes.size(), std::chrono::seconds(30)));
     return prefetch.Finish();
   }
 
